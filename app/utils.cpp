@@ -1,0 +1,176 @@
+#include "app/utils.h"
+
+#include "kelvar_config.h"
+#include "kit/data/Dataset.h"
+#include "kit/data/NumberFormat.h"
+#include "kit/sys/Platform.h"
+#include "kit/sys/SystemIdentity.h"
+#include "kit/tasks/GuiThread.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+using kit::Platform;
+
+namespace {
+const QString kZeroAddress = QStringLiteral("00-00-00-00-00-00");
+const QString kLoopback = QStringLiteral("127.0.0.1");
+constexpr int kComputerNameMax = 15; // NetBIOS name length, what the server's records hold
+constexpr int kUserNameMax = 256;
+
+bool isUrlSafe(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+           c == u'_' || c == u'.' || c == u'~';
+}
+
+void appendEncoded(QString& out, QStringView part, QStringView keep) {
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const QChar c = part[i];
+        if (isUrlSafe(c.unicode()) || keep.contains(c)) {
+            out += c;
+            continue;
+        }
+        // Whole code point, including surrogate pairs, as UTF-8 escapes.
+        const qsizetype len = c.isHighSurrogate() && i + 1 < part.size() ? 2 : 1;
+        for (const char byte : part.mid(i, len).toUtf8())
+            out += QStringLiteral("%%1").arg(uint(quint8(byte)), 2, 16, QLatin1Char('0')).toUpper();
+        i += len - 1;
+    }
+}
+} // namespace
+
+QString DiskSeriNoAl() {
+    return kit::SystemIdentity::current().diskSerial();
+}
+
+QString MacAdresiAl() {
+    QString value;
+    for (const QString& address : kit::SystemIdentity::current().adapterAddresses()) {
+        value = address;
+        if (value != kZeroAddress) break; // only an all-zero address moves on to the next adapter
+    }
+    return value;
+}
+
+QString BilgisayarIdAl() {
+    QString value;
+    try {
+        value = DiskSeriNoAl().trimmed();
+    } catch (const std::exception&) {
+        value.clear();
+    }
+    if (value.isEmpty()) {
+        try {
+            value = MacAdresiAl().trimmed();
+        } catch (const std::exception&) {
+            value.clear();
+        }
+    }
+    value.remove(u' ');
+    if (kelvar::config::kSharedDiskSerials.contains(value)) value = kelvar::config::kSharedWorkstationId;
+    return value;
+}
+
+QString BilgisayarAdiAl() {
+    const QString host = kit::SystemIdentity::current().hostName();
+    return host.section(u'.', 0, 0).left(kComputerNameMax);
+}
+
+QString KullaniciAdiAl() {
+    return kit::SystemIdentity::current().userName().left(kUserNameMax);
+}
+
+QString YerelIpAl() {
+    const auto identity = kit::SystemIdentity::current();
+    const QString host = identity.hostName();
+    if (host.isEmpty()) return kLoopback;
+    const QStringList addresses = identity.hostAddresses(host);
+    return addresses.isEmpty() ? kLoopback : addresses.first();
+}
+
+QString AyarKlasoru() {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/kelvarotomotiv");
+    QDir().mkdir(path); // one level; the path is returned even when this fails
+    return path;
+}
+
+QString BelgelerKlasoru() {
+    QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+int MesajGoster(const QString& mesaj, kit::MsgDlgType tip, kit::MsgDlgButtons butonlar, kit::MsgDlgBtn odak) {
+    int result = kit::ModalResult::None;
+    kit::GuiThread::invoke([&] { result = Platform::instance().showMessage({mesaj, tip, butonlar, odak}); });
+    return result;
+}
+
+void MesajKutusu(const QString& mesaj) {
+    kit::GuiThread::invoke([&] { Platform::instance().showPlainMessage(mesaj); });
+}
+
+void UyariKutusu(const QString& mesaj) {
+    kit::GuiThread::invoke([&] {
+        Platform::instance().playSound(kit::SystemSound::Hand);
+        Platform::instance().showWarningBox(mesaj);
+    });
+}
+
+void HataRaporu(const QString& mesaj) {
+    kit::GuiThread::invoke([&] { Platform::instance().showErrorReport(mesaj); });
+}
+
+void OndalikBicimVer(kit::Dataset& veri) {
+    for (int i = 0; i < veri.fieldCount(); ++i) {
+        if (veri.field(i).type() == kit::FieldType::Float)
+            veri.field(i).setDisplayFormat(QStringLiteral("#,###,##0.00"));
+    }
+}
+
+bool VeriVarmi(const kit::Dataset& veri) {
+    return veri.isActive() && veri.recordCount() > 0;
+}
+
+bool SecimVarmi(kit::Dataset& veri) {
+    if (!VeriVarmi(veri)) return false;
+    const kit::Column& sec = veri.fieldByName(QStringLiteral("SEC"));
+    for (veri.first(); !veri.eof(); veri.next()) {
+        if (!sec.isNull(veri.row()) && sec.int64At(veri.row()) == 1) return true;
+    }
+    return false;
+}
+
+QString UrlKodla(const QString& url) {
+    QString out;
+    out.reserve(url.size() * 2);
+    QStringView rest(url);
+    // Scheme and host stay as they are.
+    const qsizetype scheme = rest.indexOf(QStringLiteral("://"));
+    if (scheme > 0) {
+        qsizetype hostEnd = scheme + 3;
+        while (hostEnd < rest.size() && rest[hostEnd] != u'/' && rest[hostEnd] != u'?' &&
+               rest[hostEnd] != u'#')
+            ++hostEnd;
+        out += rest.left(hostEnd);
+        rest = rest.mid(hostEnd);
+    }
+    const qsizetype query = rest.indexOf(u'?');
+    appendEncoded(out, query < 0 ? rest : rest.left(query), u"/");
+    if (query >= 0) {
+        out += u'?';
+        appendEncoded(out, rest.mid(query + 1), u"&=");
+    }
+    return out;
+}
+
+double IkiHaneYuvarla(double deger) {
+    QString text = kit::NumberFormat::format(deger, u"#,###,##.00");
+    text.remove(kit::NumberFormat::kThousandsSeparator);
+    text.replace(kit::NumberFormat::kDecimalSeparator, u'.');
+    if (text.startsWith(u'.')) text.prepend(u'0');
+    if (text.startsWith(u"-.")) text.insert(1, u'0');
+    return text.toDouble();
+}

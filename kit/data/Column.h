@@ -1,0 +1,74 @@
+#pragma once
+
+#include "kit/data/FieldType.h"
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kit {
+
+// One typed column of a Dataset. Fixed-width kinds live in a plain vector; strings and
+// blobs as UTF-8 / raw bytes in one arena with an offset per row (edited cells are kept
+// aside so the arena stays append-only). Nulls are a bit per row.
+class Column {
+public:
+    Column(QString name, FieldType type);
+
+    const QString& name() const { return m_name; }
+    FieldType type() const { return m_type; }
+    int index() const { return m_index; }
+    const QString& displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString& format) { m_displayFormat = format; }
+    int size() const { return m_size; }
+
+    bool isNull(int row) const;
+    // Typed reads; a null cell reads as 0, false or empty.
+    std::int32_t int32At(int row) const { return std::int32_t(int64At(row)); }
+    std::int64_t int64At(int row) const;
+    double doubleAt(int row) const; // any numeric or temporal kind
+    bool boolAt(int row) const;
+    std::string_view bytesAt(int row) const; // String (UTF-8) and Blob
+    QString stringAt(int row) const;         // any kind, as the value's plain text
+    QVariant valueAt(int row) const;         // null -> invalid QVariant
+    QString displayText(int row) const;      // display format applied; null -> ""
+
+    // Appending, column by column; Dataset::commitRows() checks that all columns agree.
+    void reserve(int rows, std::size_t arenaBytes = 0);
+    void appendNull();
+    void appendInt(std::int64_t value);
+    void appendDouble(double value); // Currency is rounded to 1/10000
+    void appendBool(bool value);
+    void appendBytes(std::string_view bytes);
+    void appendValue(const QVariant& value); // converts; throws DatasetError when it cannot
+
+    void setValue(int row, const QVariant& value); // throws DatasetError when it cannot convert
+    void truncate(int rows);
+    void clear();
+    std::size_t memoryBytes() const;
+
+private:
+    friend class Dataset;
+    void setNull(int row, bool null);
+
+    QString m_name;
+    FieldType m_type;
+    int m_index = -1;
+    QString m_displayFormat;
+    int m_size = 0;
+
+    std::vector<std::int32_t> m_i32;
+    std::vector<std::int64_t> m_i64; // Int64 and Currency (x 10000)
+    std::vector<double> m_f64;       // Float, Bcd and temporal kinds
+    std::vector<std::uint8_t> m_u8;  // Bool
+    std::string m_arena;             // String and Blob
+    std::vector<std::uint32_t> m_offsets{0};
+    std::unordered_map<int, std::string> m_edited;
+    std::vector<std::uint64_t> m_nulls;
+};
+
+} // namespace kit

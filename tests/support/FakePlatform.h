@@ -1,0 +1,63 @@
+#pragma once
+
+#include "kit/sys/Platform.h"
+
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+
+// A scripted platform for tests: records every dialog, sound, shell call and exit; answers
+// questions from a queue (else with the focused button); sleeping only advances the clock.
+// Installs itself for its lifetime.
+class FakePlatform : public kit::Platform {
+public:
+    enum class Kind { Message, Plain, Warning, ErrorReport };
+    struct Shown {
+        Kind kind;
+        QString text;
+        kit::MessageRequest request; // for Kind::Message
+        bool onGuiThread;
+    };
+
+    FakePlatform();
+    ~FakePlatform() override;
+
+    int showMessage(const kit::MessageRequest& request) override;
+    void showPlainMessage(const QString& text) override;
+    void showWarningBox(const QString& text) override;
+    void showErrorReport(const QString& text) override;
+    void playSound(kit::SystemSound sound) override;
+    QString saveFileName(const QString& caption, const QString& filter,
+                         const QString& suggestedName) override;
+    bool shellOpen(const QString& target) override;
+    bool startProgram(const QString& program, const QStringList& arguments) override;
+    void exitProcess(int code) override;
+    void sleep(int milliseconds) override;
+    QDateTime now() override;
+
+    // Thread-safe snapshots and scripting.
+    QList<Shown> shown() const;
+    QStringList texts() const;
+    void answer(int modalResult);         // next showMessage returns this
+    void answerSave(const QString& path); // next saveFileName returns this
+    QList<int> exitCodes() const;
+    QStringList opened() const;
+    QList<QStringList> started() const; // program followed by its arguments
+    QList<kit::SystemSound> sounds() const;
+    QList<int> sleeps() const;
+
+private:
+    void record(Kind kind, const QString& text, const kit::MessageRequest& request = {});
+
+    mutable QMutex m_mutex;
+    kit::Platform* m_previous;
+    QList<Shown> m_shown;
+    QList<int> m_answers;
+    QStringList m_saveAnswers;
+    QList<int> m_exitCodes;
+    QStringList m_opened;
+    QList<QStringList> m_started;
+    QList<kit::SystemSound> m_sounds;
+    QList<int> m_sleeps;
+    QDateTime m_clock;
+};
