@@ -3,10 +3,12 @@
 #include "kelvar_config.h"
 #include "kit/data/Dataset.h"
 #include "kit/data/NumberFormat.h"
+#include "kit/net/Connection.h"
 #include "kit/sys/Platform.h"
 #include "kit/sys/SystemIdentity.h"
 #include "kit/tasks/GuiThread.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -128,6 +130,54 @@ void OndalikBicimVer(kit::Dataset& veri) {
         if (veri.field(i).type() == kit::FieldType::Float)
             veri.field(i).setDisplayFormat(QStringLiteral("#,###,##0.00"));
     }
+}
+
+bool BaglantiAc(kit::Connection& baglanti, int uyar) {
+    constexpr int kAttempts = 11;
+    constexpr int kPauseMs = 500;
+    baglanti.close();
+    for (int sayac = 0; sayac < kAttempts;) {
+        try {
+            baglanti.open();
+            break;
+        } catch (const std::exception& e) {
+            MesajKutusu(QString::fromUtf8(e.what()));
+            baglanti.close();
+            ++sayac;
+            Platform::instance().sleep(kPauseMs);
+        }
+    }
+    if (!baglanti.isOpen() && uyar == 1)
+        MesajGoster(kBaglantiKurulamiyor, kit::MsgDlgType::Error, kit::MsgDlgButtons{kit::MsgDlgBtn::OK},
+                    kit::MsgDlgBtn::OK);
+    return baglanti.isOpen();
+}
+
+void VeriYukle(kit::Dataset& hedef, std::unique_ptr<kit::Dataset> paket) {
+    hedef.disableControls();
+    if (paket)
+        hedef.takeData(*paket);
+    else
+        hedef.clearFields();
+    OndalikBicimVer(hedef);
+    hedef.enableControls();
+}
+
+QByteArray AkisYukle(const QByteArray& akis, qint64 boy) {
+    constexpr qint64 kBlock = 1024;
+    if (boy == 0) return {};
+    QBuffer kaynak;
+    kaynak.setData(akis);
+    kaynak.open(QIODevice::ReadOnly);
+    QByteArray veri;
+    char blok[kBlock];
+    for (;;) {
+        const qint64 okunan = kaynak.read(blok, kBlock);
+        if (okunan > 0) veri.append(blok, okunan);
+        if (okunan < kBlock) break;
+    }
+    if (veri.size() != boy) return {}; // shorter or longer than announced: dropped silently
+    return veri;
 }
 
 bool VeriVarmi(const kit::Dataset& veri) {

@@ -2,11 +2,15 @@
 
 #include "kit/sys/MessageRequest.h"
 
+#include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace kit {
+class Connection;
 class Dataset;
-}
+} // namespace kit
 
 // Workstation identity.
 QString BilgisayarIdAl();  // disk serial, else first adapter address; no spaces; shared serials mapped
@@ -31,6 +35,16 @@ void HataRaporu(const QString& mesaj);  // the default report of an uncaught err
 void OndalikBicimVer(kit::Dataset& veri); // "#,###,##0.00" on every plain float field
 bool VeriVarmi(const kit::Dataset& veri);
 bool SecimVarmi(kit::Dataset& veri); // cursor left on the first selected record, or at the end
+
+// Remote calls.
+inline const QString kBaglantiKurulamiyor = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
+// Closes, then up to 11 attempts 500 ms apart, each failure's text in a plain message box;
+// with uyar = 1 the standard failure message when all fail. True when open.
+bool BaglantiAc(kit::Connection& baglanti, int uyar);
+// A table result into a dataset: controls disabled, two-decimal format on float fields.
+void VeriYukle(kit::Dataset& hedef, std::unique_ptr<kit::Dataset> paket);
+// A stream result read in 1024-byte blocks; empty unless exactly the announced size came.
+QByteArray AkisYukle(const QByteArray& akis, qint64 boy);
 
 QString UrlKodla(const QString& url);
 double IkiHaneYuvarla(double deger);

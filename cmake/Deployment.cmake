@@ -2,6 +2,8 @@
 # time (see docs/deployment.md). Defaults point at the demo server on this machine.
 set(KELVAR_SERVER_HOST "127.0.0.1" CACHE STRING "Application server host name")
 set(KELVAR_SERVER_PORT "9090" CACHE STRING "Application server port")
+set(KELVAR_CONNECT_TIMEOUT_MS "5000" CACHE STRING "Time-out for opening a connection to the application server")
+set(KELVAR_READ_TIMEOUT_MS "120000" CACHE STRING "Time-out for one remote call's reply (reports take long)")
 set(KELVAR_CLIENT_VERSION "6" CACHE STRING "Client version stated to the server")
 # Disk serials that several workstations share; all of them map to one identifier.
 set(KELVAR_SHARED_DISK_SERIALS "0000000000000000;00000000000000000001;WD-WCAV00000000" CACHE STRING

@@ -42,6 +42,24 @@ void Dataset::clearFields() {
     changed();
 }
 
+void Dataset::takeData(Dataset& source) {
+    if (&source == this) return;
+    m_columns = std::move(source.m_columns);
+    m_index = std::move(source.m_index);
+    m_rows = source.m_rows;
+    source.m_columns.clear();
+    source.m_index.clear();
+    source.m_state = State::Inactive;
+    source.m_rows = 0;
+    source.m_row = -1;
+    source.m_buffer.clear();
+    m_buffer.clear();
+    m_state = State::Browse;
+    m_row = -1;
+    first();
+    changed();
+}
+
 int Dataset::fieldIndex(const QString& name) const {
     return m_index.value(key(name), -1);
 }

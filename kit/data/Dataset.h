@@ -28,6 +28,9 @@ public:
     // Structure. Field names are matched without regard to case.
     Column& addField(const QString& name, FieldType type);
     void clearFields(); // drops fields and rows, closes
+    // Takes over the fields and rows of a freshly loaded dataset (a remote result), which
+    // is left without fields. Opens on the first row.
+    void takeData(Dataset& source);
     int fieldCount() const { return int(m_columns.size()); }
     Column& field(int index) { return *m_columns[std::size_t(index)]; }
     const Column& field(int index) const { return *m_columns[std::size_t(index)]; }

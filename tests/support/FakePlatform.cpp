@@ -61,9 +61,21 @@ void FakePlatform::exitProcess(int code) {
 }
 
 void FakePlatform::sleep(int milliseconds) {
+    std::function<void(int)> hook;
+    int count = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_sleeps.append(milliseconds);
+        m_clock = m_clock.addMSecs(milliseconds);
+        hook = m_sleepHook;
+        count = int(m_sleeps.size());
+    }
+    if (hook) hook(count);
+}
+
+void FakePlatform::onSleep(std::function<void(int)> hook) {
     QMutexLocker lock(&m_mutex);
-    m_sleeps.append(milliseconds);
-    m_clock = m_clock.addMSecs(milliseconds);
+    m_sleepHook = std::move(hook);
 }
 
 QDateTime FakePlatform::now() {

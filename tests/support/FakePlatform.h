@@ -6,6 +6,8 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <functional>
+
 // A scripted platform for tests: records every dialog, sound, shell call and exit; answers
 // questions from a queue (else with the focused button); sleeping only advances the clock.
 // Installs itself for its lifetime.
@@ -45,6 +47,8 @@ public:
     QList<QStringList> started() const; // program followed by its arguments
     QList<kit::SystemSound> sounds() const;
     QList<int> sleeps() const;
+    // Runs after each sleep with the number of sleeps so far (e.g. to start a server).
+    void onSleep(std::function<void(int)> hook);
 
 private:
     void record(Kind kind, const QString& text, const kit::MessageRequest& request = {});
@@ -60,4 +64,5 @@ private:
     QList<kit::SystemSound> m_sounds;
     QList<int> m_sleeps;
     QDateTime m_clock;
+    std::function<void(int)> m_sleepHook;
 };

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "kit/net/WireLimits.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+namespace kit {
+
+// A connection to the application server: host, port and context path, opened by
+// establishing the TCP connection (with a time-out), closed by closing it. A remote call
+// runs over the open connection. A connection belongs to one thread at a time; work on
+// another thread takes a CloneConnection().
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    const QString& hostName() const { return m_hostName; }
+    void setHostName(const QString& hostName);
+    const QString& port() const { return m_port; }
+    void setPort(const QString& port);
+    const QString& contextPath() const { return m_contextPath; } // "datasnap/"
+    int connectTimeoutMs() const { return m_connectTimeoutMs; }
+    void setConnectTimeoutMs(int ms);
+    int readTimeoutMs() const { return m_readTimeoutMs; }
+    void setReadTimeoutMs(int ms);
+    const WireLimits& limits() const { return m_limits; }
+    void setLimits(const WireLimits& limits) { m_limits = limits; }
+
+    void open(); // throws NetError(Connect) with the reason
+    void close();
+    bool isOpen() const;
+
+    // A new, closed connection with the same parameters and a socket of its own.
+    std::unique_ptr<Connection> CloneConnection() const;
+
+    // POSTs one request body to <context path>call and returns the body of a 200 reply.
+    // Throws NetError: Remote with the server's text for an error reply, Transport when
+    // the connection breaks or times out, Reply when the reply is too large.
+    std::string call(const std::string& requestBody);
+
+private:
+    struct Session;
+    QString address() const;
+
+    QString m_hostName;
+    QString m_port;
+    QString m_contextPath;
+    int m_connectTimeoutMs;
+    int m_readTimeoutMs;
+    WireLimits m_limits;
+    std::unique_ptr<Session> m_session;
+};
+
+} // namespace kit

@@ -1,0 +1,95 @@
+#include "kit/net/RecordWriter.h"
+
+#include "kit/net/NetError.h"
+#include "kit/net/RecordFields.h"
+#include "kit/net/RecordList.h"
+
+#include <cmath>
+
+namespace kit {
+
+namespace {
+// Writes each visited field as a member named after it.
+class FieldWriter : public RecordFields {
+public:
+    FieldWriter(JsonWriter& out, RecordWriter& records)
+        : m_out(out), m_records(records) {}
+    void field(const char* name, QString& value) override {
+        m_out.Key(name);
+        RecordWriter::writeString(m_out, value);
+    }
+    void field(const char* name, int& value) override {
+        m_out.Key(name);
+        m_out.Int(value);
+    }
+    void field(const char* name, double& value) override {
+        m_out.Key(name);
+        RecordWriter::writeDouble(m_out, value);
+    }
+    void field(const char* name, bool& value) override {
+        m_out.Key(name);
+        m_out.Bool(value);
+    }
+    void field(const char* name, RecordList& value) override {
+        m_out.Key(name);
+        m_out.StartArray();
+        for (int i = 0; i < value.count(); ++i)
+            m_records.write(value.at(i));
+        m_out.EndArray();
+    }
+
+private:
+    JsonWriter& m_out;
+    RecordWriter& m_records;
+};
+} // namespace
+
+RecordWriter::RecordWriter(JsonWriter& out)
+    : m_out(out) {}
+
+void RecordWriter::write(const JsonRecord* record) {
+    if (!record) {
+        m_out.Null();
+        return;
+    }
+    m_out.StartObject();
+    m_out.Key("type");
+    writeString(m_out, record->typeName());
+    if (const auto seen = m_ids.find(record); seen != m_ids.end()) {
+        m_out.Key("ref");
+        m_out.Int(seen->second);
+        m_out.EndObject();
+        return;
+    }
+    const int id = m_nextId++;
+    m_ids.emplace(record, id);
+    m_out.Key("id");
+    m_out.Int(id);
+    m_out.Key("fields");
+    m_out.StartObject();
+    FieldWriter fields(m_out, *this);
+    // The visitor only reads here; visitFields is shared with the reader, hence not const.
+    const_cast<JsonRecord*>(record)->visitFields(fields);
+    m_out.EndObject();
+    m_out.EndObject();
+}
+
+std::string RecordWriter::toJson(const JsonRecord* record) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    RecordWriter(out).write(record);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void RecordWriter::writeString(JsonWriter& out, const QString& value) {
+    const QByteArray utf8 = value.toUtf8();
+    out.String(utf8.constData(), rapidjson::SizeType(utf8.size()), true);
+}
+
+void RecordWriter::writeDouble(JsonWriter& out, double value) {
+    if (!std::isfinite(value))
+        throw NetError(NetError::Kind::Request, QStringLiteral("Sonlu olmayan bir sayı gönderilemez."));
+    out.Double(value);
+}
+
+} // namespace kit

@@ -1,0 +1,306 @@
+#include "kit/net/WireReader.h"
+
+#include "kit/data/Dataset.h"
+#include "kit/net/JsonScalars.h"
+#include "kit/net/RecordReader.h"
+
+#include <simdjson.h>
+
+#include <limits>
+
+namespace kit {
+
+using simdjson::ondemand::array;
+using simdjson::ondemand::object;
+using simdjson::ondemand::value;
+
+namespace {
+constexpr std::size_t kTableDepth = 4; // {"table": {"rows": [[cell]]}}
+
+void decodeCell(value& cell, Column& column, const WireLimits& limits) {
+    switch (column.type()) {
+    case FieldType::Int32:
+    case FieldType::Int64: {
+        std::int64_t v = 0;
+        if (cell.get_int64().get(v) == simdjson::SUCCESS) {
+            if (column.type() == FieldType::Int32 &&
+                (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()))
+                JsonScalars::fail(QStringLiteral("%1 sütununda 32 bitlik tam sayı bekleniyordu").arg(column.name()));
+            column.appendInt(v);
+            return;
+        }
+        break;
+    }
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Bcd:
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime: {
+        double v = 0;
+        if (cell.get_double().get(v) == simdjson::SUCCESS) {
+            column.appendDouble(v);
+            return;
+        }
+        break;
+    }
+    case FieldType::String: {
+        std::string_view v;
+        if (cell.get_string().get(v) == simdjson::SUCCESS) {
+            if (v.size() > limits.maxStringBytes)
+                JsonScalars::fail(QStringLiteral("%1 sütununda metin uzunluk sınırı aşıldı").arg(column.name()));
+            column.appendBytes(v);
+            return;
+        }
+        break;
+    }
+    case FieldType::Bool: {
+        bool v = false;
+        if (cell.get_bool().get(v) == simdjson::SUCCESS) {
+            column.appendBool(v);
+            return;
+        }
+        break;
+    }
+    case FieldType::Blob: {
+        std::string_view v;
+        if (cell.get_string().get(v) == simdjson::SUCCESS) {
+            if (v.size() > limits.maxStringBytes)
+                JsonScalars::fail(QStringLiteral("%1 sütununda veri uzunluk sınırı aşıldı").arg(column.name()));
+            const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(v.data(), qsizetype(v.size())),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (!decoded)
+                JsonScalars::fail(QStringLiteral("%1 sütununda base64 bekleniyordu").arg(column.name()));
+            column.appendBytes(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size())));
+            return;
+        }
+        break;
+    }
+    }
+    // Not the column's kind: only null is left.
+    bool null = false;
+    if (cell.is_null().get(null) != simdjson::SUCCESS || !null)
+        JsonScalars::fail(QStringLiteral("%1 sütununda %2 değeri bekleniyordu")
+                              .arg(column.name(), fieldTypeName(column.type())));
+    column.appendNull();
+}
+
+void decodeColumns(value json, Dataset& into, const WireLimits& limits) {
+    array columns;
+    JsonScalars::check(json.get_array().get(columns), "sütun listesi");
+    for (auto columnResult : columns) {
+        object column;
+        JsonScalars::check(std::move(columnResult).get(column), "sütun tanımı");
+        QString name;
+        std::optional<FieldType> type;
+        bool named = false;
+        for (auto memberResult : column) {
+            simdjson::ondemand::field member;
+            JsonScalars::check(std::move(memberResult).get(member), "sütun tanımı");
+            std::string_view key;
+            JsonScalars::check(member.unescaped_key().get(key), "sütun tanımı");
+            value v = member.value();
+            if (key == "name") {
+                name = JsonScalars::text(v, limits);
+                named = true;
+            } else if (key == "type") {
+                const std::string_view typeName = JsonScalars::utf8(v, limits);
+                type = fieldTypeFromName(typeName);
+                if (!type)
+                    JsonScalars::fail(QStringLiteral("bilinmeyen sütun türü: %1")
+                                          .arg(QString::fromUtf8(typeName.data(), qsizetype(typeName.size()))));
+            } else {
+                JsonScalars::fail(QStringLiteral("sütun tanımında bilinmeyen üye"));
+            }
+        }
+        if (!named || name.isEmpty() || !type) JsonScalars::fail(QStringLiteral("sütunun adı veya türü eksik"));
+        if (into.fieldIndex(name) >= 0) JsonScalars::fail(QStringLiteral("%1 sütunu iki kez tanımlı").arg(name));
+        into.addField(name, *type);
+    }
+}
+
+void decodeRows(value json, Dataset& into, const WireLimits& limits) {
+    const int columnCount = into.fieldCount();
+    std::vector<Column*> columns;
+    for (int i = 0; i < columnCount; ++i)
+        columns.push_back(&into.field(i));
+    array rows;
+    JsonScalars::check(json.get_array().get(rows), "satır listesi");
+    std::size_t rowNumber = 0;
+    for (auto rowResult : rows) {
+        ++rowNumber;
+        array row;
+        JsonScalars::check(std::move(rowResult).get(row), "satır");
+        int i = 0;
+        for (auto cellResult : row) {
+            value cell;
+            JsonScalars::check(std::move(cellResult).get(cell), "hücre");
+            if (i == columnCount) JsonScalars::fail(QStringLiteral("%1. satırda fazla hücre var").arg(rowNumber));
+            decodeCell(cell, *columns[std::size_t(i)], limits);
+            ++i;
+        }
+        if (i != columnCount) JsonScalars::fail(QStringLiteral("%1. satırda eksik hücre var").arg(rowNumber));
+        if (rowNumber > std::size_t(std::numeric_limits<int>::max() - 1))
+            JsonScalars::fail(QStringLiteral("satır sayısı sınırı aşıldı"));
+    }
+}
+} // namespace
+
+struct WireReader::State {
+    std::string body;
+    WireLimits limits;
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document doc;
+    array values;
+    simdjson::ondemand::array_iterator next;
+    simdjson::ondemand::array_iterator end;
+    QString command;
+    int position = 0;
+
+    value take(const char* expected) {
+        if (next == end)
+            JsonScalars::fail(QStringLiteral("%1. değer (%2) eksik").arg(position + 1).arg(QString::fromUtf8(expected)));
+        value v;
+        JsonScalars::check((*next).get(v), expected);
+        ++position;
+        return v;
+    }
+    void advance() { ++next; }
+};
+
+WireReader::WireReader(std::string body, std::string_view member, const WireLimits& limits)
+    : d(std::make_unique<State>()) {
+    d->limits = limits;
+    if (body.size() > limits.maxBodyBytes)
+        JsonScalars::fail(QStringLiteral("mesaj boyut sınırını aşıyor (%1 bayt)").arg(body.size()));
+    d->body = std::move(body);
+    d->body.reserve(d->body.size() + simdjson::SIMDJSON_PADDING);
+    JsonScalars::check(d->parser.allocate(d->body.size(), limits.maxDepth), "mesaj");
+    JsonScalars::check(d->parser.iterate(d->body).get(d->doc), "mesaj");
+    object root;
+    JsonScalars::check(d->doc.get_object().get(root), "mesaj nesnesi");
+    // A request names its command; fetch it first, since the values are read in a stream.
+    value commandValue;
+    const auto commandError = root.find_field_unordered("command").get(commandValue);
+    if (commandError == simdjson::SUCCESS)
+        d->command = JsonScalars::text(commandValue, d->limits);
+    else if (commandError != simdjson::NO_SUCH_FIELD)
+        JsonScalars::fail(commandError, "komut");
+    value values;
+    const auto error = root.find_field_unordered(member).get(values);
+    if (error == simdjson::NO_SUCH_FIELD)
+        JsonScalars::fail(QStringLiteral("\"%1\" üyesi yok").arg(QLatin1String(member.data(), qsizetype(member.size()))));
+    JsonScalars::check(error, "değer listesi");
+    JsonScalars::check(values.get_array().get(d->values), "değer listesi");
+    JsonScalars::check(d->values.begin().get(d->next), "değer listesi");
+    JsonScalars::check(d->values.end().get(d->end), "değer listesi");
+}
+
+WireReader::~WireReader() = default;
+
+QString WireReader::command() const {
+    return d->command;
+}
+
+std::int32_t WireReader::int32() {
+    value v = d->take("tam sayı");
+    const auto result = JsonScalars::int32(v);
+    d->advance();
+    return result;
+}
+
+std::int64_t WireReader::int64() {
+    value v = d->take("tam sayı");
+    const auto result = JsonScalars::int64(v);
+    d->advance();
+    return result;
+}
+
+double WireReader::number() {
+    value v = d->take("sayı");
+    const double result = JsonScalars::number(v);
+    d->advance();
+    return result;
+}
+
+bool WireReader::boolean() {
+    value v = d->take("mantıksal değer");
+    const bool result = JsonScalars::boolean(v);
+    d->advance();
+    return result;
+}
+
+QString WireReader::text() {
+    value v = d->take("metin");
+    QString result = JsonScalars::text(v, d->limits);
+    d->advance();
+    return result;
+}
+
+bool WireReader::record(JsonRecord& into) {
+    value v = d->take("nesne");
+    RecordReader reader(d->limits);
+    const bool present = reader.read(v, into, 2);
+    d->advance();
+    return present;
+}
+
+std::unique_ptr<Dataset> WireReader::table() {
+    value v = d->take("tablo");
+    auto result = std::make_unique<Dataset>();
+    if (!JsonScalars::isNull(v)) {
+        if (kTableDepth + 2 > d->limits.maxDepth) JsonScalars::fail(QStringLiteral("iç içe geçme sınırı aşıldı"));
+        object wrapper;
+        JsonScalars::check(v.get_object().get(wrapper), "tablo");
+        value tableValue;
+        JsonScalars::check(wrapper.find_field_unordered("table").get(tableValue), "tablo");
+        object table;
+        JsonScalars::check(tableValue.get_object().get(table), "tablo");
+        value columns;
+        JsonScalars::check(table.find_field_unordered("columns").get(columns), "sütun listesi");
+        decodeColumns(columns, *result, d->limits);
+        value rows;
+        JsonScalars::check(table.find_field_unordered("rows").get(rows), "satır listesi");
+        decodeRows(rows, *result, d->limits);
+        result->commitRows();
+    }
+    d->advance();
+    return result;
+}
+
+QByteArray WireReader::stream() {
+    value v = d->take("akış");
+    QByteArray result;
+    if (!JsonScalars::isNull(v)) {
+        object wrapper;
+        JsonScalars::check(v.get_object().get(wrapper), "akış");
+        value data;
+        JsonScalars::check(wrapper.find_field_unordered("stream").get(data), "akış");
+        const std::string_view text = JsonScalars::utf8(data, d->limits);
+        auto decoded = QByteArray::fromBase64Encoding(QByteArray(text.data(), qsizetype(text.size())),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded) JsonScalars::fail(QStringLiteral("akış base64 değil"));
+        result = std::move(decoded.decoded);
+    }
+    d->advance();
+    return result;
+}
+
+bool WireReader::atEnd() {
+    return d->next == d->end;
+}
+
+void WireReader::finish() {
+    if (d->next != d->end) JsonScalars::fail(QStringLiteral("beklenenden fazla değer geldi"));
+    // Walk the whole message again (unread values are skipped) so trailing garbage shows.
+    d->doc.rewind();
+    object root;
+    JsonScalars::check(d->doc.get_object().get(root), "mesaj");
+    for (auto member : root) {
+        simdjson::ondemand::field f;
+        JsonScalars::check(std::move(member).get(f), "mesaj");
+    }
+    JsonScalars::checkEnd(d->doc);
+}
+
+} // namespace kit

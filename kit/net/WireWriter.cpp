@@ -1,0 +1,141 @@
+#include "kit/net/WireWriter.h"
+
+#include "kit/data/Dataset.h"
+#include "kit/net/RecordWriter.h"
+
+namespace kit {
+
+struct WireWriter::State {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out{buffer};
+    bool finished = false;
+};
+
+WireWriter::WireWriter(std::string_view member, const QString* command)
+    : d(std::make_unique<State>()) {
+    d->out.StartObject();
+    if (command) {
+        d->out.Key("command");
+        RecordWriter::writeString(d->out, *command);
+    }
+    d->out.Key(member.data(), rapidjson::SizeType(member.size()));
+    d->out.StartArray();
+}
+
+WireWriter::WireWriter(WireWriter&&) noexcept = default;
+WireWriter::~WireWriter() = default;
+
+WireWriter WireWriter::request(const QString& command) {
+    return WireWriter("params", &command);
+}
+
+WireWriter WireWriter::reply() {
+    return WireWriter("result", nullptr);
+}
+
+std::string WireWriter::error(const QString& text) {
+    rapidjson::StringBuffer buffer;
+    JsonWriter out(buffer);
+    out.StartObject();
+    out.Key("error");
+    RecordWriter::writeString(out, text);
+    out.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+void WireWriter::addInt(std::int64_t value) {
+    d->out.Int64(value);
+}
+
+void WireWriter::addDouble(double value) {
+    RecordWriter::writeDouble(d->out, value);
+}
+
+void WireWriter::addBool(bool value) {
+    d->out.Bool(value);
+}
+
+void WireWriter::addString(const QString& value) {
+    RecordWriter::writeString(d->out, value);
+}
+
+void WireWriter::addRecord(const JsonRecord* record) {
+    RecordWriter(d->out).write(record);
+}
+
+void WireWriter::addTable(const Dataset& table) {
+    JsonWriter& out = d->out;
+    out.StartObject();
+    out.Key("table");
+    out.StartObject();
+    out.Key("columns");
+    out.StartArray();
+    for (int c = 0; c < table.fieldCount(); ++c) {
+        out.StartObject();
+        out.Key("name");
+        RecordWriter::writeString(out, table.field(c).name());
+        out.Key("type");
+        RecordWriter::writeString(out, fieldTypeName(table.field(c).type()));
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Key("rows");
+    out.StartArray();
+    for (int r = 0; r < table.recordCount(); ++r) {
+        out.StartArray();
+        for (int c = 0; c < table.fieldCount(); ++c) {
+            const Column& column = table.field(c);
+            if (column.isNull(r)) {
+                out.Null();
+                continue;
+            }
+            switch (column.type()) {
+            case FieldType::Int32:
+            case FieldType::Int64:
+                out.Int64(column.int64At(r));
+                break;
+            case FieldType::Bool:
+                out.Bool(column.boolAt(r));
+                break;
+            case FieldType::String: {
+                const std::string_view bytes = column.bytesAt(r);
+                out.String(bytes.data(), rapidjson::SizeType(bytes.size()), true);
+                break;
+            }
+            case FieldType::Blob: {
+                const std::string_view bytes = column.bytesAt(r);
+                const QByteArray encoded =
+                    QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())).toBase64();
+                out.String(encoded.constData(), rapidjson::SizeType(encoded.size()), true);
+                break;
+            }
+            default:
+                RecordWriter::writeDouble(out, column.doubleAt(r));
+                break;
+            }
+        }
+        out.EndArray();
+    }
+    out.EndArray();
+    out.EndObject();
+    out.EndObject();
+}
+
+void WireWriter::addStream(const QByteArray& bytes) {
+    const QByteArray encoded = bytes.toBase64();
+    d->out.StartObject();
+    d->out.Key("stream");
+    d->out.String(encoded.constData(), rapidjson::SizeType(encoded.size()), true);
+    d->out.EndObject();
+}
+
+std::string WireWriter::finish() {
+    if (!d->finished) {
+        d->out.EndArray();
+        d->out.EndObject();
+        d->finished = true;
+    }
+    return std::string(d->buffer.GetString(), d->buffer.GetSize());
+}
+
+} // namespace kit

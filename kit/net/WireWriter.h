@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+class Dataset;
+class JsonRecord;
+
+// Writes one wire message: a request {"command": ..., "params": [...]} or a reply
+// {"result": [...]}, the values in order. Each record is its own marshalling run.
+class WireWriter {
+public:
+    static WireWriter request(const QString& command);
+    static WireWriter reply();
+    static std::string error(const QString& text); // {"error": text}
+
+    WireWriter(WireWriter&&) noexcept;
+    ~WireWriter();
+
+    void addInt(std::int64_t value);
+    void addDouble(double value); // throws NetError(Request) when not finite
+    void addBool(bool value);
+    void addString(const QString& value);
+    void addRecord(const JsonRecord* record); // null when missing
+    void addTable(const Dataset& table);      // columns with their types, then every row
+    void addStream(const QByteArray& bytes);  // {"stream": base64}
+    std::string finish();
+
+private:
+    WireWriter(std::string_view member, const QString* command);
+    struct State;
+    std::unique_ptr<State> d;
+};
+
+} // namespace kit

@@ -1,0 +1,157 @@
+#include "kit/data/Dataset.h"
+#include "kit/net/NetError.h"
+#include "kit/net/WireReader.h"
+#include "kit/net/WireWriter.h"
+
+#include <QtTest>
+
+using kit::Dataset;
+using kit::FieldType;
+using kit::NetError;
+using kit::WireReader;
+using kit::WireWriter;
+
+class TstWireCodec : public QObject {
+    Q_OBJECT
+private slots:
+    void tableRoundTripKeepsKindsNullsAndText();
+    void scalarsInOrder();
+    void requestCarriesCommandAndParams();
+    void faultsAreCleanErrors_data();
+    void faultsAreCleanErrors();
+    void limits();
+};
+
+void TstWireCodec::tableRoundTripKeepsKindsNullsAndText() {
+    Dataset source;
+    const FieldType types[] = {FieldType::Int32, FieldType::Int64, FieldType::Float, FieldType::Currency,
+                               FieldType::Bcd,   FieldType::String, FieldType::Bool,  FieldType::Date,
+                               FieldType::Time,  FieldType::DateTime, FieldType::Blob};
+    for (FieldType t : types)
+        source.addField(kit::fieldTypeName(t).toUpper(), t);
+    const QString text = QStringLiteral("FİLTRE \"yağ\" \\ \t ÇĞÖŞÜ");
+    source.appendRecord({-7, qint64(1) << 40, 2.5, 12.3456, 0.1, text, true, 45000.0, 0.5, 45000.75,
+                         QByteArray("\x00\x01\xff", 3)});
+    source.appendRecord({}); // every cell null
+    source.appendRecord({QVariant(), 1, QVariant(), -1.25, QVariant(), QString(), false});
+
+    WireWriter writer = WireWriter::reply();
+    writer.addTable(source);
+    writer.addInt(3);
+    WireReader reader(writer.finish(), "result");
+    std::unique_ptr<Dataset> table = reader.table();
+    QCOMPARE(reader.int32(), 3);
+    reader.finish();
+
+    QCOMPARE(table->fieldCount(), source.fieldCount());
+    QCOMPARE(table->recordCount(), 3);
+    QVERIFY(table->isActive());
+    for (int c = 0; c < source.fieldCount(); ++c) {
+        QCOMPARE(table->field(c).name(), source.field(c).name());
+        QCOMPARE(table->field(c).type(), source.field(c).type());
+        for (int r = 0; r < 3; ++r) {
+            QCOMPARE(table->field(c).isNull(r), source.field(c).isNull(r));
+            QCOMPARE(table->field(c).valueAt(r), source.field(c).valueAt(r));
+        }
+    }
+    QCOMPARE(table->field(5).stringAt(0), text);
+    QCOMPARE(table->field(10).bytesAt(0), std::string_view("\x00\x01\xff", 3));
+}
+
+void TstWireCodec::scalarsInOrder() {
+    WireWriter writer = WireWriter::reply();
+    writer.addInt(-5);
+    writer.addInt(qint64(1) << 40);
+    writer.addDouble(45123.25);
+    writer.addBool(true);
+    writer.addString(QStringLiteral("Sipariş \"Gönderildi\""));
+    writer.addStream(QByteArray("%PDF-1.4\n\x00", 10));
+    WireReader reader(writer.finish(), "result");
+    QCOMPARE(reader.int32(), -5);
+    QCOMPARE(reader.int64(), qint64(1) << 40);
+    QCOMPARE(reader.number(), 45123.25);
+    QCOMPARE(reader.boolean(), true);
+    QCOMPARE(reader.text(), QStringLiteral("Sipariş \"Gönderildi\""));
+    QCOMPARE(reader.stream(), QByteArray("%PDF-1.4\n\x00", 10));
+    QVERIFY(reader.atEnd());
+    reader.finish();
+}
+
+void TstWireCodec::requestCarriesCommandAndParams() {
+    WireWriter writer = WireWriter::request(QStringLiteral("TServerMethods1.EnVer"));
+    writer.addInt(42);
+    writer.addRecord(nullptr);
+    const std::string body = writer.finish();
+    QCOMPARE(QByteArray::fromStdString(body), QByteArray(R"({"command":"TServerMethods1.EnVer","params":[42,null]})"));
+    WireReader reader(body, "params");
+    QCOMPARE(reader.command(), QStringLiteral("TServerMethods1.EnVer"));
+    QCOMPARE(reader.int32(), 42);
+    QCOMPARE(reader.stream(), QByteArray()); // null stream
+    reader.finish();
+}
+
+void TstWireCodec::faultsAreCleanErrors_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+    const QByteArray head = R"({"result":[{"table":{"columns":[{"name":"A","type":"int32"},{"name":"B","type":"string"}],"rows":)";
+    QTest::newRow("not json") << QByteArray("<html>") << "bozuk";
+    QTest::newRow("empty body") << QByteArray() << "bozuk";
+    QTest::newRow("no result") << QByteArray(R"({"data":[]})") << "\"result\" üyesi yok";
+    QTest::newRow("truncated") << head + R"([[1,"a"],[2,"b)" << "bozuk";
+    QTest::newRow("cell of wrong kind") << head + R"([[1,2]]}}]})" << "B sütununda string";
+    QTest::newRow("int32 out of range") << head + R"([[3000000000,"a"]]}}]})" << "32 bitlik";
+    QTest::newRow("row too short") << head + R"([[1]]}}]})" << "1. satırda eksik";
+    QTest::newRow("row too long") << head + R"([[1,"a"],[1,"a",3]]}}]})" << "2. satırda fazla";
+    QTest::newRow("unknown column type") << QByteArray(R"({"result":[{"table":{"columns":[{"name":"A","type":"money"}],"rows":[]}}]})")
+                                         << "bilinmeyen sütun türü: money";
+    QTest::newRow("duplicate column") << QByteArray(R"({"result":[{"table":{"columns":[{"name":"A","type":"int32"},{"name":"a","type":"int32"}],"rows":[]}}]})")
+                                      << "iki kez";
+    QTest::newRow("bad blob") << QByteArray(R"({"result":[{"table":{"columns":[{"name":"P","type":"blob"}],"rows":[["%%"]]}}]})")
+                              << "base64";
+    QTest::newRow("missing value") << QByteArray(R"({"result":[]})") << "1. değer (tablo) eksik";
+    QTest::newRow("extra value") << head + R"([]}},5]})" << "fazla değer";
+    QTest::newRow("trailing garbage") << head + R"([]}}]} {"x":1})" << "fazladan";
+    QTest::newRow("not a table") << QByteArray(R"({"result":[17]})") << "tablo bekleniyordu";
+}
+
+void TstWireCodec::faultsAreCleanErrors() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    try {
+        WireReader reader(body.toStdString(), "result");
+        reader.table();
+        reader.finish();
+        QFAIL("no error");
+    } catch (const NetError& e) {
+        QCOMPARE(e.kind(), NetError::Kind::Reply);
+        QVERIFY2(e.text().contains(expected), qPrintable(e.text()));
+    }
+}
+
+void TstWireCodec::limits() {
+    kit::WireLimits small;
+    small.maxBodyBytes = 64;
+    small.maxStringBytes = 8;
+    small.maxDepth = 8;
+    auto failsWith = [&](const std::string& body, auto read, const QString& expected) {
+        try {
+            WireReader reader(body, "result", small);
+            read(reader);
+            reader.finish();
+            return QStringLiteral("no error");
+        } catch (const NetError& e) {
+            return e.text().contains(expected) ? QString() : e.text();
+        }
+    };
+    QCOMPARE(failsWith(R"({"result":[")" + std::string(100, 'x') + R"("]})", [](WireReader& r) { r.text(); },
+                       QStringLiteral("boyut sınırını")),
+             QString());
+    QCOMPARE(failsWith(R"({"result":["123456789"]})", [](WireReader& r) { r.text(); },
+                       QStringLiteral("uzunluk sınırını")),
+             QString());
+    const std::string deep = R"({"result":[)" + std::string(20, '[') + std::string(20, ']') + "]}";
+    QCOMPARE(failsWith(deep, [](WireReader& r) { r.text(); }, QStringLiteral("bozuk")), QString());
+}
+
+QTEST_GUILESS_MAIN(TstWireCodec)
+#include "tst_wirecodec.moc"
