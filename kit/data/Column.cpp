@@ -305,11 +305,11 @@ void Column::appendBytes(std::string_view bytes) {
         appendValue(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
         return;
     }
-    if (m_arena.size() + bytes.size() > std::numeric_limits<std::uint32_t>::max())
-        throw DatasetError("column '" + m_name.toStdString() + "' holds more than 4 GiB");
-    m_arena.append(bytes);
-    m_offsets.push_back(std::uint32_t(m_arena.size()));
-    ++m_size;
+    pushText(bytes);
+}
+
+void Column::arenaFull() const {
+    throw DatasetError("column '" + m_name.toStdString() + "' holds more than 4 GiB");
 }
 
 void Column::appendValue(const QVariant& value) {

@@ -44,15 +44,39 @@ public:
     void appendDouble(double value); // Currency is rounded to 1/10000
     void appendBool(bool value);
     void appendBytes(std::string_view bytes);
+    // Decoder fast path: a non-null value in the column's own storage, kind already checked
+    // by the caller (pushDouble: Float, Bcd and temporal kinds; pushInt32/pushInt64: Int32/Int64).
+    void pushDouble(double value) {
+        m_f64.push_back(value);
+        ++m_size;
+    }
+    void pushInt32(std::int32_t value) {
+        m_i32.push_back(value);
+        ++m_size;
+    }
+    void pushInt64(std::int64_t value) {
+        m_i64.push_back(value);
+        ++m_size;
+    }
+    void pushText(std::string_view bytes) { // String and Blob
+        if (m_arena.size() + bytes.size() > kMaxArenaBytes) [[unlikely]]
+            arenaFull();
+        m_arena.append(bytes);
+        m_offsets.push_back(std::uint32_t(m_arena.size()));
+        ++m_size;
+    }
     void appendValue(const QVariant& value); // converts; throws DatasetError when it cannot
 
     void setValue(int row, const QVariant& value); // throws DatasetError when it cannot convert
     void truncate(int rows);
     void clear();
     std::size_t memoryBytes() const;
+    std::size_t arenaBytes() const { return m_arena.size(); } // text and blob bytes so far
 
 private:
     friend class Dataset;
+    static constexpr std::size_t kMaxArenaBytes = 0xffffffffu; // offsets are 32-bit
+    [[noreturn]] void arenaFull() const;
     void setNull(int row, bool null);
 
     QString m_name;

@@ -23,10 +23,13 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
     case FieldType::Int64: {
         std::int64_t v = 0;
         if (cell.get_int64().get(v) == simdjson::SUCCESS) {
-            if (column.type() == FieldType::Int32 &&
-                (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()))
+            if (column.type() == FieldType::Int64) {
+                column.pushInt64(v);
+                return;
+            }
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
                 JsonScalars::fail(QStringLiteral("%1 sütununda 32 bitlik tam sayı bekleniyordu").arg(column.name()));
-            column.appendInt(v);
+            column.pushInt32(std::int32_t(v));
             return;
         }
         break;
@@ -39,7 +42,10 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
     case FieldType::DateTime: {
         double v = 0;
         if (cell.get_double().get(v) == simdjson::SUCCESS) {
-            column.appendDouble(v);
+            if (column.type() == FieldType::Currency)
+                column.appendDouble(v); // scaled and range-checked
+            else
+                column.pushDouble(v);
             return;
         }
         break;
@@ -49,7 +55,7 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
         if (cell.get_string().get(v) == simdjson::SUCCESS) {
             if (v.size() > limits.maxStringBytes)
                 JsonScalars::fail(QStringLiteral("%1 sütununda metin uzunluk sınırı aşıldı").arg(column.name()));
-            column.appendBytes(v);
+            column.pushText(v);
             return;
         }
         break;
@@ -71,7 +77,7 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
                                                                 QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
                 JsonScalars::fail(QStringLiteral("%1 sütununda base64 bekleniyordu").arg(column.name()));
-            column.appendBytes(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size())));
+            column.pushText(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size())));
             return;
         }
         break;
@@ -119,37 +125,77 @@ void decodeColumns(value json, Dataset& into, const WireLimits& limits) {
     }
 }
 
-void decodeRows(value json, Dataset& into, const WireLimits& limits) {
+// Where the document iterator stands in the message text (null when it cannot tell).
+const char* positionOf(simdjson::ondemand::document& doc) {
+    const char* location = nullptr;
+    return doc.current_location().get(location) == simdjson::SUCCESS ? location : nullptr;
+}
+
+void decodeRows(value json, Dataset& into, const WireLimits& limits, simdjson::ondemand::document& doc,
+                const char* textEnd) {
     const int columnCount = into.fieldCount();
     std::vector<Column*> columns;
     for (int i = 0; i < columnCount; ++i)
         columns.push_back(&into.field(i));
     array rows;
     JsonScalars::check(json.get_array().get(rows), "satır listesi");
+    // After a sample of rows, size every column for the rest of the text at the sample's
+    // bytes per row, so the vectors and text arenas are not copied again and again.
+    constexpr std::size_t kSampleRows = 64;
+    const char* sampleStart = positionOf(doc);
     std::size_t rowNumber = 0;
     for (auto rowResult : rows) {
         ++rowNumber;
         array row;
-        JsonScalars::check(std::move(rowResult).get(row), "satır");
+        if (const auto error = std::move(rowResult).get(row)) [[unlikely]]
+            JsonScalars::fail(error, "satır");
         int i = 0;
         for (auto cellResult : row) {
             value cell;
-            JsonScalars::check(std::move(cellResult).get(cell), "hücre");
+            if (const auto error = std::move(cellResult).get(cell)) [[unlikely]]
+                JsonScalars::fail(error, "hücre");
             if (i == columnCount) JsonScalars::fail(QStringLiteral("%1. satırda fazla hücre var").arg(rowNumber));
             decodeCell(cell, *columns[std::size_t(i)], limits);
             ++i;
         }
         if (i != columnCount) JsonScalars::fail(QStringLiteral("%1. satırda eksik hücre var").arg(rowNumber));
+        if (rowNumber == kSampleRows) {
+            const char* now = positionOf(doc);
+            if (sampleStart && now && now > sampleStart && textEnd > now) {
+                const std::size_t bytesPerRow = std::max<std::size_t>(1, std::size_t(now - sampleStart) / kSampleRows);
+                const std::size_t expected =
+                    std::min<std::size_t>(kSampleRows + std::size_t(textEnd - now) / bytesPerRow + 1,
+                                          std::size_t(std::numeric_limits<int>::max() / 2));
+                for (Column* c : columns)
+                    c->reserve(int(expected), c->arenaBytes() * expected / kSampleRows * 9 / 8);
+            }
+        }
         if (rowNumber > std::size_t(std::numeric_limits<int>::max() - 1))
             JsonScalars::fail(QStringLiteral("satır sayısı sınırı aşıldı"));
     }
 }
+
+// Parsers keep their buffers between messages; each thread keeps one for its next reader.
+constexpr std::size_t kKeptParserCapacity = std::size_t(64) << 20;
+
+std::unique_ptr<simdjson::ondemand::parser>& spareParser() {
+    thread_local std::unique_ptr<simdjson::ondemand::parser> spare;
+    return spare;
+}
 } // namespace
 
 struct WireReader::State {
+    State()
+        : parser(spareParser() ? std::move(spareParser()) : std::make_unique<simdjson::ondemand::parser>()) {}
+    ~State() {
+        if (!spareParser() && parser->capacity() <= kKeptParserCapacity) spareParser() = std::move(parser);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    std::unique_ptr<simdjson::ondemand::parser> parser;
     std::string body;
     WireLimits limits;
-    simdjson::ondemand::parser parser;
     simdjson::ondemand::document doc;
     array values;
     simdjson::ondemand::array_iterator next;
@@ -175,17 +221,22 @@ WireReader::WireReader(std::string body, std::string_view member, const WireLimi
         JsonScalars::fail(QStringLiteral("mesaj boyut sınırını aşıyor (%1 bayt)").arg(body.size()));
     d->body = std::move(body);
     d->body.reserve(d->body.size() + simdjson::SIMDJSON_PADDING);
-    JsonScalars::check(d->parser.allocate(d->body.size(), limits.maxDepth), "mesaj");
-    JsonScalars::check(d->parser.iterate(d->body).get(d->doc), "mesaj");
+    if (d->parser->capacity() < d->body.size() || d->parser->max_depth() != limits.maxDepth)
+        JsonScalars::check(d->parser->allocate(std::max(d->parser->capacity(), d->body.size()), limits.maxDepth),
+                           "mesaj");
+    JsonScalars::check(d->parser->iterate(d->body).get(d->doc), "mesaj");
     object root;
     JsonScalars::check(d->doc.get_object().get(root), "mesaj nesnesi");
     // A request names its command; fetch it first, since the values are read in a stream.
-    value commandValue;
-    const auto commandError = root.find_field_unordered("command").get(commandValue);
-    if (commandError == simdjson::SUCCESS)
-        d->command = JsonScalars::text(commandValue, d->limits);
-    else if (commandError != simdjson::NO_SUCH_FIELD)
-        JsonScalars::fail(commandError, "komut");
+    // (Only requests: looking for a member that is not there would skip the whole reply.)
+    if (member == "params") {
+        value commandValue;
+        const auto commandError = root.find_field_unordered("command").get(commandValue);
+        if (commandError == simdjson::SUCCESS)
+            d->command = JsonScalars::text(commandValue, d->limits);
+        else if (commandError != simdjson::NO_SUCH_FIELD)
+            JsonScalars::fail(commandError, "komut");
+    }
     value values;
     const auto error = root.find_field_unordered(member).get(values);
     if (error == simdjson::NO_SUCH_FIELD)
@@ -261,7 +312,7 @@ std::unique_ptr<Dataset> WireReader::table() {
         decodeColumns(columns, *result, d->limits);
         value rows;
         JsonScalars::check(table.find_field_unordered("rows").get(rows), "satır listesi");
-        decodeRows(rows, *result, d->limits);
+        decodeRows(rows, *result, d->limits, d->doc, d->body.data() + d->body.size());
         result->commitRows();
     }
     d->advance();
@@ -292,7 +343,19 @@ bool WireReader::atEnd() {
 
 void WireReader::finish() {
     if (d->next != d->end) JsonScalars::fail(QStringLiteral("beklenenden fazla değer geldi"));
-    // Walk the whole message again (unread values are skipped) so trailing garbage shows.
+    // Usually the value list is the last member: only the closing brace may follow. Otherwise
+    // walk the whole message again (unread values are skipped) so trailing garbage shows.
+    const char* location = nullptr;
+    if (d->doc.current_location().get(location) == simdjson::SUCCESS) {
+        const char* end = d->body.data() + d->body.size();
+        const char* p = location;
+        if (p < end && *p == '}') {
+            ++p;
+            while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+                ++p;
+            if (p == end) return;
+        }
+    }
     d->doc.rewind();
     object root;
     JsonScalars::check(d->doc.get_object().get(root), "mesaj");
