@@ -121,6 +121,65 @@ void WireWriter::addTable(const Dataset& table) {
     out.EndObject();
 }
 
+void WireWriter::beginTable(const std::vector<TableColumn>& columns) {
+    JsonWriter& out = d->out;
+    out.StartObject();
+    out.Key("table");
+    out.StartObject();
+    out.Key("columns");
+    out.StartArray();
+    for (const TableColumn& column : columns) {
+        out.StartObject();
+        out.Key("name");
+        RecordWriter::writeString(out, column.name);
+        out.Key("type");
+        RecordWriter::writeString(out, fieldTypeName(column.type));
+        out.EndObject();
+    }
+    out.EndArray();
+    out.Key("rows");
+    out.StartArray();
+}
+
+void WireWriter::beginRow() {
+    d->out.StartArray();
+}
+
+void WireWriter::cellNull() {
+    d->out.Null();
+}
+
+void WireWriter::cellInt(std::int64_t value) {
+    d->out.Int64(value);
+}
+
+void WireWriter::cellDouble(double value) {
+    RecordWriter::writeDouble(d->out, value);
+}
+
+void WireWriter::cellBool(bool value) {
+    d->out.Bool(value);
+}
+
+void WireWriter::cellText(std::string_view utf8) {
+    d->out.String(utf8.data(), rapidjson::SizeType(utf8.size()), true);
+}
+
+void WireWriter::cellBlob(std::string_view bytes) {
+    const QByteArray encoded = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())).toBase64();
+    d->out.String(encoded.constData(), rapidjson::SizeType(encoded.size()), true);
+}
+
+void WireWriter::endRow() {
+    d->out.EndArray();
+}
+
+void WireWriter::endTable() {
+    d->out.EndArray();
+    d->out.EndObject();
+    d->out.EndObject();
+}
+
 void WireWriter::addStream(const QByteArray& bytes) {
     const QByteArray encoded = bytes.toBase64();
     d->out.StartObject();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/data/FieldType.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit {
 
@@ -31,6 +34,22 @@ public:
     void addRecord(const JsonRecord* record); // null when missing
     void addTable(const Dataset& table);      // columns with their types, then every row
     void addStream(const QByteArray& bytes);  // {"stream": base64}
+
+    // A table written row by row, without a Dataset in between (a server streaming a query).
+    struct TableColumn {
+        QString name;
+        FieldType type;
+    };
+    void beginTable(const std::vector<TableColumn>& columns);
+    void beginRow();
+    void cellNull();
+    void cellInt(std::int64_t value);
+    void cellDouble(double value);
+    void cellBool(bool value);
+    void cellText(std::string_view utf8);
+    void cellBlob(std::string_view bytes);
+    void endRow();
+    void endTable();
     std::string finish();
 
 private:

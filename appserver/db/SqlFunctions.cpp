@@ -1,0 +1,46 @@
+#include "appserver/db/SqlFunctions.h"
+
+#include "appserver/db/DatabaseError.h"
+#include "appserver/db/SearchText.h"
+#include "appserver/methods/Pricing.h"
+
+#include <sqlite3.h>
+
+namespace {
+Pricing::Discounts discounts(sqlite3_value** argv) {
+    return {sqlite3_value_double(argv[0]), sqlite3_value_double(argv[1]), sqlite3_value_double(argv[2]),
+            sqlite3_value_double(argv[3])};
+}
+
+void net4(sqlite3_context* context, int, sqlite3_value** argv) {
+    sqlite3_result_double(context, Pricing::net(sqlite3_value_double(argv[0]), discounts(argv + 1)));
+}
+
+void round2(sqlite3_context* context, int, sqlite3_value** argv) {
+    sqlite3_result_double(context, Pricing::round2(sqlite3_value_double(argv[0])));
+}
+
+void indirimyazi(sqlite3_context* context, int, sqlite3_value** argv) {
+    const QByteArray text = Pricing::discountText(discounts(argv)).toUtf8();
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void fold(sqlite3_context* context, int, sqlite3_value** argv) {
+    const auto* raw = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray text = SearchText::fold(QString::fromUtf8(raw ? raw : "")).toUtf8();
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void add(sqlite3* db, const char* name, int arguments, void (*function)(sqlite3_context*, int, sqlite3_value**)) {
+    if (sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function, nullptr,
+                                   nullptr, nullptr) != SQLITE_OK)
+        throw DatabaseError(sqlite3_errmsg(db));
+}
+} // namespace
+
+void SqlFunctions::install(sqlite3* db) {
+    add(db, "net4", 5, net4);
+    add(db, "round2", 1, round2);
+    add(db, "indirimyazi", 4, indirimyazi);
+    add(db, "fold", 1, fold);
+}

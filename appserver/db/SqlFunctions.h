@@ -1,0 +1,10 @@
+#pragma once
+
+struct sqlite3;
+
+// SQL functions for the price rules, so queries compute what dealers see:
+// net4(price, d1, d2, d3, d4), round2(x), indirimyazi(d1, d2, d3, d4), fold(text).
+class SqlFunctions {
+public:
+    static void install(sqlite3* db);
+};

@@ -1,0 +1,84 @@
+#include "appserver/http/RemoteServer.h"
+
+#include "appserver/db/DatabaseError.h"
+#include "appserver/db/DatabasePool.h"
+#include "appserver/http/CallContext.h"
+#include "appserver/http/Dispatcher.h"
+#include "appserver/http/Faults.h"
+#include "appserver/http/MethodError.h"
+#include "kit/net/NetError.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace {
+const QString kPrefix = QStringLiteral("TServerMethods1.");
+
+std::pair<int, std::string> failure(int status, const QString& text) {
+    return {status, kit::WireWriter::error(text)};
+}
+} // namespace
+
+RemoteServer::RemoteServer(const ServerSettings& settings, DatabasePool& pool, const Dispatcher& methods,
+                           Faults& faults)
+    : m_settings(settings), m_pool(pool), m_methods(methods), m_faults(faults) {}
+
+RemoteServer::~RemoteServer() {
+    stop();
+}
+
+int RemoteServer::start(const QString& address, int port) {
+    m_server = std::make_unique<httplib::Server>();
+    m_server->set_payload_max_length(m_limits.maxBodyBytes);
+    m_server->set_read_timeout(std::chrono::seconds(30));
+    m_server->set_keep_alive_timeout(30);
+    m_server->Post("/datasnap/call", [this](const httplib::Request& request, httplib::Response& response) {
+        auto [status, body] = handle(request.body);
+        response.status = status;
+        response.set_content(std::move(body), "application/json; charset=utf-8");
+    });
+    const std::string host = address.toStdString();
+    const int bound = port > 0 ? (m_server->bind_to_port(host, port) ? port : -1) : m_server->bind_to_any_port(host);
+    if (bound <= 0)
+        throw std::runtime_error(QStringLiteral("%1:%2 dinlenemiyor").arg(address).arg(port).toStdString());
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return bound;
+}
+
+void RemoteServer::stop() {
+    if (m_server) m_server->stop();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+std::pair<int, std::string> RemoteServer::handle(std::string body) {
+    if (m_faults.takeRefusal()) return failure(503, QStringLiteral("Sunucu bu çağrıyı reddetti."));
+    try {
+        kit::WireReader params(std::move(body), "params", m_limits);
+        const QString command = params.command();
+        const Dispatcher::Method* method = command.startsWith(kPrefix) ? m_methods.find(command.mid(kPrefix.size())) : nullptr;
+        if (!method) return failure(400, QStringLiteral("Bilinmeyen komut: \"%1\"").arg(command));
+        const QString name = command.mid(kPrefix.size());
+        if (const int delay = m_faults.delayOf(name); delay > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        if (const auto text = m_faults.failureOf(name)) return failure(500, *text);
+        kit::WireWriter result = kit::WireWriter::reply();
+        CallContext context{params, result, m_pool.local(), m_settings, m_faults};
+        (*method)(context);
+        params.finish(); // a method reads all its parameters before it works; this only confirms it
+        return {200, result.finish()};
+    } catch (const kit::NetError& e) {
+        QString text = e.text();
+        text.remove(QStringLiteral("Sunucudan gelen veri bozuk: ")); // the reader's wording is the client's
+        return failure(400, QStringLiteral("Geçersiz istek: %1").arg(text));
+    } catch (const MethodError& e) {
+        return failure(500, QString::fromUtf8(e.what()));
+    } catch (const DatabaseError& e) {
+        return failure(500, QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(e.what())));
+    } catch (const std::exception& e) {
+        return failure(500, QStringLiteral("Sunucu hatası: %1").arg(QString::fromUtf8(e.what())));
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "kit/net/WireLimits.h"
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace httplib {
+class Server;
+}
+class DatabasePool;
+class Dispatcher;
+class Faults;
+struct ServerSettings;
+
+// The remote-call endpoint: POST /datasnap/call, one remote method per request, answered
+// {"result": [...]} or a non-200 {"error": text}. Bad requests never reach a method.
+class RemoteServer {
+public:
+    RemoteServer(const ServerSettings& settings, DatabasePool& pool, const Dispatcher& methods, Faults& faults);
+    ~RemoteServer();
+
+    int start(const QString& address, int port); // 0 = any free port; returns the port; throws when it cannot bind
+    void stop();
+
+    // One call, as the endpoint runs it: (HTTP status, body).
+    std::pair<int, std::string> handle(std::string body);
+
+private:
+    const ServerSettings& m_settings;
+    DatabasePool& m_pool;
+    const Dispatcher& m_methods;
+    Faults& m_faults;
+    kit::WireLimits m_limits;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+};

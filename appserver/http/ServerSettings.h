@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The application server's configuration (command line), shared read-only by its threads.
+struct ServerSettings {
+    QString databasePath;
+    QString bindAddress = QStringLiteral("127.0.0.1");
+    int port = 9090;
+    int webPort = 9091;
+    int demoParts = 50000;
+    int expectVersion = 6;
+    QString webBase;            // "http://<host>:<web port>/" as clients reach it
+    QString ownWorkstation;     // registered to the demo dealer in a new database
+    quint32 seed = 20261212;    // demo data
+};

@@ -1,0 +1,105 @@
+// kelvar-appserver: the distributor's application server for demos, tests and small
+// deployments. See docs/appserver.md.
+#include "app/utils.h"
+#include "appserver/AppServer.h"
+#include "appserver/admin/AdminCommands.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+namespace {
+// SIGINT and SIGTERM are blocked in every thread and taken by one waiting thread, which
+// asks the event loop to quit; the servers then stop cleanly.
+void quitOnSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        int signal = 0;
+        sigwait(&set, &signal);
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }).detach();
+}
+
+bool isLoopback(const QString& address) {
+    return address.startsWith(QLatin1String("127.")) || address == QLatin1String("::1") ||
+           address == QLatin1String("localhost");
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    quitOnSignals(); // before any thread starts, so all of them inherit the mask
+    // Documents and pictures are drawn with Qt Gui; no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kelvar-appserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Kelvar Otomotiv B2B uygulama sunucusu"));
+    parser.addHelpOption();
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Veritabanı dosyası (yoksa oluşturulur)."),
+                                QStringLiteral("FILE"), QStringLiteral("kelvar.sqlite"));
+    const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Dinlenecek adres."), QStringLiteral("ADDRESS"),
+                                  QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Uzak çağrı portu."), QStringLiteral("N"),
+                                  QStringLiteral("9090"));
+    const QCommandLineOption webPort(QStringLiteral("web-port"), QStringLiteral("Web portu."), QStringLiteral("N"),
+                                     QStringLiteral("9091"));
+    const QCommandLineOption demoParts(QStringLiteral("demo-parts"),
+                                       QStringLiteral("Yeni veritabanındaki örnek parça sayısı (en çok 1000000)."),
+                                       QStringLiteral("N"), QStringLiteral("50000"));
+    const QCommandLineOption expectVersion(QStringLiteral("expect-version"),
+                                           QStringLiteral("Giriş kaydında bildirilen istemci sürümü."),
+                                           QStringLiteral("N"), QStringLiteral("6"));
+    parser.addOptions({db, bind, port, webPort, demoParts, expectVersion});
+    AdminCommands::addOptions(parser);
+    parser.process(app);
+
+    ServerSettings settings;
+    settings.databasePath = parser.value(db);
+    settings.bindAddress = parser.value(bind);
+    bool ok = true;
+    auto number = [&](const QCommandLineOption& option, int low, int high) {
+        bool valid = false;
+        const int value = parser.value(option).toInt(&valid);
+        if (!valid || value < low || value > high) {
+            std::fprintf(stderr, "--%s: %d ile %d arasında bir sayı olmalı\n", qPrintable(option.names().first()), low,
+                         high);
+            ok = false;
+        }
+        return value;
+    };
+    settings.port = number(port, 1, 65535);
+    settings.webPort = number(webPort, 1, 65535);
+    settings.demoParts = number(demoParts, 0, 1000000);
+    settings.expectVersion = number(expectVersion, 0, 1000000);
+    if (!ok) return 2;
+    settings.ownWorkstation = BilgisayarIdAl();
+
+    try {
+        AppServer server(settings);
+        if (AdminCommands::wanted(parser)) {
+            server.prepareDatabase();
+            return AdminCommands::run(parser, server.pool().local());
+        }
+        if (!AdminCommands::stageFaults(parser, server.faults(), isLoopback(settings.bindAddress))) return 2;
+        server.start();
+        std::printf("Kelvar uygulama sunucusu: http://%s:%d/datasnap/call, web http://%s:%d/, veritabanı %s\n",
+                    qPrintable(settings.bindAddress), server.port(), qPrintable(settings.bindAddress), server.webPort(),
+                    qPrintable(settings.databasePath));
+        std::fflush(stdout);
+        const int rc = app.exec();
+        server.stop();
+        std::printf("Sunucu durdu.\n");
+        return rc;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kelvar-appserver: %s\n", e.what());
+        return 1;
+    }
+}

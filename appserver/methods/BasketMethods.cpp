@@ -1,0 +1,234 @@
+#include "appserver/methods/BasketMethods.h"
+
+#include "appserver/db/Database.h"
+#include "appserver/db/QueryTable.h"
+#include "appserver/http/CallContext.h"
+#include "appserver/http/Dispatcher.h"
+#include "appserver/http/MethodError.h"
+#include "appserver/methods/Pricing.h"
+#include "kit/data/DayCount.h"
+#include "server/TSonucBilgisi.h"
+
+#include <QDateTime>
+
+using kit::FieldType;
+
+namespace {
+double now() {
+    return kit::DayCount::fromDateTime(QDateTime::currentDateTime());
+}
+
+struct LineInput {
+    TSonucBilgisi bilgi;
+    int carino = 0;
+    int stokno = 0;
+    QString barkod;
+    QString stokadi;
+    double miktar = 0;
+    double kdv = 0;
+    double fiyat = 0;
+    Pricing::Discounts d;
+    int verenid = 0;
+    int key = 0; // k for a new line, the line number for a change
+};
+
+// Both basket writes take the same fourteen parameters; only the eleventh differs.
+LineInput readLine(CallContext& ctx) {
+    LineInput in;
+    ctx.params.record(in.bilgi);
+    in.carino = ctx.params.int32();
+    in.stokno = ctx.params.int32();
+    in.barkod = ctx.params.text();
+    in.stokadi = ctx.params.text();
+    in.miktar = ctx.params.number();
+    in.kdv = ctx.params.number();
+    in.fiyat = ctx.params.number();
+    in.d.ind1 = ctx.params.number();
+    in.verenid = ctx.params.int32();
+    in.key = ctx.params.int32();
+    in.d.ind2 = ctx.params.number();
+    in.d.ind3 = ctx.params.number();
+    in.d.ind4 = ctx.params.number();
+    ctx.params.finish();
+    if (!(in.miktar > 0) || in.miktar > 1e7) throw MethodError(QStringLiteral("Miktar geçersiz."));
+    if (in.fiyat < 0 || in.kdv < 0 || in.kdv > 100) throw MethodError(QStringLiteral("Fiyat ya da KDV geçersiz."));
+    for (const double rate : {in.d.ind1, in.d.ind2, in.d.ind3, in.d.ind4})
+        if (rate > 100) throw MethodError(QStringLiteral("İndirim oranı geçersiz."));
+    return in;
+}
+
+void add(CallContext& ctx) {
+    const LineInput in = readLine(ctx);
+    Statement part = ctx.db.prepare("SELECT 1 FROM parts WHERE stokno = ?");
+    part.bind(1, in.stokno);
+    if (!part.step()) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(in.stokno));
+    Statement customer = ctx.db.prepare("SELECT 1 FROM customers WHERE carino = ?");
+    customer.bind(1, in.carino);
+    if (!customer.step()) throw MethodError(QStringLiteral("Cari bulunamadı: %1").arg(in.carino));
+    const Pricing::Line l = Pricing::line(in.miktar, in.fiyat, in.kdv, in.d);
+    ctx.db
+        .prepare("INSERT INTO basket (carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, ind2, ind3, ind4, "
+                 "verenid, k, secim, tarih, tutar, net_birim, net_tutar, indirim_tutar, vergi_tutari) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)")
+        .bind(1, in.carino).bind(2, in.stokno).bind(3, in.barkod).bind(4, in.stokadi).bind(5, in.miktar)
+        .bind(6, in.kdv).bind(7, in.fiyat).bind(8, in.d.ind1).bind(9, in.d.ind2).bind(10, in.d.ind3)
+        .bind(11, in.d.ind4).bind(12, in.verenid).bind(13, in.key).bind(14, now()).bind(15, l.tutar)
+        .bind(16, l.netBirim).bind(17, l.netTutar).bind(18, l.indirimTutar).bind(19, l.vergiTutari)
+        .run();
+    ctx.result.addInt(1);
+}
+
+void update(CallContext& ctx) {
+    const LineInput in = readLine(ctx);
+    const Pricing::Line l = Pricing::line(in.miktar, in.fiyat, in.kdv, in.d);
+    // The line is found by its number and its customer; the stock number is not sent.
+    Statement q = ctx.db.prepare("UPDATE basket SET miktar = ?, fiyat = ?, kdv = ?, ind1 = ?, ind2 = ?, ind3 = ?, "
+                                 "ind4 = ?, verenid = ?, tutar = ?, net_birim = ?, net_tutar = ?, indirim_tutar = ?, "
+                                 "vergi_tutari = ? WHERE sirano = ? AND carino = ?");
+    q.bind(1, in.miktar).bind(2, in.fiyat).bind(3, in.kdv).bind(4, in.d.ind1).bind(5, in.d.ind2).bind(6, in.d.ind3)
+        .bind(7, in.d.ind4).bind(8, in.verenid).bind(9, l.tutar).bind(10, l.netBirim).bind(11, l.netTutar)
+        .bind(12, l.indirimTutar).bind(13, l.vergiTutari).bind(14, in.key).bind(15, in.carino)
+        .run();
+    ctx.result.addInt(ctx.db.changes() == 1 ? 1 : 0);
+}
+
+void basket(CallContext& ctx) {
+    const int carino = ctx.params.int32();
+    ctx.params.finish();
+    Statement q = ctx.db.prepare(R"(
+SELECT b.secim, b.sirano, b.stokno, b.barkod, b.stokadi, p.marka, p.model, p.finish_kod, CAST(b.kdv AS INTEGER),
+       b.miktar, b.fiyat, b.tutar, b.ind1, b.ind2, b.ind3, b.ind4, b.indirim_tutar, b.vergi_tutari, b.net_birim,
+       b.net_tutar, indirimyazi(b.ind1, b.ind2, b.ind3, b.ind4), b.tarih, 0, b.carino, b.tarih, 0, p.oem1,
+       'TL', 1.0, b.verenid, printf('%02d:%02d', CAST((b.tarih - CAST(b.tarih AS INTEGER)) * 24 AS INTEGER),
+              CAST((b.tarih - CAST(b.tarih AS INTEGER)) * 1440 AS INTEGER) % 60),
+       0, 0, '', 0, b.verenid, COALESCE(u.adi, ''), c.carikod, c.adi,
+       p.oem1, p.oem2, p.oem3, p.oem4, p.stokno, p.uretici_kod, p.adi2, p.dp_kod, p.ana_grup, p.ozel_kod, p.p_kod,
+       COALESCE(s.merkez, 0), COALESCE(s.eldeki, 0)
+FROM basket b JOIN parts p ON p.stokno = b.stokno JOIN customers c ON c.carino = b.carino
+LEFT JOIN part_stock s ON s.stokno = b.stokno LEFT JOIN users u ON u.sirano = b.verenid
+WHERE b.carino = ? ORDER BY b.sirano)");
+    q.bind(1, carino);
+    static const QueryTable::Columns columns = {
+        {"SEC", FieldType::Int32},          {"SIRANO", FieldType::Int32},         {"STOKNO", FieldType::Int32},
+        {"BARKOD", FieldType::String},      {"STOKADI", FieldType::String},       {"MARKA", FieldType::String},
+        {"MODEL", FieldType::String},       {"FINISHKOD", FieldType::String},     {"KDV", FieldType::Int32},
+        {"MIKTAR", FieldType::Float},       {"BIRIMFIYAT", FieldType::Float},     {"TUTAR", FieldType::Float},
+        {"INDIRIMORANI1", FieldType::Float}, {"INDIRIMORANI2", FieldType::Float}, {"INDIRIMORANI3", FieldType::Float},
+        {"INDIRIMORANI4", FieldType::Float}, {"INDIRIMTUTAR", FieldType::Float},  {"VERGITUTARI", FieldType::Float},
+        {"NETBIRIMFIYAT", FieldType::Float}, {"NETTUTAR", FieldType::Float},      {"INDIRIMYAZI", FieldType::String},
+        {"VERILISTARIHI", FieldType::DateTime}, {"SIPARISNO", FieldType::Int32},  {"CARINO", FieldType::Int32},
+        {"TARIH", FieldType::DateTime},     {"AKTAR", FieldType::Int32},          {"OEMNO", FieldType::String},
+        {"KUR", FieldType::String},         {"KURTL", FieldType::Float},          {"VERENIDNO", FieldType::Int32},
+        {"SAAT", FieldType::String},        {"TESLIMID", FieldType::Int32},       {"KARGOID", FieldType::Int32},
+        {"ACIKLAMA", FieldType::String},    {"IDNO", FieldType::Int32},           {"VERENSIRANO", FieldType::Int32},
+        {"VEREN", FieldType::String},       {"CARIKOD", FieldType::String},       {"CARIADI", FieldType::String},
+        {"OEM1", FieldType::String},        {"OEM2", FieldType::String},          {"OEM3", FieldType::String},
+        {"OEM4", FieldType::String},        {"STOK_STOKNO", FieldType::Int32},    {"URETICIKODU", FieldType::String},
+        {"DIGERADI", FieldType::String},    {"DPKOD", FieldType::String},         {"ANAGRUP", FieldType::String},
+        {"OZELKOD", FieldType::String},     {"PKOD", FieldType::String},          {"DURUM", FieldType::Int32},
+        {"KALAN", FieldType::Float},
+    };
+    QueryTable::write(q, columns, ctx.result);
+}
+
+void deleteLine(CallContext& ctx) {
+    TSonucBilgisi bilgi;
+    ctx.params.record(bilgi);
+    const int satirno = ctx.params.int32();
+    ctx.params.text(); // the line's description, for the log
+    ctx.params.finish();
+    ctx.db.prepare("DELETE FROM basket WHERE sirano = ? AND carino = ?").bind(1, satirno).bind(2, bilgi.CARINO()).run();
+    ctx.result.addInt(ctx.db.changes());
+}
+
+void deleteAll(CallContext& ctx) {
+    TSonucBilgisi bilgi;
+    ctx.params.record(bilgi);
+    ctx.params.finish();
+    ctx.db.prepare("DELETE FROM basket WHERE carino = ?").bind(1, bilgi.CARINO()).run();
+    ctx.result.addInt(ctx.db.changes());
+}
+
+void selectLine(CallContext& ctx) {
+    const int sirano = ctx.params.int32();
+    const int secim = ctx.params.int32();
+    ctx.params.finish();
+    ctx.db.prepare("UPDATE basket SET secim = ? WHERE sirano = ?").bind(1, secim == 1 ? 1 : 0).bind(2, sirano).run();
+}
+
+void idAndName(CallContext& ctx, const char* sql) {
+    ctx.params.finish();
+    Statement q = ctx.db.prepare(sql);
+    static const QueryTable::Columns columns = {{"ID", FieldType::Int32}, {"ADI", FieldType::String}};
+    QueryTable::write(q, columns, ctx.result);
+}
+
+void cargoFirms(CallContext& ctx) {
+    const int gn = ctx.params.int32();
+    ctx.params.finish();
+    Statement q = ctx.db.prepare("SELECT id, adi, uyari FROM cargo_firms WHERE tur_id = ? ORDER BY sira, adi");
+    q.bind(1, gn);
+    static const QueryTable::Columns columns = {
+        {"SIRANO", FieldType::Int32}, {"ADI", FieldType::String}, {"UYARI", FieldType::String}};
+    QueryTable::write(q, columns, ctx.result);
+}
+
+// The selected basket lines become one order, all in one transaction: an order is all or
+// nothing, and the lines leave the basket in the same step, so a repeated send finds no
+// selected lines and orders nothing twice.
+void placeOrder(CallContext& ctx) {
+    TSonucBilgisi bb;
+    ctx.params.record(bb);
+    const int carino = ctx.params.int32();
+    const int teslim = ctx.params.int32();
+    const int kargo = ctx.params.int32();
+    const QString aciklama = ctx.params.text();
+    const int verenid = ctx.params.int32();
+    const int kargoyeni = ctx.params.int32();
+    ctx.params.finish();
+    bool placed = false;
+    ctx.db.transaction([&] {
+        Statement count = ctx.db.prepare("SELECT COUNT(*) FROM basket WHERE carino = ? AND secim = 1");
+        count.bind(1, carino);
+        if (!count.step() || count.int64(0) == 0) return;
+        ctx.db
+            .prepare("INSERT INTO orders (carino, tarih, teslim_id, kargo_id, kargo_firma_id, aciklama, verenid, durum) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, 1)")
+            .bind(1, carino).bind(2, now()).bind(3, teslim).bind(4, kargo).bind(5, kargoyeni).bind(6, aciklama)
+            .bind(7, verenid)
+            .run();
+        const std::int64_t order = ctx.db.lastInsertId();
+        ctx.db
+            .prepare("INSERT INTO order_lines (siparis_sirano, sepet_sirano, stokno, barkod, stokadi, miktar, "
+                     "teslim_miktar, bakiye, kdv, fiyat, ind1, ind2, ind3, ind4, ilk_fiyat, verenid, tutar, net_birim, "
+                     "net_tutar, indirim_tutar, vergi_tutari) "
+                     "SELECT ?, sirano, stokno, barkod, stokadi, miktar, 0, miktar, kdv, fiyat, ind1, ind2, ind3, ind4, "
+                     "fiyat, verenid, tutar, net_birim, net_tutar, indirim_tutar, vergi_tutari "
+                     "FROM basket WHERE carino = ? AND secim = 1 ORDER BY sirano")
+            .bind(1, order).bind(2, carino)
+            .run();
+        ctx.db.prepare("UPDATE part_stock SET alinan = alinan + (SELECT COALESCE(SUM(miktar), 0) FROM basket b "
+                       "WHERE b.carino = ? AND b.secim = 1 AND b.stokno = part_stock.stokno)")
+            .bind(1, carino)
+            .run();
+        ctx.db.prepare("DELETE FROM basket WHERE carino = ? AND secim = 1").bind(1, carino).run();
+        placed = true;
+    });
+    ctx.result.addBool(placed);
+}
+} // namespace
+
+void BasketMethods::registerAll(Dispatcher& methods) {
+    methods.add(QStringLiteral("SepetVer2"), basket);
+    methods.add(QStringLiteral("SepetEkle2"), add);
+    methods.add(QStringLiteral("SepetGuncelle2"), update);
+    methods.add(QStringLiteral("SepetSatirSil"), deleteLine);
+    methods.add(QStringLiteral("SepetHepsiniSil"), deleteAll);
+    methods.add(QStringLiteral("SepetSecimGuncelle"), selectLine);
+    methods.add(QStringLiteral("KargolarVer"), cargoFirms);
+    methods.add(QStringLiteral("KargoVer"),
+                [](CallContext& ctx) { idAndName(ctx, "SELECT id, adi FROM cargo_types ORDER BY id"); });
+    methods.add(QStringLiteral("TeslimVer"),
+                [](CallContext& ctx) { idAndName(ctx, "SELECT id, adi FROM delivery_states ORDER BY id"); });
+    methods.add(QStringLiteral("SiparisKaydet"), placeOrder);
+}

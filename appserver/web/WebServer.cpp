@@ -1,0 +1,137 @@
+#include "appserver/web/WebServer.h"
+
+#include "appserver/db/DatabasePool.h"
+#include "kit/data/DayCount.h"
+
+#include <httplib.h>
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace {
+const char* kHtml = "text/html; charset=utf-8";
+
+std::string escapeHtml(const std::string& text) {
+    return QString::fromStdString(text).toHtmlEscaped().toStdString();
+}
+
+std::string page(const std::string& title, const std::string& body) {
+    return "<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" + title +
+           "</title><style>body{font-family:sans-serif;margin:2em;color:#1d2b3a}h1{color:#b3121b}"
+           "table{border-collapse:collapse}td{padding:4px 10px;border-bottom:1px solid #ddd}</style></head><body>" +
+           body + "</body></html>";
+}
+
+// The demo update package: a shell installer that records that it ran.
+const char* kInstaller = R"(#!/bin/sh
+# Kelvar Otomotiv B2B demo update package.
+dir="${XDG_DATA_HOME:-$HOME/.local/share}/kelvarotomotiv"
+mkdir -p "$dir"
+echo "$(date -Iseconds) KelvarSetup ran $*" >> "$dir/setup.log"
+)";
+
+const char* kFormFields[][2] = {
+    {"firmaadi", "Firma Adı"}, {"yetkili", "Yetkili"},   {"adres1", "Adres"},       {"ilce", "İlçe"},
+    {"sehir", "Şehir"},        {"telefon", "Telefon"},   {"mail", "E-posta"},       {"vd", "Vergi Dairesi"},
+    {"vn", "Vergi No"},        {"idsi", "Bilgisayar No"}};
+} // namespace
+
+WebServer::WebServer(DatabasePool& pool)
+    : m_pool(pool) {}
+
+WebServer::~WebServer() {
+    stop();
+}
+
+int WebServer::start(const QString& address, int port) {
+    m_server = std::make_unique<httplib::Server>();
+    m_server->set_payload_max_length(1 << 20);
+    routes();
+    const std::string host = address.toStdString();
+    const int bound = port > 0 ? (m_server->bind_to_port(host, port) ? port : -1) : m_server->bind_to_any_port(host);
+    if (bound <= 0)
+        throw std::runtime_error(QStringLiteral("%1:%2 dinlenemiyor").arg(address).arg(port).toStdString());
+    m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    while (!m_server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return bound;
+}
+
+void WebServer::stop() {
+    if (m_server) m_server->stop();
+    if (m_thread.joinable()) m_thread.join();
+}
+
+void WebServer::routes() {
+    m_server->Get("/resimgoster.ashx", [this](const httplib::Request& req, httplib::Response& res) {
+        bool ok = false;
+        const int id = QString::fromStdString(req.get_param_value("id")).toInt(&ok);
+        if (ok) {
+            Statement q = m_pool.local().prepare("SELECT mime, data FROM part_pictures WHERE stokno = ?");
+            q.bind(1, id);
+            if (q.step()) {
+                const QByteArray data = q.blob(1);
+                res.set_content(data.constData(), std::size_t(data.size()), q.text(0).toStdString());
+                return;
+            }
+        }
+        res.status = 404;
+        res.set_content("Resim yok", "text/plain; charset=utf-8");
+    });
+
+    m_server->Get("/ip", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.remote_addr, "text/plain; charset=utf-8");
+    });
+
+    m_server->Get("/formmailgonder.aspx", [](const httplib::Request& req, httplib::Response& res) {
+        std::string rows;
+        for (const auto& field : kFormFields) {
+            rows += std::string("<tr><td><label for=\"") + field[0] + "\">" + field[1] + "</label></td><td><input id=\"" +
+                    field[0] + "\" name=\"" + field[0] + "\" value=\"" + escapeHtml(req.get_param_value(field[0])) +
+                    "\"></td></tr>";
+        }
+        res.set_content(page("Bayi Başvurusu",
+                             "<h1>Bayi Başvuru Formu</h1><form method=\"post\" action=\"/formmailgonder.aspx\"><table>" +
+                                 rows + "</table><p><button type=\"submit\">Gönder</button></p></form>"),
+                        kHtml);
+    });
+
+    m_server->Post("/formmailgonder.aspx", [this](const httplib::Request& req, httplib::Response& res) {
+        QJsonObject fields;
+        for (const auto& [key, value] : req.params)
+            fields.insert(QString::fromStdString(key), QString::fromStdString(value));
+        const double now = kit::DayCount::fromDateTime(QDateTime::currentDateTime());
+        m_pool.local()
+            .prepare("INSERT INTO registration_requests (tarih, alanlar) VALUES (?, ?)")
+            .bind(1, now)
+            .bind(2, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)))
+            .run();
+        res.set_content(page("Başvurunuz Alındı", "<h1>Başvurunuz alındı</h1><p>En kısa sürede size dönülecektir.</p>"),
+                        kHtml);
+    });
+
+    m_server->Get("/velmira.html", [](const httplib::Request& req, httplib::Response& res) {
+        std::string rows;
+        for (const auto& [key, value] : req.params)
+            rows += "<tr><td>" + escapeHtml(key) + "</td><td>" + escapeHtml(value) + "</td></tr>";
+        res.set_content(page("Kelvar Sanal POS",
+                             "<h1>Kelvar Otomotiv Sanal POS (demo)</h1><p>Ödeme bilgileri:</p><table>" + rows +
+                                 "</table><p>Bu bir gösterim sayfasıdır; kart bilgisi istenmez.</p>"),
+                        kHtml);
+    });
+
+    m_server->Get("/exe/KelvarSetup.exe", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kInstaller, "application/octet-stream");
+        res.set_header("Content-Disposition", "attachment; filename=KelvarSetup.exe");
+    });
+
+    m_server->Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(page("Kelvar Otomotiv",
+                             "<h1>Kelvar Otomotiv</h1><p>Otomotiv yedek parça dağıtımı. Bayilerimiz B2B programı ile "
+                             "sipariş verebilir.</p><p><a href=\"/formmailgonder.aspx\">Bayi başvurusu</a></p>"),
+                        kHtml);
+    });
+}

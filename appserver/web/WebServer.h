@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+class DatabasePool;
+
+// The web side of the demo server: product pictures, the registration request form, the
+// demo card-payment page, the caller's address, the update package and a small site page.
+class WebServer {
+public:
+    explicit WebServer(DatabasePool& pool);
+    ~WebServer();
+
+    int start(const QString& address, int port); // 0 = any free port; returns the port
+    void stop();
+
+private:
+    void routes();
+
+    DatabasePool& m_pool;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+};

@@ -1,0 +1,411 @@
+#include "app/utils.h"
+#include "appserver/AppServer.h"
+#include "appserver/db/Database.h"
+#include "kit/data/Dataset.h"
+#include "kit/data/DayCount.h"
+#include "kit/net/Connection.h"
+#include "kit/net/NetError.h"
+#include "server/proxim.h"
+#include "tests/support/FakePlatform.h"
+
+#include <httplib.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using kit::Connection;
+using kit::Dataset;
+
+namespace {
+// Column values of a table as texts, for compact checks.
+QStringList column(const Dataset& t, const char* name) {
+    QStringList values;
+    const kit::Column& c = t.fieldByName(QString::fromLatin1(name));
+    for (int r = 0; r < t.recordCount(); ++r)
+        values << c.stringAt(r);
+    return values;
+}
+
+double sum(const Dataset& t, const char* name) {
+    double total = 0;
+    const kit::Column& c = t.fieldByName(QString::fromLatin1(name));
+    for (int r = 0; r < t.recordCount(); ++r)
+        total += c.doubleAt(r);
+    return total;
+}
+} // namespace
+
+class TstAppServer : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void login();
+    void catalogueSearchAndPrices();
+    void basketToOrder();
+    void openBalanceChanges();
+    void historyDocuments();
+    void promotions();
+    void salesRepConsole();
+    void faultsAndBadRequests();
+    void webSide();
+
+private:
+    TSonucBilgisi loginOf(const QString& workstation);
+    std::unique_ptr<Connection> connection();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppServer> m_server;
+    std::unique_ptr<Connection> m_bagc;
+    std::unique_ptr<TServerMethods1Client> m_client;
+};
+
+void TstAppServer::initTestCase() {
+    ServerSettings settings;
+    settings.databasePath = m_dir.filePath(QStringLiteral("demo.sqlite"));
+    settings.port = 0;
+    settings.webPort = 0;
+    settings.demoParts = 3000;
+    settings.ownWorkstation = QStringLiteral("TEST-PC");
+    m_server = std::make_unique<AppServer>(settings);
+    m_server->start();
+    m_bagc = connection();
+    m_bagc->open();
+    m_client = std::make_unique<TServerMethods1Client>(*m_bagc);
+}
+
+void TstAppServer::cleanupTestCase() {
+    m_client.reset();
+    m_bagc.reset();
+    m_server->stop();
+}
+
+std::unique_ptr<Connection> TstAppServer::connection() {
+    auto c = std::make_unique<Connection>();
+    c->setHostName(QStringLiteral("127.0.0.1"));
+    c->setPort(QString::number(m_server->port()));
+    return c;
+}
+
+TSonucBilgisi TstAppServer::loginOf(const QString& workstation) {
+    auto record = m_client->BuyukGetir(workstation);
+    if (!record) qFatal("no login record");
+    return *record;
+}
+
+void TstAppServer::login() {
+    const TSonucBilgisi dealer = loginOf(QStringLiteral("TEST-PC")); // the machine's own workstation
+    QVERIFY(dealer.Varmi());
+    QCOMPARE(dealer.ADI(), QStringLiteral("BAYI"));
+    QCOMPARE(dealer.SIFRE(), QStringLiteral("KELVAR1"));
+    QCOMPARE(dealer.AKTIF(), 1);
+    QCOMPARE(dealer.CARINO(), 1);
+    QCOMPARE(dealer.MusteriTipi(), 3);
+    QCOMPARE(dealer.Version(), 6);
+    QCOMPARE(dealer.SaticiAdi(), QStringLiteral("AHMET YILMAZ"));
+
+    const TSonucBilgisi unknown = loginOf(QStringLiteral("NOBODY"));
+    QVERIFY(!unknown.Varmi());
+    QCOMPARE(unknown.BILGISAYARID(), QStringLiteral("NOBODY"));
+    QCOMPARE(loginOf(QStringLiteral("DEMO-PASIF")).AKTIF(), 0);
+
+    m_server->faults().expectVersion(7);
+    QCOMPARE(loginOf(QStringLiteral("TEST-PC")).Version(), 7);
+    m_server->faults().clear();
+
+    auto card = m_client->MobilCariBilgisiGetir(0, QStringLiteral("DEMO-BAYI-2"));
+    QVERIFY(card);
+    QCOMPARE(card->CARINO(), 2);
+    QVERIFY(!card->ADRES1().isEmpty());
+    QCOMPARE(card->KULLANICIADI(), QStringLiteral("BAYI2"));
+    QCOMPARE(card->TLBAKIYE(), card->TLBORC() - card->TLALACAK());
+}
+
+void TstAppServer::catalogueSearchAndPrices() {
+    const TSonucBilgisi dealer = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    // "FILTRE" finds the names written "FİLTRE"; lower case and Turkish letters fold alike.
+    auto found = m_client->StokAraGetirKelvar(QStringLiteral("FILTRE"), &dealer);
+    QVERIFY(found->recordCount() > 0);
+    for (const QString& name : column(*found, "ADI"))
+        QVERIFY2(name.contains(QStringLiteral("FİLTRE")), qPrintable(name));
+    QCOMPARE(m_client->StokAraGetirKelvar(QStringLiteral("filtre"), &dealer)->recordCount(), found->recordCount());
+    QCOMPARE(m_client->StokAraGetirKelvar(QStringLiteral("FİLTRE"), &dealer)->recordCount(), found->recordCount());
+    QCOMPARE(m_client->StokAraGetirKelvar(QString(), &dealer)->recordCount(), 0);
+
+    // By OEM number without its blanks, by code and by two words in any order.
+    const QString oem = found->fieldByName(QStringLiteral("OEM1")).stringAt(0);
+    auto byOem = m_client->StokAraGetirKelvar(QString(oem).remove(QLatin1Char(' ')), &dealer);
+    QVERIFY(column(*byOem, "OEM1").contains(oem));
+    const QString code = found->fieldByName(QStringLiteral("BARKOD")).stringAt(0);
+    QVERIFY(column(*m_client->StokAraGetirKelvar(code, &dealer), "BARKOD").contains(code));
+    const QString model = found->fieldByName(QStringLiteral("MODEL")).stringAt(0).section(QLatin1Char(' '), 1, 1);
+    auto twoWords = m_client->StokAraGetirKelvar(model + QStringLiteral(" FILTRE"), &dealer);
+    QVERIFY(twoWords->recordCount() > 0 && twoWords->recordCount() <= found->recordCount());
+
+    // Prices: the discounts apply in turn to the list (or campaign) price.
+    for (int r = 0; r < found->recordCount(); ++r) {
+        auto v = [&](const char* f) { return found->fieldByName(QString::fromLatin1(f)).doubleAt(r); };
+        double net = v("FIYAT");
+        for (const char* d : {"IND1", "IND2", "IND3", "IND4"})
+            if (v(d) > 0) net *= 1 - v(d) / 100;
+        QCOMPARE(v("NETFIYAT"), IkiHaneYuvarla(net));
+        QCOMPARE(v("KAMPFIYAT") > 0, found->fieldByName(QStringLiteral("K")).int32At(r) == 1);
+    }
+    QVERIFY(m_client->EnVer(found->fieldByName(QStringLiteral("STOK_STOKNO")).int32At(0)) >= 1);
+    QVERIFY(!column(*m_client->YenilerVer2(1), "Y").contains(QStringLiteral("0")));
+    auto campaign = m_client->KampanyaliVer2(1, 3);
+    QVERIFY(campaign->recordCount() > 0);
+    QVERIFY(!column(*campaign, "K").contains(QStringLiteral("0")));
+}
+
+void TstAppServer::basketToOrder() {
+    TSonucBilgisi b = loginOf(QStringLiteral("DEMO-BAYI-5"));
+    QCOMPARE(m_client->SepetHepsiniSil(&b), m_client->SepetVer2(5)->recordCount());
+    auto parts = m_client->StokAraGetirKelvar(QStringLiteral("BALATA"), &b);
+    QVERIFY(parts->recordCount() >= 3);
+    for (int r = 0; r < 3; ++r) {
+        auto f = [&](const char* n) { return parts->fieldByName(QString::fromLatin1(n)); };
+        QCOMPARE(m_client->SepetEkle2(&b, 5, f("STOK_STOKNO").int32At(r), f("BARKOD").stringAt(r), f("ADI").stringAt(r),
+                                      2.0 + r, 20, 100.0, 10, b.Sirano(), 0, 5, 0, 0),
+                 1);
+    }
+    auto basket = m_client->SepetVer2(5);
+    QCOMPARE(basket->recordCount(), 3);
+    // Amounts: gross, the discount, VAT on the net.
+    QCOMPARE(basket->fieldByName(QStringLiteral("TUTAR")).doubleAt(0), 200.0);
+    QCOMPARE(basket->fieldByName(QStringLiteral("NETBIRIMFIYAT")).doubleAt(0), 85.5);
+    QCOMPARE(basket->fieldByName(QStringLiteral("INDIRIMTUTAR")).doubleAt(0), 29.0);
+    QCOMPARE(basket->fieldByName(QStringLiteral("VERGITUTARI")).doubleAt(0), 34.2);
+    QCOMPARE(basket->fieldByName(QStringLiteral("INDIRIMYAZI")).stringAt(0), QStringLiteral("10+5"));
+
+    const int first = basket->fieldByName(QStringLiteral("SIRANO")).int32At(0);
+    const int last = basket->fieldByName(QStringLiteral("SIRANO")).int32At(2);
+    QCOMPARE(m_client->SepetGuncelle2(&b, 5, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0), 1);
+    QCOMPARE(m_client->SepetGuncelle2(&b, 6, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0), 0);
+    m_client->SepetSecimGuncelle(last, 0);
+
+    // The selected lines become one order; the unselected one stays in the basket.
+    QVERIFY(m_client->SiparisKaydet(&b, 5, 2, 1, QStringLiteral("Acil.\nTeşekkürler"), b.Sirano(), 1));
+    basket = m_client->SepetVer2(5);
+    QCOMPARE(column(*basket, "SIRANO"), QStringList{QString::number(last)});
+    QVERIFY(!m_client->SiparisKaydet(&b, 5, 2, 1, QString(), b.Sirano(), 1)); // nothing selected: no order
+    auto orders = m_client->OncekiSiparisler(5);
+    const int order = orders->fieldByName(QStringLiteral("IDNO")).int32At(0);
+    QCOMPARE(orders->fieldByName(QStringLiteral("DURUM")).stringAt(0), QStringLiteral("Alındı"));
+    QCOMPARE(orders->fieldByName(QStringLiteral("VERENINNOTU")).stringAt(0), QStringLiteral("Acil.\nTeşekkürler"));
+    auto lines = m_client->SiparisAyrintisi2(5, order);
+    QCOMPARE(lines->recordCount(), 2);
+    QCOMPARE(sum(*lines, "MIKTAR"), 7.0 + 3.0);
+    QCOMPARE(sum(*lines, "KALAN"), 10.0);
+    QCOMPARE(orders->fieldByName(QStringLiteral("TUTAR")).doubleAt(0), sum(*lines, "TUTAR"));
+    auto footer = m_client->SiparisAytintisiDip(0, order);
+    QCOMPARE(footer->Durumu(), QStringLiteral("Alındı"));
+    QCOMPARE(footer->TeslimCinsi(), QStringLiteral("Kargo ile Gönderilsin"));
+    QCOMPARE(footer->KargoCinsi(), QStringLiteral("Alıcı Ödemeli"));
+    QCOMPARE(footer->Kargo(), QStringLiteral("Yurtiçi Kargo"));
+
+    QCOMPARE(m_client->SepetSatirSil(&b, last, QStringLiteral("X-Y")), 1);
+    QCOMPARE(m_client->SepetVer2(5)->recordCount(), 0);
+
+    // Choices for the order window.
+    QCOMPARE(m_client->TeslimVer()->recordCount(), 3);
+    QCOMPARE(m_client->KargoVer()->field(1).stringAt(2), QStringLiteral("Anlaşmalı Ambar"));
+    auto firms = m_client->KargolarVer(3);
+    QCOMPARE(firms->recordCount(), 1);
+    QVERIFY(!firms->fieldByName(QStringLiteral("UYARI")).stringAt(0).isEmpty());
+}
+
+void TstAppServer::openBalanceChanges() {
+    TSonucBilgisi b = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    auto balances = m_client->BakiyelerVer2(1);
+    QVERIFY(balances->recordCount() >= 2);
+    for (const QString& open : column(*balances, "KALAN"))
+        QVERIFY(open.toDouble() > 0);
+    auto field = [&](const char* n, int) { return balances->fieldByName(QString::fromLatin1(n)); };
+    const int line = field("STOKHAR_NO", 0).int32At(0);
+    const int delivered = int(field("TESLIMEDILEN", 0).doubleAt(0));
+    m_client->BakiyeDegistir(&b, field("STOK_STOKNO", 0).int32At(0), line, line, 4, 4, field("BARKOD", 0).stringAt(0));
+    m_client->BakiyeFiyatDegistir(&b, 0, line, line, 0, 0, QString(), 80.0, 25.0);
+    auto after = m_client->BakiyelerVer2(1);
+    QVERIFY(after->locate(QStringLiteral("STOKHAR_NO"), line));
+    QCOMPARE(after->value(QStringLiteral("KALAN")).toDouble(), 4.0);
+    QCOMPARE(after->value(QStringLiteral("MIKTAR")).toDouble(), delivered + 4.0);
+    QCOMPARE(after->value(QStringLiteral("BIRIMFIYAT")).toDouble(), 80.0);
+    QCOMPARE(after->value(QStringLiteral("INDIRIMORANI1")).toDouble(), 25.0);
+    QCOMPARE(after->value(QStringLiteral("TUTAR")).toDouble(), (delivered + 4.0) * 80.0);
+
+    m_client->BakiyeDuzenle(&b, 0, line, line, 0, 0, QString());
+    auto removed = m_client->BakiyelerVer2(1);
+    QCOMPARE(removed->recordCount(), balances->recordCount() - 1);
+    QVERIFY(!removed->locate(QStringLiteral("STOKHAR_NO"), line));
+    // Another customer's line cannot be touched.
+    TSonucBilgisi other = loginOf(QStringLiteral("DEMO-BAYI-2"));
+    const int foreign = field("STOKHAR_NO", 1).int32At(1);
+    QVERIFY_THROWS_EXCEPTION(kit::NetError, m_client->BakiyeDuzenle(&other, 0, foreign, foreign, 0, 0, QString()));
+}
+
+void TstAppServer::historyDocuments() {
+    auto statement = m_client->CariEkstreVer(1);
+    QVERIFY(statement->recordCount() > 10);
+    const QStringList types = column(*statement, "TURADI");
+    QVERIFY(types.contains(QStringLiteral("Satış Faturası")));
+    QVERIFY(types.contains(QStringLiteral("Tahsilat")));
+    const kit::Column& dates = statement->fieldByName(QStringLiteral("TARIH"));
+    for (int r = 1; r < statement->recordCount(); ++r)
+        QVERIFY(dates.doubleAt(r - 1) <= dates.doubleAt(r));
+    QVERIFY(!m_client->CariVadeGunGecmismiBul(1).isEmpty()); // the demo dealer has overdue debt
+    QVERIFY(!m_client->CariDurumVer(1).contains(QLatin1Char(' ')));
+
+    QVERIFY(statement->locate(QStringLiteral("TURADI"), QStringLiteral("Satış Faturası")));
+    const int invoice = statement->value(QStringLiteral("IDNO")).toInt();
+    auto lines = m_client->FaturaGetir(1, invoice);
+    QVERIFY(lines->recordCount() > 0);
+    QCOMPARE(lines->fieldByName(QStringLiteral("EVRAKNO")).stringAt(lines->recordCount() - 1),
+             statement->value(QStringLiteral("EVRAK")).toString());
+    auto totals = m_client->FaturaAltGetir(invoice);
+    QCOMPARE(totals->recordCount(), 1);
+    QCOMPARE(totals->fieldByName(QStringLiteral("KDVDAHIL")).doubleAt(0), statement->value(QStringLiteral("BORC")).toDouble());
+    QCOMPARE(totals->fieldByName(QStringLiteral("TOPLAM")).doubleAt(0), sum(*lines, "STOKHAR_TLTUTAR"));
+
+    // A card collection has a receipt with a real PDF of the announced size.
+    int receipt = 0;
+    for (int r = 0; r < statement->recordCount() && receipt <= 0; ++r) {
+        statement->setRecNo(r + 1);
+        if (statement->text(QStringLiteral("TURADI")) == QLatin1String("Tahsilat"))
+            receipt = m_client->SanalposSiranoVer(statement->value(QStringLiteral("IDNO")).toInt());
+    }
+    QVERIFY(receipt > 0);
+    auto collection = m_client->Tahsilat(statement->value(QStringLiteral("IDNO")).toInt());
+    QVERIFY(collection->findField(QStringLiteral("Döviz Tutar")) && collection->findField(QStringLiteral("Türü")));
+    qint64 size = 0;
+    const QByteArray pdf = m_client->SAnalPosPdfVer(receipt, size);
+    QVERIFY(pdf.startsWith("%PDF"));
+    QCOMPARE(AkisYukle(pdf, size), pdf);
+    m_server->faults().shortenStreams(true);
+    const QByteArray cut = m_client->SAnalPosPdfVer(receipt, size);
+    m_server->faults().clear();
+    QVERIFY(cut.size() < size);
+    QVERIFY(AkisYukle(cut, size).isEmpty());
+
+    auto all = m_client->TumSiparislerVer(1, 0);
+    const int stock = all->fieldByName(QStringLiteral("STOKNO")).int32At(0);
+    for (const QString& s : column(*m_client->TumSiparislerVer(1, stock), "STOKNO"))
+        QCOMPARE(s.toInt(), stock);
+}
+
+void TstAppServer::promotions() {
+    auto screens = m_client->AcilisEkranlarVer2();
+    QVERIFY(screens && screens->Ekranlar().size() >= 2);
+    QCOMPARE(screens->Ekranlar()[0]->Arama(), QStringLiteral("#YENİ#"));
+    QVERIFY(QByteArray::fromHex(screens->Ekranlar()[0]->Resim().toLatin1()).startsWith("\xFF\xD8"));
+    const int ads = m_client->AcilisReklamAdet();
+    QVERIFY(ads > 0);
+    QVERIFY(!m_client->AcilisREklamVer(0)->Baslik().isEmpty());
+    QVERIFY(m_client->AcilisREklamVer(ads)->Baslik().isEmpty()); // past the end: an empty screen, not null
+    QVERIFY(m_client->KayanYaziGetir().contains(QStringLiteral("<b>")));
+    qint64 size = 0;
+    QVERIFY(m_client->BannerResimVer(size).startsWith("GIF89a"));
+    QVERIFY(m_client->BannerResimVer2(size).startsWith("GIF8"));
+    const QByteArray bmp = m_client->BannerResimVer3(size);
+    QVERIFY(bmp.startsWith("BM") && bmp.size() == size);
+    QVERIFY(!QImage::fromData(bmp).isNull());
+
+    const TSonucBilgisi b = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    auto counts = m_client->BalonGetir(&b);
+    QCOMPARE(counts->recordCount(), 1);
+    QCOMPARE(counts->field(0).int32At(0), m_client->SepetVer2(1)->recordCount());
+    QCOMPARE(counts->field(1).int32At(0), m_client->YenilerVer2(1)->recordCount());
+    QCOMPARE(counts->field(4).doubleAt(0), double(m_client->BakiyelerVer2(1)->recordCount()));
+}
+
+void TstAppServer::salesRepConsole() {
+    const TSonucBilgisi rep = loginOf(QStringLiteral("DEMO-SATICI-1"));
+    QCOMPARE(rep.MusteriTipi(), 1);
+    auto mine = m_client->CariAra(&rep, QString());
+    QVERIFY(mine->recordCount() > 0);
+    for (const QString& s : column(*mine, "SATICISI"))
+        QCOMPARE(s, QStringLiteral("AHMET YILMAZ"));
+    const TSonucBilgisi manager = loginOf(QStringLiteral("DEMO-MUDUR"));
+    QVERIFY(m_client->CariAra(&manager, QString())->recordCount() > mine->recordCount());
+    auto found = m_client->CariAra(&manager, QStringLiteral("simsek"));
+    QCOMPARE(column(*found, "CARIADI"), QStringList{QStringLiteral("ŞİMŞEK OTOMOTİV LTD. ŞTİ.")});
+
+    auto withBasket = m_client->CariSepetVer(&manager, 1);
+    QCOMPARE(withBasket->recordCount(), m_client->SepetSayisi(&manager));
+    auto counters = m_client->TusSonuclariVer(&manager);
+    QCOMPARE(m_client->CariSepetVer(&manager, 7)->recordCount() > 0, counters->SevkEdildi() > 0);
+
+    qint64 size = 0;
+    const double today = kit::DayCount::fromDate(QDate::currentDate()) + 0.6;
+    for (int carino : {1, 0}) {
+        const QByteArray report = m_client->RaporGetir(6, 6, manager.Sirano(), carino, QStringLiteral("."), today, today, size);
+        QVERIFY(report.startsWith("%PDF") && report.size() == size);
+    }
+    QVERIFY(m_client->RaporGetir(7, 7, rep.Sirano(), 1, rep.ADI(), today - 400, today, size).startsWith("%PDF"));
+    auto ordered = m_client->RaporAlinanSiparisler(&manager, today - 30, today);
+    QVERIFY(ordered->recordCount() > 0);
+    QCOMPARE(ordered->field(0).name(), QStringLiteral("SATICIADI"));
+    auto top = m_client->RaporEnCokSatilanStoklar(&manager, today - 400, today);
+    QVERIFY(top->recordCount() > 1);
+    QVERIFY(top->fieldByName(QStringLiteral("MIKTAR")).doubleAt(0) >= top->fieldByName(QStringLiteral("MIKTAR")).doubleAt(1));
+}
+
+void TstAppServer::faultsAndBadRequests() {
+    auto error = [&](auto call) {
+        try {
+            call();
+        } catch (const kit::NetError& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    m_server->faults().failMethod(QStringLiteral("EnVer"), QStringLiteral("Stok servisi bakımda."));
+    QCOMPARE(error([&] { m_client->EnVer(1); }), QStringLiteral("Stok servisi bakımda."));
+    m_server->faults().clear();
+    m_server->faults().refuseCalls(1);
+    QCOMPARE(error([&] { m_client->EnVer(1); }), QStringLiteral("Sunucu bu çağrıyı reddetti."));
+    QCOMPARE(m_client->EnVer(1) >= 1, true);
+
+    struct Case {
+        const char* body;
+        int status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"not json", 400, "Geçersiz istek"},
+        {R"({"command":"TServerMethods1.Nope","params":[]})", 400, "Bilinmeyen komut"},
+        {R"({"command":"TServerMethods1.EnVer","params":[]})", 400, "eksik"},
+        {R"({"command":"TServerMethods1.EnVer","params":[1,2]})", 400, "fazla değer"},
+        {R"({"command":"TServerMethods1.EnVer","params":["1"]})", 400, "tam sayı"},
+        {R"({"command":"TServerMethods1.EnVer","params":[999999999]})", 500, "Stok bulunamadı"},
+        {R"({"params":[1]})", 400, "Bilinmeyen komut"},
+    };
+    for (const Case& c : cases) {
+        const auto [status, body] = m_server->remote().handle(c.body);
+        QCOMPARE(status, c.status);
+        QVERIFY2(QString::fromStdString(body).contains(QString::fromUtf8(c.text)), body.c_str());
+    }
+}
+
+void TstAppServer::webSide() {
+    httplib::Client web("127.0.0.1", m_server->webPort());
+    auto picture = web.Get("/resimgoster.ashx?id=1");
+    QVERIFY(picture && picture->status == 200);
+    QCOMPARE(QString::fromStdString(picture->get_header_value("Content-Type")), QStringLiteral("image/jpeg"));
+    QVERIFY(!QImage::fromData(QByteArray::fromStdString(picture->body)).isNull());
+    auto png = web.Get("/resimgoster.ashx?id=51");
+    QCOMPARE(QString::fromStdString(png->get_header_value("Content-Type")), QStringLiteral("image/png"));
+    QCOMPARE(web.Get("/resimgoster.ashx?id=2")->status, 404);
+    QCOMPARE(QString::fromStdString(web.Get("/ip")->body), QStringLiteral("127.0.0.1"));
+    auto pay = web.Get("/velmira.html?carino=1&sube=MERKEZ&firmasi=%C3%96ZG%C3%9CR&bakiye=12,50");
+    QVERIFY(QString::fromStdString(pay->body).contains(QStringLiteral("ÖZGÜR")));
+    QVERIFY(web.Get("/exe/KelvarSetup.exe")->body.rfind("#!/bin/sh", 0) == 0);
+    auto form = web.Post("/formmailgonder.aspx", "firmaadi=%C3%87A%C4%9ELAR&idsi=X1", "application/x-www-form-urlencoded");
+    QCOMPARE(form->status, 200);
+    Statement stored = m_server->pool().local().prepare("SELECT alanlar FROM registration_requests ORDER BY id DESC");
+    QVERIFY(stored.step());
+    QVERIFY(stored.text(0).contains(QStringLiteral("ÇAĞLAR")));
+}
+
+QTEST_MAIN(TstAppServer)
+#include "tst_appserver.moc"
