@@ -59,12 +59,18 @@ LineInput readLine(CallContext& ctx) {
 
 void add(CallContext& ctx) {
     const LineInput in = readLine(ctx);
-    Statement part = ctx.db.prepare("SELECT 1 FROM parts WHERE stokno = ?");
-    part.bind(1, in.stokno);
-    if (!part.step()) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(in.stokno));
-    Statement customer = ctx.db.prepare("SELECT 1 FROM customers WHERE carino = ?");
-    customer.bind(1, in.carino);
-    if (!customer.step()) throw MethodError(QStringLiteral("Cari bulunamadı: %1").arg(in.carino));
+    // The checks' statements are finished before the write: a read left open would keep an
+    // old snapshot and make the write fail at once under concurrent writers.
+    {
+        Statement part = ctx.db.prepare("SELECT 1 FROM parts WHERE stokno = ?");
+        part.bind(1, in.stokno);
+        if (!part.step()) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(in.stokno));
+    }
+    {
+        Statement customer = ctx.db.prepare("SELECT 1 FROM customers WHERE carino = ?");
+        customer.bind(1, in.carino);
+        if (!customer.step()) throw MethodError(QStringLiteral("Cari bulunamadı: %1").arg(in.carino));
+    }
     const Pricing::Line l = Pricing::line(in.miktar, in.fiyat, in.kdv, in.d);
     ctx.db
         .prepare("INSERT INTO basket (carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, ind2, ind3, ind4, "
@@ -188,9 +194,11 @@ void placeOrder(CallContext& ctx) {
     ctx.params.finish();
     bool placed = false;
     ctx.db.transaction([&] {
-        Statement count = ctx.db.prepare("SELECT COUNT(*) FROM basket WHERE carino = ? AND secim = 1");
-        count.bind(1, carino);
-        if (!count.step() || count.int64(0) == 0) return;
+        {
+            Statement count = ctx.db.prepare("SELECT COUNT(*) FROM basket WHERE carino = ? AND secim = 1");
+            count.bind(1, carino);
+            if (!count.step() || count.int64(0) == 0) return;
+        }
         ctx.db
             .prepare("INSERT INTO orders (carino, tarih, teslim_id, kargo_id, kargo_firma_id, aciklama, verenid, durum) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, 1)")

@@ -1,0 +1,152 @@
+// Load on a running application server: many simulated dealers at once, each clearing its
+// basket, adding lines, unselecting some and sending the order, for a fixed time. Every
+// order is read back and must hold exactly the lines that were selected, and each dealer
+// must end with exactly as many orders as it sent. Exit status 0 only when all held.
+//
+//   load_orders --port N --dealers 50 --seconds 20 --parts 5000 --first-customer 1
+#include "kit/data/Dataset.h"
+#include "kit/net/Connection.h"
+#include "kit/net/NetError.h"
+#include "server/proxim.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct Totals {
+    std::mutex mutex;
+    std::vector<double> latenciesMs;
+    int orders = 0;
+    int calls = 0;
+    int failures = 0;
+    std::vector<QString> problems;
+};
+
+using Lines = std::multimap<int, double>; // stock number -> quantity
+
+Lines linesOf(const kit::Dataset& t, const char* stock, const char* quantity, const char* filter = nullptr) {
+    Lines lines;
+    for (int r = 0; r < t.recordCount(); ++r) {
+        if (filter && t.fieldByName(QString::fromLatin1(filter)).int32At(r) != 1) continue;
+        lines.emplace(t.fieldByName(QString::fromLatin1(stock)).int32At(r),
+                      t.fieldByName(QString::fromLatin1(quantity)).doubleAt(r));
+    }
+    return lines;
+}
+
+void dealer(int port, int carino, int parts, Clock::time_point deadline, Totals& totals) {
+    std::mt19937 rng{std::uint32_t(carino)};
+    kit::Connection connection;
+    connection.setHostName(QStringLiteral("127.0.0.1"));
+    connection.setPort(QString::number(port));
+    std::vector<double> latencies;
+    int calls = 0;
+    int sent = 0;
+    QStringList problems;
+    auto timed = [&](auto call) {
+        const auto start = Clock::now();
+        auto result = call();
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        ++calls;
+        return result;
+    };
+    try {
+        connection.open();
+        TServerMethods1Client client(connection);
+        TSonucBilgisi bilgi;
+        bilgi.setCARINO(carino);
+        bilgi.setSirano(carino);
+        const int ordersBefore = client.OncekiSiparisler(carino)->recordCount();
+        while (Clock::now() < deadline) {
+            timed([&] { return client.SepetHepsiniSil(&bilgi); });
+            const int count = 1 + int(rng() % 6);
+            for (int i = 0; i < count; ++i) {
+                const int stokno = 1 + int(rng() % std::uint32_t(parts));
+                timed([&] {
+                    return client.SepetEkle2(&bilgi, carino, stokno, QStringLiteral("B%1").arg(stokno),
+                                             QStringLiteral("YÜK TESTİ"), double(1 + rng() % 9), 20, 100, 10,
+                                             carino, 0, 0, 0, 0);
+                });
+            }
+            auto basket = timed([&] { return client.SepetVer2(carino); });
+            // Unselect about a third of the lines; the rest must make the order.
+            for (int r = 0; r < basket->recordCount(); ++r) {
+                if (rng() % 3 != 0) continue;
+                const int sirano = basket->fieldByName(QStringLiteral("SIRANO")).int32At(r);
+                timed([&] { client.SepetSecimGuncelle(sirano, 0); return 0; });
+                basket->fieldByName(QStringLiteral("SEC")).setValue(r, 0);
+            }
+            const Lines expected = linesOf(*basket, "STOKNO", "MIKTAR", "SEC");
+            if (expected.empty()) continue;
+            if (!timed([&] { return client.SiparisKaydet(&bilgi, carino, 2, 1, QString(), carino, 1); })) {
+                problems << QStringLiteral("cari %1: sipariş kaydedilmedi").arg(carino);
+                continue;
+            }
+            ++sent;
+            auto orders = timed([&] { return client.OncekiSiparisler(carino); });
+            const int order = orders->fieldByName(QStringLiteral("IDNO")).int32At(0);
+            auto lines = timed([&] { return client.SiparisAyrintisi2(carino, order); });
+            if (linesOf(*lines, "STOKNO", "MIKTAR") != expected)
+                problems << QStringLiteral("cari %1: %2 no'lu sipariş seçilen satırları tutmuyor").arg(carino).arg(order);
+        }
+        const int ordersAfter = client.OncekiSiparisler(carino)->recordCount();
+        if (ordersAfter - ordersBefore != sent)
+            problems << QStringLiteral("cari %1: %2 sipariş gönderildi, %3 kayıtlı").arg(carino).arg(sent).arg(ordersAfter - ordersBefore);
+    } catch (const std::exception& e) {
+        problems << QStringLiteral("cari %1: %2").arg(carino).arg(QString::fromUtf8(e.what()));
+    }
+    std::lock_guard<std::mutex> lock(totals.mutex);
+    totals.latenciesMs.insert(totals.latenciesMs.end(), latencies.begin(), latencies.end());
+    totals.calls += calls;
+    totals.orders += sent;
+    totals.failures += int(problems.size());
+    for (const QString& p : problems)
+        totals.problems.push_back(p);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({{QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("N"), QStringLiteral("9090")},
+                       {QStringLiteral("dealers"), QStringLiteral("Simulated dealers."), QStringLiteral("N"), QStringLiteral("50")},
+                       {QStringLiteral("seconds"), QStringLiteral("Duration."), QStringLiteral("N"), QStringLiteral("20")},
+                       {QStringLiteral("parts"), QStringLiteral("Parts in the catalogue."), QStringLiteral("N"), QStringLiteral("5000")},
+                       {QStringLiteral("first-customer"), QStringLiteral("First customer number."), QStringLiteral("N"), QStringLiteral("1")}});
+    parser.process(app);
+    const int port = parser.value(QStringLiteral("port")).toInt();
+    const int dealers = parser.value(QStringLiteral("dealers")).toInt();
+    const int parts = std::max(1, parser.value(QStringLiteral("parts")).toInt());
+    const int first = parser.value(QStringLiteral("first-customer")).toInt();
+    const auto deadline = Clock::now() + std::chrono::seconds(parser.value(QStringLiteral("seconds")).toInt());
+    Totals totals;
+    std::vector<std::thread> threads;
+    const auto start = Clock::now();
+    for (int i = 0; i < dealers; ++i)
+        threads.emplace_back(dealer, port, first + i, parts, deadline, std::ref(totals));
+    for (auto& t : threads)
+        t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::sort(totals.latenciesMs.begin(), totals.latenciesMs.end());
+    auto percentile = [&](double p) {
+        return totals.latenciesMs.empty() ? 0.0 : totals.latenciesMs[std::size_t(p * double(totals.latenciesMs.size() - 1))];
+    };
+    std::printf("%d dealers, %.1f s: %d orders, %d calls (%.0f calls/s), latency p50 %.1f ms, p99 %.1f ms, %d problems\n",
+                dealers, seconds, totals.orders, totals.calls, totals.calls / seconds, percentile(0.5), percentile(0.99),
+                totals.failures);
+    for (const QString& p : totals.problems)
+        std::printf("  %s\n", qPrintable(p));
+    return totals.failures == 0 && totals.orders > 0 ? 0 : 1;
+}
