@@ -29,7 +29,6 @@ void AppServer::prepareDatabase() {
 void AppServer::start() {
     prepareDatabase();
     m_webPort = m_web.start(m_settings.bindAddress, m_settings.webPort);
-    m_settings.webBase = QStringLiteral("http://%1:%2/").arg(m_settings.bindAddress).arg(m_webPort);
     m_port = m_remote.start(m_settings.bindAddress, m_settings.port);
 }
 

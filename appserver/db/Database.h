@@ -25,7 +25,6 @@ public:
     void transaction(const std::function<void()>& work);
     std::int64_t lastInsertId() const;
     int changes() const;
-    sqlite3* handle() const { return m_db; }
 
 private:
     sqlite3* m_db = nullptr;

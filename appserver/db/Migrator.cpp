@@ -24,11 +24,6 @@ QList<Migration> migrations() {
 }
 } // namespace
 
-int Migrator::latest() {
-    const auto list = migrations();
-    return list.isEmpty() ? 0 : list.last().version;
-}
-
 int Migrator::current(Database& db) {
     db.exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER PRIMARY KEY, applied TEXT NOT NULL)");
     Statement q = db.prepare("SELECT COALESCE(MAX(version), 0) FROM schema_version");

@@ -7,7 +7,6 @@ class Database;
 // transaction, recorded in schema_version.
 class Migrator {
 public:
-    static int latest();
     static int current(Database& db); // 0 for a new database
     static int migrate(Database& db); // returns the number of files applied
 };

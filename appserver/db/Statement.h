@@ -30,7 +30,6 @@ public:
     void run();  // steps to the end
     void reset();
 
-    int columnCount() const;
     bool isNull(int column) const;
     std::int64_t int64(int column) const;
     int int32(int column) const { return int(int64(column)); }
@@ -39,7 +38,6 @@ public:
     std::string_view utf8(int column) const; // valid until the next step
     QByteArray blob(int column) const;
 
-    sqlite3_stmt* handle() const { return m_statement; }
 
 private:
     sqlite3_stmt* m_statement;

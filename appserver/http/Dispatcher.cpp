@@ -8,7 +8,3 @@ const Dispatcher::Method* Dispatcher::find(const QString& name) const {
     const auto found = m_methods.constFind(name);
     return found == m_methods.constEnd() ? nullptr : &*found;
 }
-
-QStringList Dispatcher::names() const {
-    return m_methods.keys();
-}

@@ -14,7 +14,6 @@ public:
 
     void add(const QString& name, Method method);
     const Method* find(const QString& name) const;
-    QStringList names() const;
 
 private:
     QHash<QString, Method> m_methods;
