@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                                 QStringLiteral("FILE"), QStringLiteral("kelvar.sqlite"));
     const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Dinlenecek adres."), QStringLiteral("ADDRESS"),
                                   QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Uzak çağrı portu."), QStringLiteral("N"),
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Uzak çağrı portu (0: boş bir port)."), QStringLiteral("N"),
                                   QStringLiteral("9090"));
     const QCommandLineOption webPort(QStringLiteral("web-port"), QStringLiteral("Web portu."), QStringLiteral("N"),
                                      QStringLiteral("9091"));
@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
         }
         return value;
     };
-    settings.port = number(port, 1, 65535);
-    settings.webPort = number(webPort, 1, 65535);
+    settings.port = number(port, 0, 65535); // 0: any free port (the start-up line names it)
+    settings.webPort = number(webPort, 0, 65535);
     settings.demoParts = number(demoParts, 0, 1000000);
     settings.expectVersion = number(expectVersion, 0, 1000000);
     if (!ok) return 2;
