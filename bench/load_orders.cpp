@@ -55,9 +55,11 @@ void dealer(int port, int carino, int parts, Clock::time_point deadline, Totals&
     int calls = 0;
     int sent = 0;
     QStringList problems;
+    const char* step = "";
     auto timed = [&](auto call) {
         const auto start = Clock::now();
         auto result = call();
+        step = "";
         latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         ++calls;
         return result;
@@ -70,33 +72,40 @@ void dealer(int port, int carino, int parts, Clock::time_point deadline, Totals&
         bilgi.setSirano(carino);
         const int ordersBefore = client.OncekiSiparisler(carino)->recordCount();
         while (Clock::now() < deadline) {
+            step = "SepetHepsiniSil";
             timed([&] { return client.SepetHepsiniSil(&bilgi); });
             const int count = 1 + int(rng() % 6);
             for (int i = 0; i < count; ++i) {
                 const int stokno = 1 + int(rng() % std::uint32_t(parts));
+                step = "SepetEkle2";
                 timed([&] {
                     return client.SepetEkle2(&bilgi, carino, stokno, QStringLiteral("B%1").arg(stokno),
                                              QStringLiteral("YÜK TESTİ"), double(1 + rng() % 9), 20, 100, 10,
                                              carino, 0, 0, 0, 0);
                 });
             }
+            step = "SepetVer2";
             auto basket = timed([&] { return client.SepetVer2(carino); });
             // Unselect about a third of the lines; the rest must make the order.
             for (int r = 0; r < basket->recordCount(); ++r) {
                 if (rng() % 3 != 0) continue;
                 const int sirano = basket->fieldByName(QStringLiteral("SIRANO")).int32At(r);
+                step = "SepetSecimGuncelle";
                 timed([&] { client.SepetSecimGuncelle(sirano, 0); return 0; });
                 basket->fieldByName(QStringLiteral("SEC")).setValue(r, 0);
             }
             const Lines expected = linesOf(*basket, "STOKNO", "MIKTAR", "SEC");
             if (expected.empty()) continue;
+            step = "SiparisKaydet";
             if (!timed([&] { return client.SiparisKaydet(&bilgi, carino, 2, 1, QString(), carino, 1); })) {
                 problems << QStringLiteral("cari %1: sipariş kaydedilmedi").arg(carino);
                 continue;
             }
             ++sent;
+            step = "OncekiSiparisler";
             auto orders = timed([&] { return client.OncekiSiparisler(carino); });
             const int order = orders->fieldByName(QStringLiteral("IDNO")).int32At(0);
+            step = "SiparisAyrintisi2";
             auto lines = timed([&] { return client.SiparisAyrintisi2(carino, order); });
             if (linesOf(*lines, "STOKNO", "MIKTAR") != expected)
                 problems << QStringLiteral("cari %1: %2 no'lu sipariş seçilen satırları tutmuyor").arg(carino).arg(order);
@@ -105,7 +114,7 @@ void dealer(int port, int carino, int parts, Clock::time_point deadline, Totals&
         if (ordersAfter - ordersBefore != sent)
             problems << QStringLiteral("cari %1: %2 sipariş gönderildi, %3 kayıtlı").arg(carino).arg(sent).arg(ordersAfter - ordersBefore);
     } catch (const std::exception& e) {
-        problems << QStringLiteral("cari %1: %2").arg(carino).arg(QString::fromUtf8(e.what()));
+        problems << QStringLiteral("cari %1, %2: %3").arg(carino).arg(QLatin1String(step), QString::fromUtf8(e.what()));
     }
     std::lock_guard<std::mutex> lock(totals.mutex);
     totals.latenciesMs.insert(totals.latenciesMs.end(), latencies.begin(), latencies.end());

@@ -5,16 +5,27 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/Faults.h"
+#include "appserver/http/HttpServer.h"
 #include "appserver/http/MethodError.h"
 #include "kit/net/NetError.h"
 
 #include <httplib.h>
+
+#include <QSet>
 
 #include <chrono>
 #include <stdexcept>
 
 namespace {
 const QString kPrefix = QStringLiteral("TServerMethods1.");
+constexpr std::size_t kWorkers = 64;
+// The methods that change the database.
+const QSet<QString> kWriters = {
+    QStringLiteral("SepetEkle2"),     QStringLiteral("SepetGuncelle2"),      QStringLiteral("SepetSatirSil"),
+    QStringLiteral("SepetHepsiniSil"), QStringLiteral("SepetSecimGuncelle"), QStringLiteral("SiparisKaydet"),
+    QStringLiteral("BakiyeDuzenle"),  QStringLiteral("BakiyeDegistir"),      QStringLiteral("BakiyeFiyatDegistir"),
+    QStringLiteral("MailGonserCari"), QStringLiteral("MailGonserCariNormal"),
+};
 
 std::pair<int, std::string> failure(int status, const QString& text) {
     return {status, kit::WireWriter::error(text)};
@@ -30,17 +41,24 @@ RemoteServer::~RemoteServer() {
 }
 
 int RemoteServer::start(const QString& address, int port) {
-    m_server = std::make_unique<httplib::Server>();
+    m_server = std::make_unique<HttpServer>();
     m_server->set_payload_max_length(m_limits.maxBodyBytes);
     m_server->set_read_timeout(std::chrono::seconds(30));
     m_server->set_keep_alive_timeout(30);
+    // cpp-httplib closes a connection after 5 requests by default; a client that sends its
+    // next call just as the close arrives loses that call, so connections stay open.
+    m_server->set_keep_alive_max_count(100000);
+    // A worker serves one kept-alive connection at a time: enough workers for the clients of
+    // a small distributor, beyond cpp-httplib's default of eight.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    m_server->set_tcp_nodelay(true); // small replies go out at once, not after a delayed ACK
     m_server->Post("/datasnap/call", [this](const httplib::Request& request, httplib::Response& response) {
         auto [status, body] = handle(request.body);
         response.status = status;
         response.set_content(std::move(body), "application/json; charset=utf-8");
     });
     const std::string host = address.toStdString();
-    const int bound = port > 0 ? (m_server->bind_to_port(host, port) ? port : -1) : m_server->bind_to_any_port(host);
+    const int bound = m_server->bindWide(host, port);
     if (bound <= 0)
         throw std::runtime_error(QStringLiteral("%1:%2 dinlenemiyor").arg(address).arg(port).toStdString());
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
@@ -67,6 +85,10 @@ std::pair<int, std::string> RemoteServer::handle(std::string body) {
         if (const auto text = m_faults.failureOf(name)) return failure(500, *text);
         kit::WireWriter result = kit::WireWriter::reply();
         CallContext context{params, result, m_pool.local(), m_settings, m_faults};
+        // Writers queue here rather than in SQLite, whose busy handler waits in growing sleeps;
+        // readers run beside them (WAL).
+        std::unique_lock<std::mutex> writing(m_writes, std::defer_lock);
+        if (kWriters.contains(name)) writing.lock();
         (*method)(context);
         params.finish(); // a method reads all its parameters before it works; this only confirms it
         return {200, result.finish()};

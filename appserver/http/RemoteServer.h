@@ -5,13 +5,12 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 
-namespace httplib {
-class Server;
-}
+class HttpServer;
 class DatabasePool;
 class Dispatcher;
 class Faults;
@@ -36,6 +35,7 @@ private:
     const Dispatcher& m_methods;
     Faults& m_faults;
     kit::WireLimits m_limits;
-    std::unique_ptr<httplib::Server> m_server;
+    std::mutex m_writes; // one writing call at a time: SQLite's busy wait sleeps in steps
+    std::unique_ptr<HttpServer> m_server;
     std::thread m_thread;
 };

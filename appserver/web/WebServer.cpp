@@ -1,6 +1,7 @@
 #include "appserver/web/WebServer.h"
 
 #include "appserver/db/DatabasePool.h"
+#include "appserver/http/HttpServer.h"
 #include "kit/data/DayCount.h"
 
 #include <httplib.h>
@@ -47,11 +48,11 @@ WebServer::~WebServer() {
 }
 
 int WebServer::start(const QString& address, int port) {
-    m_server = std::make_unique<httplib::Server>();
+    m_server = std::make_unique<HttpServer>();
     m_server->set_payload_max_length(1 << 20);
     routes();
     const std::string host = address.toStdString();
-    const int bound = port > 0 ? (m_server->bind_to_port(host, port) ? port : -1) : m_server->bind_to_any_port(host);
+    const int bound = m_server->bindWide(host, port);
     if (bound <= 0)
         throw std::runtime_error(QStringLiteral("%1:%2 dinlenemiyor").arg(address).arg(port).toStdString());
     m_thread = std::thread([this] { m_server->listen_after_bind(); });

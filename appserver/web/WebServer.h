@@ -5,9 +5,7 @@
 #include <memory>
 #include <thread>
 
-namespace httplib {
-class Server;
-}
+class HttpServer;
 class DatabasePool;
 
 // The web side of the demo server: product pictures, the registration request form, the
@@ -24,6 +22,6 @@ private:
     void routes();
 
     DatabasePool& m_pool;
-    std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<HttpServer> m_server;
     std::thread m_thread;
 };

@@ -90,6 +90,9 @@ void Connection::open() {
         throw NetError(NetError::Kind::Connect, QStringLiteral("Geçersiz port: \"%1\".").arg(m_port));
     auto session = std::make_unique<Session>(m_hostName.toStdString(), port);
     session->set_keep_alive(true);
+    // A call is a small request and a reply: without this, Nagle's algorithm and delayed
+    // acknowledgements hold every call back by tens of milliseconds.
+    session->set_tcp_nodelay(true);
     session->set_connection_timeout(std::chrono::milliseconds(m_connectTimeoutMs));
     session->set_read_timeout(std::chrono::milliseconds(m_readTimeoutMs));
     session->set_write_timeout(std::chrono::milliseconds(m_readTimeoutMs));
