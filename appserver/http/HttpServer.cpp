@@ -2,13 +2,31 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
+#include <stdexcept>
+
 namespace {
 constexpr int kBacklog = 512;
 }
 
-int HttpServer::bindWide(const std::string& host, int port) {
+HttpServer::~HttpServer() {
+    stopListening();
+}
+
+int HttpServer::start(const QString& address, int port) {
+    const std::string host = address.toStdString();
     const int bound = port > 0 ? (bind_to_port(host, port) ? port : -1) : bind_to_any_port(host);
+    if (bound <= 0)
+        throw std::runtime_error(QStringLiteral("%1:%2 dinlenemiyor").arg(address).arg(port).toStdString());
     // Listening again on a listening socket only sets its backlog anew.
-    if (bound > 0) ::listen(svr_sock_, kBacklog);
+    ::listen(svr_sock_, kBacklog);
+    m_thread = std::thread([this] { listen_after_bind(); });
+    while (!is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return bound;
+}
+
+void HttpServer::stopListening() {
+    stop();
+    if (m_thread.joinable()) m_thread.join();
 }

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 const QString kPrefix = QStringLiteral("TServerMethods1.");
@@ -57,19 +58,11 @@ int RemoteServer::start(const QString& address, int port) {
         response.status = status;
         response.set_content(std::move(body), "application/json; charset=utf-8");
     });
-    const std::string host = address.toStdString();
-    const int bound = m_server->bindWide(host, port);
-    if (bound <= 0)
-        throw std::runtime_error(QStringLiteral("%1:%2 dinlenemiyor").arg(address).arg(port).toStdString());
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    while (!m_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return bound;
+    return m_server->start(address, port);
 }
 
 void RemoteServer::stop() {
-    if (m_server) m_server->stop();
-    if (m_thread.joinable()) m_thread.join();
+    if (m_server) m_server->stopListening();
 }
 
 std::pair<int, std::string> RemoteServer::handle(std::string body) {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 class HttpServer;
@@ -37,5 +36,4 @@ private:
     kit::WireLimits m_limits;
     std::mutex m_writes; // one writing call at a time: SQLite's busy wait sleeps in steps
     std::unique_ptr<HttpServer> m_server;
-    std::thread m_thread;
 };

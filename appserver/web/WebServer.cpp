@@ -10,7 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <stdexcept>
 
 namespace {
 const char* kHtml = "text/html; charset=utf-8";
@@ -51,19 +50,11 @@ int WebServer::start(const QString& address, int port) {
     m_server = std::make_unique<HttpServer>();
     m_server->set_payload_max_length(1 << 20);
     routes();
-    const std::string host = address.toStdString();
-    const int bound = m_server->bindWide(host, port);
-    if (bound <= 0)
-        throw std::runtime_error(QStringLiteral("%1:%2 dinlenemiyor").arg(address).arg(port).toStdString());
-    m_thread = std::thread([this] { m_server->listen_after_bind(); });
-    while (!m_server->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return bound;
+    return m_server->start(address, port);
 }
 
 void WebServer::stop() {
-    if (m_server) m_server->stop();
-    if (m_thread.joinable()) m_thread.join();
+    if (m_server) m_server->stopListening();
 }
 
 void WebServer::routes() {

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <memory>
-#include <thread>
 
 class HttpServer;
 class DatabasePool;
@@ -23,5 +22,4 @@ private:
 
     DatabasePool& m_pool;
     std::unique_ptr<HttpServer> m_server;
-    std::thread m_thread;
 };

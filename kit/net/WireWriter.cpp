@@ -64,61 +64,30 @@ void WireWriter::addRecord(const JsonRecord* record) {
 }
 
 void WireWriter::addTable(const Dataset& table) {
-    JsonWriter& out = d->out;
-    out.StartObject();
-    out.Key("table");
-    out.StartObject();
-    out.Key("columns");
-    out.StartArray();
-    for (int c = 0; c < table.fieldCount(); ++c) {
-        out.StartObject();
-        out.Key("name");
-        RecordWriter::writeString(out, table.field(c).name());
-        out.Key("type");
-        RecordWriter::writeString(out, fieldTypeName(table.field(c).type()));
-        out.EndObject();
-    }
-    out.EndArray();
-    out.Key("rows");
-    out.StartArray();
+    std::vector<TableColumn> columns;
+    for (int c = 0; c < table.fieldCount(); ++c)
+        columns.push_back({table.field(c).name(), table.field(c).type()});
+    beginTable(columns);
     for (int r = 0; r < table.recordCount(); ++r) {
-        out.StartArray();
+        beginRow();
         for (int c = 0; c < table.fieldCount(); ++c) {
             const Column& column = table.field(c);
             if (column.isNull(r)) {
-                out.Null();
+                cellNull();
                 continue;
             }
             switch (column.type()) {
             case FieldType::Int32:
-            case FieldType::Int64:
-                out.Int64(column.int64At(r));
-                break;
-            case FieldType::Bool:
-                out.Bool(column.boolAt(r));
-                break;
-            case FieldType::String: {
-                const std::string_view bytes = column.bytesAt(r);
-                out.String(bytes.data(), rapidjson::SizeType(bytes.size()), true);
-                break;
-            }
-            case FieldType::Blob: {
-                const std::string_view bytes = column.bytesAt(r);
-                const QByteArray encoded =
-                    QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())).toBase64();
-                out.String(encoded.constData(), rapidjson::SizeType(encoded.size()), true);
-                break;
-            }
-            default:
-                RecordWriter::writeDouble(out, column.doubleAt(r));
-                break;
+            case FieldType::Int64: cellInt(column.int64At(r)); break;
+            case FieldType::Bool: cellBool(column.boolAt(r)); break;
+            case FieldType::String: cellText(column.bytesAt(r)); break;
+            case FieldType::Blob: cellBlob(column.bytesAt(r)); break;
+            default: cellDouble(column.doubleAt(r)); break;
             }
         }
-        out.EndArray();
+        endRow();
     }
-    out.EndArray();
-    out.EndObject();
-    out.EndObject();
+    endTable();
 }
 
 void WireWriter::beginTable(const std::vector<TableColumn>& columns) {
