@@ -3,6 +3,9 @@
 #include "appserver/db/DatabaseError.h"
 #include "appserver/db/SearchText.h"
 #include "appserver/methods/Pricing.h"
+#include "kit/data/DayCount.h"
+
+#include <QDateTime>
 
 #include <sqlite3.h>
 
@@ -31,6 +34,11 @@ void fold(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+void saat(sqlite3_context* context, int, sqlite3_value** argv) {
+    const QByteArray text = kit::DayCount::toDateTime(sqlite3_value_double(argv[0])).toString(QStringLiteral("HH:mm")).toUtf8();
+    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 void add(sqlite3* db, const char* name, int arguments, void (*function)(sqlite3_context*, int, sqlite3_value**)) {
     if (sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function, nullptr,
                                    nullptr, nullptr) != SQLITE_OK)
@@ -43,4 +51,5 @@ void SqlFunctions::install(sqlite3* db) {
     add(db, "round2", 1, round2);
     add(db, "indirimyazi", 4, indirimyazi);
     add(db, "fold", 1, fold);
+    add(db, "saat", 1, saat);
 }

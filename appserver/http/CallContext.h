@@ -3,6 +3,8 @@
 #include "kit/net/WireReader.h"
 #include "kit/net/WireWriter.h"
 
+#include <QByteArray>
+
 class Database;
 class Faults;
 struct ServerSettings;
@@ -15,4 +17,7 @@ struct CallContext {
     Database& db;
     const ServerSettings& settings;
     Faults& faults;
+
+    // A stream result: its size, then the bytes (cut short when that fault is staged).
+    void stream(QByteArray bytes);
 };

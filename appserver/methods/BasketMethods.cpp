@@ -105,8 +105,7 @@ void basket(CallContext& ctx) {
 SELECT b.secim, b.sirano, b.stokno, b.barkod, b.stokadi, p.marka, p.model, p.finish_kod, CAST(b.kdv AS INTEGER),
        b.miktar, b.fiyat, b.tutar, b.ind1, b.ind2, b.ind3, b.ind4, b.indirim_tutar, b.vergi_tutari, b.net_birim,
        b.net_tutar, indirimyazi(b.ind1, b.ind2, b.ind3, b.ind4), b.tarih, 0, b.carino, b.tarih, 0, p.oem1,
-       'TL', 1.0, b.verenid, printf('%02d:%02d', CAST((b.tarih - CAST(b.tarih AS INTEGER)) * 24 AS INTEGER),
-              CAST((b.tarih - CAST(b.tarih AS INTEGER)) * 1440 AS INTEGER) % 60),
+       'TL', 1.0, b.verenid, saat(b.tarih),
        0, 0, '', 0, b.verenid, COALESCE(u.adi, ''), c.carikod, c.adi,
        p.oem1, p.oem2, p.oem3, p.oem4, p.stokno, p.uretici_kod, p.adi2, p.dp_kod, p.ana_grup, p.ozel_kod, p.p_kod,
        COALESCE(s.merkez, 0), COALESCE(s.eldeki, 0)

@@ -4,7 +4,6 @@
 #include "appserver/db/QueryTable.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
-#include "appserver/http/Faults.h"
 #include "appserver/methods/OrderLineRows.h"
 #include "appserver/methods/PdfDocument.h"
 #include "appserver/methods/Pricing.h"
@@ -97,8 +96,7 @@ void invoice(CallContext& ctx) {
 SELECT p.oem1, p.adi, p.finish_kod, p.marka, p.model, p.ana_grup, p.birim, l.miktar, l.fiyat, l.tutar, l.ind1, l.ind2,
        CAST(l.kdv AS INTEGER), l.indirim, 0.0, round2(l.net_tutar / l.miktar), l.net_tutar, p.ozel_kod, p.barkod,
        i.tarih, i.tip, i.belge_no, l.vergi, i.irsaliye_no, i.tarih, i.aciklama,
-       printf('%02d:%02d', CAST((i.tarih - CAST(i.tarih AS INTEGER)) * 24 AS INTEGER),
-              CAST((i.tarih - CAST(i.tarih AS INTEGER)) * 1440 AS INTEGER) % 60),
+       saat(i.tarih),
        i.vade_gun, i.siparis_no, i.tarih, 'Satış İrsaliyesi', i.satici_adi, i.idno, p.uretici_kod, c.carikod
 FROM invoice_lines l JOIN invoices i ON i.idno = l.idno JOIN parts p ON p.stokno = l.stokno
 JOIN customers c ON c.carino = i.carino WHERE i.carino = ? AND i.idno = ? ORDER BY l.id)");
@@ -145,8 +143,7 @@ void collection(CallContext& ctx) {
     ctx.params.finish();
     Statement q = ctx.db.prepare(R"(
 SELECT tarih, tip, cins, vade, tutar, aciklama, belge_no, ref,
-       printf('%02d:%02d', CAST((tarih - CAST(tarih AS INTEGER)) * 24 AS INTEGER),
-              CAST((tarih - CAST(tarih AS INTEGER)) * 1440 AS INTEGER) % 60),
+       saat(tarih),
        doviz, 1.0, doviz_tutar
 FROM collections WHERE idno = ?)");
     q.bind(1, idno);
@@ -170,7 +167,7 @@ void receiptNumber(CallContext& ctx) {
 }
 
 QString money(double value) {
-    return kit::NumberFormat::format(value, QStringLiteral("#,##0.00")) + QStringLiteral(" TL");
+    return Pricing::amountText(value) + QStringLiteral(" TL");
 }
 
 void receiptPdf(CallContext& ctx) {
@@ -182,8 +179,7 @@ FROM card_receipts r JOIN collections k ON k.idno = r.idno JOIN customers c ON c
 WHERE r.sirano = ?)");
     q.bind(1, sirano);
     if (!q.step()) {
-        ctx.result.addInt(0);
-        ctx.result.addStream({});
+        ctx.stream({});
         return;
     }
     PdfDocument doc(QStringLiteral("Sanal POS Ödeme Dekontu"));
@@ -196,10 +192,7 @@ WHERE r.sirano = ?)");
     doc.line(QStringLiteral("Taksit:"), q.text(3));
     doc.line(QStringLiteral("Onay Kodu:"), q.text(4));
     doc.line(QStringLiteral("Tutar:"), money(q.real(5)));
-    QByteArray pdf = doc.render();
-    ctx.result.addInt(pdf.size());
-    if (ctx.faults.streamsShortened()) pdf.chop(pdf.size() / 10 + 1);
-    ctx.result.addStream(pdf);
+    ctx.stream(doc.render());
 }
 
 // The balance as plain text for the payment page's address: no blanks, no separators.

@@ -1,5 +1,7 @@
 #include "appserver/methods/Pricing.h"
 
+#include "kit/data/NumberFormat.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -24,6 +26,10 @@ Pricing::Line Pricing::line(double quantity, double price, double vatPercent, co
     l.indirimTutar = round2(l.tutar - l.netTutar);
     l.vergiTutari = round2(l.netTutar * vatPercent / 100.0);
     return l;
+}
+
+QString Pricing::amountText(double value) {
+    return kit::NumberFormat::format(value, QStringLiteral("#,##0.00"));
 }
 
 QString Pricing::discountText(const Discounts& d) {

@@ -21,4 +21,5 @@ public:
     static double net(double price, const Discounts& d); // a rate of 0 or less is skipped
     static Line line(double quantity, double price, double vatPercent, const Discounts& d);
     static QString discountText(const Discounts& d); // "10+5", rates of 0 or less left out; "" for none
+    static QString amountText(double value);          // "1.234,50" for documents
 };

@@ -4,7 +4,6 @@
 #include "appserver/db/QueryTable.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
-#include "appserver/http/Faults.h"
 #include "server/TAcilisEkranlariki.h"
 #include "server/TSonucBilgisi.h"
 
@@ -65,10 +64,7 @@ void banner(CallContext& ctx, int number) {
     ctx.params.finish();
     Statement q = ctx.db.prepare("SELECT data FROM banners WHERE no = ?");
     q.bind(1, number);
-    QByteArray data = q.step() ? q.blob(0) : QByteArray();
-    ctx.result.addInt(data.size());
-    if (ctx.faults.streamsShortened() && !data.isEmpty()) data.chop(data.size() / 10 + 1);
-    ctx.result.addStream(data);
+    ctx.stream(q.step() ? q.blob(0) : QByteArray());
 }
 
 // One row of counts for the tab badges: basket lines, new parts, campaign parts,

@@ -5,11 +5,10 @@
 #include "appserver/db/SearchText.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
-#include "appserver/http/Faults.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/methods/PdfDocument.h"
+#include "appserver/methods/Pricing.h"
 #include "kit/data/DayCount.h"
-#include "kit/data/NumberFormat.h"
 #include "server/TSonucBilgisi.h"
 #include "server/TTusSonuclari.h"
 
@@ -130,13 +129,24 @@ void counters(CallContext& ctx) {
     ctx.result.addRecord(&t);
 }
 
-QString money(double value) {
-    return kit::NumberFormat::format(value, QStringLiteral("#,##0.00"));
-}
-
 // Report dates come with the time of day; the range is whole days, both ends included.
 std::pair<double, double> days(double from, double to) {
     return {std::floor(from), std::floor(to) + 1.0};
+}
+
+// A report over a date range for the customers the login record may see: the query's
+// condition binds them as ?1 to ?3 and the range as ?4 (from) and ?5 (before).
+Statement rangeQuery(CallContext& ctx, const std::string& sql) {
+    TSonucBilgisi b;
+    ctx.params.record(b);
+    const double from = ctx.params.number();
+    const double to = ctx.params.number();
+    ctx.params.finish();
+    const auto [start, end] = days(from, to);
+    Statement q = ctx.db.prepare(sql);
+    bindVisible(q, b);
+    q.bind(4, start).bind(5, end);
+    return q;
 }
 
 QByteArray customerSummary(Database& db, int carino, double date) {
@@ -156,10 +166,10 @@ QByteArray customerSummary(Database& db, int carino, double date) {
     double balance = 0;
     while (e.step()) {
         balance += e.real(3) - e.real(4);
-        rows.push_back({kit::DayCount::dateText(e.real(0)), e.text(1), e.text(2), money(e.real(3)), money(e.real(4)),
-                        money(balance)});
+        rows.push_back({kit::DayCount::dateText(e.real(0)), e.text(1), e.text(2), Pricing::amountText(e.real(3)), Pricing::amountText(e.real(4)),
+                        Pricing::amountText(balance)});
     }
-    doc.line(QStringLiteral("Bakiye:"), money(balance) + QStringLiteral(" TL"));
+    doc.line(QStringLiteral("Bakiye:"), Pricing::amountText(balance) + QStringLiteral(" TL"));
     doc.table({QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Evrak"), QStringLiteral("Borç"),
                QStringLiteral("Alacak"), QStringLiteral("Bakiye")},
               std::move(rows));
@@ -181,7 +191,7 @@ QByteArray receivables(Database& db, const TSonucBilgisi& b, const QString& rep,
     q.bind(4, rep).bind(5, std::floor(date) + 1.0);
     std::vector<QStringList> rows;
     while (q.step())
-        rows.push_back({q.text(0), q.text(1), q.text(2), money(q.real(3)), money(std::max(0.0, q.real(4)))});
+        rows.push_back({q.text(0), q.text(1), q.text(2), Pricing::amountText(q.real(3)), Pricing::amountText(std::max(0.0, q.real(4)))});
     doc.table({QStringLiteral("Cari Kod"), QStringLiteral("Cari Adı"), QStringLiteral("Satıcı"), QStringLiteral("Bakiye"),
                QStringLiteral("Vadesi Geçen")},
               std::move(rows));
@@ -205,10 +215,10 @@ QByteArray purchasesAndSales(Database& db, int carino, const QString& rep, doubl
     while (q.step()) {
         sales += q.real(3);
         payments += q.real(4);
-        rows.push_back({kit::DayCount::dateText(q.real(0)), q.text(1), q.text(2), money(q.real(3)), money(q.real(4))});
+        rows.push_back({kit::DayCount::dateText(q.real(0)), q.text(1), q.text(2), Pricing::amountText(q.real(3)), Pricing::amountText(q.real(4))});
     }
-    doc.line(QStringLiteral("Satış Toplamı:"), money(sales) + QStringLiteral(" TL"));
-    doc.line(QStringLiteral("Tahsilat Toplamı:"), money(payments) + QStringLiteral(" TL"));
+    doc.line(QStringLiteral("Satış Toplamı:"), Pricing::amountText(sales) + QStringLiteral(" TL"));
+    doc.line(QStringLiteral("Tahsilat Toplamı:"), Pricing::amountText(payments) + QStringLiteral(" TL"));
     doc.table({QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Evrak"), QStringLiteral("Satış"),
                QStringLiteral("Tahsilat")},
               std::move(rows));
@@ -243,19 +253,11 @@ void report(CallContext& ctx) {
         pdf = purchasesAndSales(ctx.db, carino, saticiadi, tarih1, tarih2);
     else
         throw MethodError(QStringLiteral("Rapor bulunamadı: %1").arg(raporno));
-    ctx.result.addInt(pdf.size());
-    if (ctx.faults.streamsShortened()) pdf.chop(pdf.size() / 10 + 1);
-    ctx.result.addStream(pdf);
+    ctx.stream(pdf);
 }
 
 void ordersReport(CallContext& ctx) {
-    TSonucBilgisi b;
-    ctx.params.record(b);
-    const double from = ctx.params.number();
-    const double to = ctx.params.number();
-    const auto [start, end] = days(from, to);
-    ctx.params.finish();
-    Statement q = ctx.db.prepare(R"(
+    Statement q = rangeQuery(ctx, R"(
 SELECT COALESCE(r.adi, ''), o.tarih, CAST(o.sirano AS REAL), COALESCE(SUM(l.vergi_tutari), 0),
        COALESCE(SUM(l.net_tutar), 0), COALESCE(SUM(l.tutar), 0), o.carino, 'TL', 1.0, o.verenid,
        COALESCE(t.adi, ''), COALESCE(d.adi, ''), COALESCE(u.adi, ''), c.carikod, c.adi, COALESCE(st.adi, ''),
@@ -265,8 +267,6 @@ LEFT JOIN order_lines l ON l.siparis_sirano = o.sirano LEFT JOIN cargo_types t O
 LEFT JOIN delivery_states d ON d.id = o.teslim_id LEFT JOIN users u ON u.sirano = o.verenid
 LEFT JOIN order_states st ON st.id = o.durum LEFT JOIN cargo_firms f ON f.id = o.kargo_firma_id
 WHERE )" + kVisible + " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY o.sirano ORDER BY 1, o.tarih");
-    bindVisible(q, b);
-    q.bind(4, start).bind(5, end);
     static const QueryTable::Columns columns = {
         {"SATICIADI", FieldType::String}, {"TARIH", FieldType::DateTime}, {"IDNO", FieldType::Float},
         {"VERGI", FieldType::Float},      {"NETTUTAR", FieldType::Float}, {"TUTAR", FieldType::Float},
@@ -279,19 +279,11 @@ WHERE )" + kVisible + " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY o.sirano ORD
 }
 
 void topSellers(CallContext& ctx) {
-    TSonucBilgisi b;
-    ctx.params.record(b);
-    const double from = ctx.params.number();
-    const double to = ctx.params.number();
-    const auto [start, end] = days(from, to);
-    ctx.params.finish();
-    Statement q = ctx.db.prepare(R"(
+    Statement q = rangeQuery(ctx, R"(
 SELECT p.barkod, p.kod, p.adi, p.departman, SUM(l.miktar), SUM(l.net_tutar), SUM(l.vergi_tutari), SUM(l.tutar)
 FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano JOIN customers c ON c.carino = o.carino
 JOIN parts p ON p.stokno = l.stokno
 WHERE )" + kVisible + " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY l.stokno ORDER BY 5 DESC, 8 DESC LIMIT 500");
-    bindVisible(q, b);
-    q.bind(4, start).bind(5, end);
     static const QueryTable::Columns columns = {
         {"BARKOD", FieldType::String},  {"KOD", FieldType::String},      {"ADI", FieldType::String},
         {"DEPARTMAN", FieldType::String}, {"MIKTAR", FieldType::Float},  {"NETTUTAR", FieldType::Float},
