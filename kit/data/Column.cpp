@@ -108,7 +108,7 @@ std::string_view Column::bytesAt(int row) const {
         if (it != m_edited.end()) return it->second;
     }
     const auto begin = m_offsets[std::size_t(row)];
-    return std::string_view(m_arena).substr(begin, m_offsets[std::size_t(row) + 1] - begin);
+    return m_arena.view(begin, m_offsets[std::size_t(row) + 1] - begin);
 }
 
 QString Column::stringAt(int row) const {
@@ -393,7 +393,7 @@ void Column::truncate(int rows) {
     m_u8.resize(std::min(m_u8.size(), n));
     if (isBytesType(m_type)) {
         m_offsets.resize(n + 1);
-        m_arena.resize(m_offsets.back());
+        m_arena.truncate(m_offsets.back());
         std::erase_if(m_edited, [rows](const auto& e) { return e.first >= rows; });
     }
     for (int r = rows; r < m_size && std::size_t(r) / 64 < m_nulls.size(); ++r)
@@ -406,7 +406,7 @@ void Column::clear() {
     m_i64 = {};
     m_f64 = {};
     m_u8 = {};
-    m_arena = {};
+    m_arena.clear();
     m_offsets = {0};
     m_edited = {};
     m_nulls = {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/data/FieldType.h"
+#include "kit/data/TextArena.h"
 
 #include <QString>
 #include <QVariant>
@@ -65,6 +66,14 @@ public:
         m_offsets.push_back(std::uint32_t(m_arena.size()));
         ++m_size;
     }
+    // The same for bytes that stay readable TextArena::kSlack bytes past their end.
+    [[gnu::always_inline]] void pushTextPadded(std::string_view bytes) {
+        if (m_arena.size() + bytes.size() > kMaxArenaBytes) [[unlikely]]
+            arenaFull();
+        m_arena.appendPadded(bytes.data(), bytes.size());
+        m_offsets.push_back(std::uint32_t(m_arena.size()));
+        ++m_size;
+    }
     void appendValue(const QVariant& value); // converts; throws DatasetError when it cannot
 
     void setValue(int row, const QVariant& value); // throws DatasetError when it cannot convert
@@ -89,7 +98,7 @@ private:
     std::vector<std::int64_t> m_i64; // Int64 and Currency (x 10000)
     std::vector<double> m_f64;       // Float, Bcd and temporal kinds
     std::vector<std::uint8_t> m_u8;  // Bool
-    std::string m_arena;             // String and Blob
+    TextArena m_arena;               // String and Blob
     std::vector<std::uint32_t> m_offsets{0};
     std::unordered_map<int, std::string> m_edited;
     std::vector<std::uint64_t> m_nulls;

@@ -6,6 +6,7 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <limits>
 
 namespace kit {
@@ -51,6 +52,22 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
         break;
     }
     case FieldType::String: {
+        // Most texts hold no escape: take their bytes straight from the message (its UTF-8
+        // is checked when the message is indexed) instead of unescaping them into a buffer.
+        std::string_view raw = cell.raw_json_token();
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
+            raw.remove_suffix(1);
+        if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"' &&
+            std::memchr(raw.data() + 1, 0x5c, raw.size() - 2) == nullptr) {
+            simdjson::ondemand::raw_json_string consumed;
+            if (cell.get_raw_json_string().get(consumed) == simdjson::SUCCESS) {
+                raw = raw.substr(1, raw.size() - 2);
+                if (raw.size() > limits.maxStringBytes)
+                    JsonScalars::fail(QStringLiteral("%1 sütununda metin uzunluk sınırı aşıldı").arg(column.name()));
+                column.pushTextPadded(raw); // the message keeps the parser's padding
+                return;
+            }
+        }
         std::string_view v;
         if (cell.get_string().get(v) == simdjson::SUCCESS) {
             if (v.size() > limits.maxStringBytes)

@@ -15,6 +15,7 @@ class TstWireCodec : public QObject {
     Q_OBJECT
 private slots:
     void tableRoundTripKeepsKindsNullsAndText();
+    void textsOfEveryLengthAndEscape();
     void scalarsInOrder();
     void requestCarriesCommandAndParams();
     void faultsAreCleanErrors_data();
@@ -56,6 +57,46 @@ void TstWireCodec::tableRoundTripKeepsKindsNullsAndText() {
     }
     QCOMPARE(table->field(5).stringAt(0), text);
     QCOMPARE(table->field(10).bytesAt(0), std::string_view("\x00\x01\xff", 3));
+}
+
+// Texts without escapes are copied from the message in 32-byte blocks, the others unescaped:
+// every length around the block size, escapes anywhere, and spaces between tokens.
+void TstWireCodec::textsOfEveryLengthAndEscape() {
+    Dataset source;
+    source.addField(QStringLiteral("T"), FieldType::String);
+    QStringList texts;
+    for (int length = 0; length <= 70; ++length) {
+        const QString plain = QString(length, QLatin1Char('a')) + QStringLiteral("ş").repeated(length % 3);
+        texts << plain;
+        if (length > 0) {
+            for (const QString& escape : {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("\n")}) {
+                QString withEscape = plain;
+                withEscape.insert(length % 2 ? 0 : withEscape.size(), escape);
+                texts << withEscape;
+            }
+        }
+    }
+    for (const QString& text : texts)
+        source.appendRecord({text});
+    WireWriter writer = WireWriter::reply();
+    writer.addTable(source);
+    WireReader reader(writer.finish(), "result");
+    const std::unique_ptr<Dataset> table = reader.table();
+    reader.finish();
+    QCOMPARE(table->recordCount(), int(texts.size()));
+    for (int r = 0; r < texts.size(); ++r)
+        QCOMPARE(table->field(0).stringAt(r), texts[r]);
+
+    WireReader spaced(std::string(R"({"result":[{"table":{"columns":[{"name":"A","type":"string"},{"name":"B","type":"string"}],)"
+                                  R"("rows":[ [ "ab" , "c\"d"  ] , ["" ,"x"] ] } } ] })"),
+                      "result");
+    const std::unique_ptr<Dataset> two = spaced.table();
+    spaced.finish();
+    QCOMPARE(two->field(0).stringAt(0), QStringLiteral("ab"));
+    QCOMPARE(two->field(1).stringAt(0), QStringLiteral("c\"d"));
+    QCOMPARE(two->field(0).stringAt(1), QString());
+    QVERIFY(!two->field(0).isNull(1));
+    QCOMPARE(two->field(1).stringAt(1), QStringLiteral("x"));
 }
 
 void TstWireCodec::scalarsInOrder() {
