@@ -164,7 +164,7 @@ void TstAppServer::basketToOrder() {
     auto parts = m_client->StokAraGetirKelvar(QStringLiteral("BALATA"), &b);
     QVERIFY(parts->recordCount() >= 3);
     for (int r = 0; r < 3; ++r) {
-        auto f = [&](const char* n) { return parts->fieldByName(QString::fromLatin1(n)); };
+        auto f = [&](const char* n) -> const kit::Column& { return parts->fieldByName(QString::fromLatin1(n)); };
         QCOMPARE(m_client->SepetEkle2(&b, 5, f("STOK_STOKNO").int32At(r), f("BARKOD").stringAt(r), f("ADI").stringAt(r),
                                       2.0 + r, 20, 100.0, 10, b.Sirano(), 0, 5, 0, 0),
                  1);
@@ -221,7 +221,7 @@ void TstAppServer::openBalanceChanges() {
     QVERIFY(balances->recordCount() >= 2);
     for (const QString& open : column(*balances, "KALAN"))
         QVERIFY(open.toDouble() > 0);
-    auto field = [&](const char* n, int) { return balances->fieldByName(QString::fromLatin1(n)); };
+    auto field = [&](const char* n, int) -> const kit::Column& { return balances->fieldByName(QString::fromLatin1(n)); };
     const int line = field("STOKHAR_NO", 0).int32At(0);
     const int delivered = int(field("TESLIMEDILEN", 0).doubleAt(0));
     m_client->BakiyeDegistir(&b, field("STOK_STOKNO", 0).int32At(0), line, line, 4, 4, field("BARKOD", 0).stringAt(0));
