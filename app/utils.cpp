@@ -90,6 +90,17 @@ QString YerelIpAl() {
     return addresses.isEmpty() ? kLoopback : addresses.first();
 }
 
+QString SunucuAdi;
+QString ResimAdresi;
+
+QString YerelVeriKlasoru() {
+    QString path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir().mkpath(path);
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
 QString AyarKlasoru() {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                          QStringLiteral("/kelvarotomotiv");

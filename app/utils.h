@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 
 namespace kit {
@@ -20,9 +19,14 @@ QString BilgisayarAdiAl(); // the computer name, empty on failure
 QString KullaniciAdiAl();  // the user's login name, empty on failure
 QString YerelIpAl();       // first IPv4 address of the own host name, "127.0.0.1" on failure
 
+// Server addresses, set once by the login window: the application server's host name and
+// the base address of the product pictures.
+extern QString SunucuAdi;
+extern QString ResimAdresi;
 // Per-user folders.
-QString AyarKlasoru();     // settings folder ".../kelvarotomotiv", created (one level) when missing
-QString BelgelerKlasoru(); // Documents, no trailing separator
+QString YerelVeriKlasoru(); // the local (not roaming) application-data folder, no trailing separator
+QString AyarKlasoru();      // settings folder ".../kelvarotomotiv", created (one level) when missing
+QString BelgelerKlasoru();  // Documents, no trailing separator
 
 // Dialogs. Each may be called from any thread; the call is carried to the GUI thread and
 // the caller waits for the answer.

@@ -5,6 +5,17 @@ set(KELVAR_SERVER_PORT "9090" CACHE STRING "Application server port")
 set(KELVAR_CONNECT_TIMEOUT_MS "5000" CACHE STRING "Time-out for opening a connection to the application server")
 set(KELVAR_READ_TIMEOUT_MS "120000" CACHE STRING "Time-out for one remote call's reply (reports take long)")
 set(KELVAR_CLIENT_VERSION "6" CACHE STRING "Client version stated to the server")
+# The distributor's web server (pictures, request and payment pages, the web site), the
+# public-address echo and the update download: host[:port] each, plain HTTP.
+set(KELVAR_WEB_HOST "127.0.0.1:9091" CACHE STRING "Web server host[:port]")
+set(KELVAR_WEB_SITE_NAME "www.kelvarotomotiv.com.tr" CACHE STRING "Web site name shown in the main menu")
+set(KELVAR_ECHO_HOST "127.0.0.1:9091" CACHE STRING "Public-address echo service host[:port] (path /ip)")
+set(KELVAR_UPDATE_HOST "127.0.0.1:9091" CACHE STRING "Update download host[:port] (path /exe/<setup file>)")
+set(KELVAR_SETUP_FILE "KelvarSetup.exe" CACHE STRING "Name of the setup program the update downloads")
+set(KELVAR_STYLE_NAME "Kelvar Lacivert" CACHE STRING "Visual style of the client")
+set(KELVAR_FIRM_ADDRESS
+    "Kelvar Otomotiv Yedek Parça San. ve Tic. A.Ş.\\nOrganize Sanayi Bölgesi 4. Cadde No: 12 Başakşehir / İstanbul\\nTel: 0 (212) 555 01 00 - 0 (212) 555 01 01  Faks: 0 (212) 555 01 02\\ne-posta: info@kelvarotomotiv.com.tr"
+    CACHE STRING "Postal address, phones and e-mail shown on the login window (\\n between lines)")
 # Disk serials that several workstations share; all of them map to one identifier.
 set(KELVAR_SHARED_DISK_SERIALS "0000000000000000;00000000000000000001;WD-WCAV00000000" CACHE STRING
     "Disk serials (;-separated) that map to the shared workstation identifier")

@@ -1,16 +1,31 @@
 #include "tests/support/TestHttpServer.h"
 
-#include <httplib.h>
-
 #include <QTcpServer>
+#include <httplib.h>
 #include <stdexcept>
 
 TestHttpServer::TestHttpServer(Handler handler, int port)
     : m_server(std::make_unique<httplib::Server>()) {
     m_server->Post("/datasnap/call", [handler = std::move(handler)](const httplib::Request& request,
-                                                                  httplib::Response& response) {
+                                                                    httplib::Response& response) {
         handler(request, response);
     });
+    listen(port);
+}
+
+TestHttpServer::TestHttpServer(Handler handler, Handler get)
+    : m_server(std::make_unique<httplib::Server>()) {
+    m_server->Post("/datasnap/call", [handler = std::move(handler)](const httplib::Request& request,
+                                                                    httplib::Response& response) {
+        handler(request, response);
+    });
+    m_server->Get(".*", [get = std::move(get)](const httplib::Request& request, httplib::Response& response) {
+        get(request, response);
+    });
+    listen(0);
+}
+
+void TestHttpServer::listen(int port) {
     m_port = port > 0 ? (m_server->bind_to_port("127.0.0.1", port) ? port : -1)
                       : m_server->bind_to_any_port("127.0.0.1");
     if (m_port <= 0) throw std::runtime_error("test server could not bind");

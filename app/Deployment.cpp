@@ -1,0 +1,53 @@
+#include "app/Deployment.h"
+
+#include "kelvar_config.h"
+
+#include <optional>
+
+namespace {
+std::optional<Deployment>& installed() {
+    static std::optional<Deployment> deployment;
+    return deployment;
+}
+} // namespace
+
+QString Deployment::webBase() const {
+    return QStringLiteral("http://") + webHost + QLatin1Char('/');
+}
+
+QString Deployment::pictureBase() const {
+    return webBase() + QStringLiteral("resimgoster.ashx?id=");
+}
+
+QString Deployment::echoAddress() const {
+    return QStringLiteral("http://") + echoHost + QStringLiteral("/ip");
+}
+
+QString Deployment::updateAddress() const {
+    return QStringLiteral("http://") + updateHost + QStringLiteral("/exe/") + setupFile;
+}
+
+Deployment Deployment::builtIn() {
+    namespace c = kelvar::config;
+    Deployment d;
+    d.serverHost = c::kServerHost;
+    d.serverPort = c::kServerPort;
+    d.webHost = c::kWebHost;
+    d.webSiteName = c::kWebSiteName;
+    d.echoHost = c::kEchoHost;
+    d.updateHost = c::kUpdateHost;
+    d.setupFile = c::kSetupFile;
+    d.styleName = c::kStyleName;
+    d.firmAddress = c::kFirmAddress;
+    d.clientVersion = c::kClientVersion;
+    return d;
+}
+
+const Deployment& Deployment::current() {
+    if (!installed()) installed() = builtIn();
+    return *installed();
+}
+
+void Deployment::install(const Deployment& deployment) {
+    installed() = deployment;
+}

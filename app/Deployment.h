@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Where this build finds its servers, and the firm's own texts. Built from the generated
+// deployment constants; tests install their own (servers on free ports).
+class Deployment {
+public:
+    QString serverHost; // application server
+    QString serverPort;
+    QString webHost;     // web server: pictures, request and payment pages, the web site
+    QString webSiteName; // shown in the main menu
+    QString echoHost;    // public-address echo
+    QString updateHost;  // update download
+    QString setupFile;
+    QString styleName;
+    QString firmAddress; // postal address, phones and e-mail, one per line
+    int clientVersion = 0;
+
+    QString webBase() const;       // "http://" + web host + "/"
+    QString pictureBase() const;   // web base + "resimgoster.ashx?id="
+    QString echoAddress() const;   // "http://" + echo host + "/ip"
+    QString updateAddress() const; // "http://" + update host + "/exe/" + setup file
+
+    static Deployment builtIn();
+    static const Deployment& current();
+    static void install(const Deployment& deployment); // tests; GUI thread, before any use
+};

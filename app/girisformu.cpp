@@ -1,0 +1,250 @@
+#include "app/girisformu.h"
+
+#include "app/CustomerTypeSwitches.h"
+#include "app/Deployment.h"
+#include "app/dosyaindiru.h"
+#include "app/formistekyeniu.h"
+#include "app/utils.h"
+#include "kit/net/Connection.h"
+#include "kit/sys/IniFile.h"
+#include "kit/sys/Platform.h"
+#include "kit/tasks/IAwait.h"
+#include "kit/ui/BrowserView.h"
+#include "server/proxim.h"
+#include "ui_girisformu.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+#include <QUrl>
+#include <httplib.h>
+
+namespace {
+const QString kBolum = QStringLiteral("kullanici");
+const QString kHataliGiris = QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !");
+} // namespace
+
+Tgirisform::Tgirisform(kit::Connection& bagim_, TSonucBilgisi& Bilgim_, QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::Tgirisform>())
+    , bagim(bagim_)
+    , Bilgim(Bilgim_) {
+    ui->setupUi(this);
+    QFont yazi(QStringLiteral("Tahoma"));
+    yazi.setPixelSize(13);
+    yazi.setBold(true);
+    setFont(yazi);
+    yazi.setPixelSize(11);
+    yazi.setBold(false);
+    ui->RxLabel1->setFont(yazi);
+    // A window of its own with a taskbar button: the main window is not shown yet.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/kelvar/kelvar.svg")));
+    ui->Image1->setPixmap(QIcon(QStringLiteral(":/kelvar/giris_arka.svg")).pixmap(size()));
+    ui->RxLabel1->setText(Deployment::current().firmAddress);
+    ui->adi->installEventFilter(this);
+    ui->sifre->installEventFilter(this);
+    connect(ui->Button1, &QPushButton::clicked, this, &Tgirisform::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &Tgirisform::Button2Click);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // FormCreate: the server addresses, this workstation's identifier, the remembered login.
+    SunucuAdi = Deployment::current().serverHost;
+    ResimAdresi = Deployment::current().pictureBase();
+    m_idsi = BilgisayarIdAl();
+    AyarOku();
+}
+
+Tgirisform::~Tgirisform() {
+    *m_vazgec = true;
+}
+
+QString Tgirisform::AyarDosyasi() {
+    return AyarKlasoru() + QStringLiteral("/ayar.ini");
+}
+
+void Tgirisform::AyarOku() {
+    const kit::IniFile ayar(AyarDosyasi());
+    if (!ayar.exists()) return;
+    ui->benihatirla->setChecked(ayar.readBool(kBolum, QStringLiteral("hatırla"), true));
+    if (ui->benihatirla->isChecked()) {
+        ui->adi->setText(ayar.readString(kBolum, QStringLiteral("isim")));
+        ui->sifre->setText(ayar.readString(kBolum, QStringLiteral("sifre")));
+    }
+}
+
+void Tgirisform::AyarYaz() {
+    kit::IniFile ayar(AyarDosyasi());
+    ayar.writeString(kBolum, QStringLiteral("isim"), ui->adi->text());
+    ayar.writeString(kBolum, QStringLiteral("sifre"), ui->sifre->text());
+    ayar.writeBool(kBolum, QStringLiteral("hatırla"), ui->benihatirla->isChecked());
+    // A settings file that cannot be written only loses the remembered login.
+    ayar.save();
+}
+
+bool Tgirisform::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == ui->adi) return adiKeyDown();
+            if (watched == ui->sifre) return sifreKeyDown();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Tgirisform::adiKeyDown() {
+    if (ui->adi->text().trimmed().isEmpty()) {
+        UyariKutusu(QStringLiteral("Lütfen kullanıcı adını giriniz !"));
+        ui->adi->selectAll();
+        ui->adi->setFocus();
+        return true;
+    }
+    ui->sifre->selectAll();
+    ui->sifre->setFocus();
+    return true;
+}
+
+bool Tgirisform::sifreKeyDown() {
+    if (ui->sifre->text().trimmed().isEmpty()) {
+        UyariKutusu(QStringLiteral("Lütfen kullanıcı şifresini giriniz !"));
+        ui->sifre->selectAll();
+        ui->sifre->setFocus();
+        return true;
+    }
+    Button1Click();
+    return true;
+}
+
+void Tgirisform::Mesgul(bool mesgul) {
+    ui->RxGIFAnimator1->setVisible(mesgul);
+    if (mesgul)
+        ui->RxGIFAnimator1->start();
+    else
+        ui->RxGIFAnimator1->stop();
+}
+
+void Tgirisform::Button1Click() {
+    if (!ui->Button1->isEnabled()) return; // a login is already on its way
+    ui->Button1->setText(QStringLiteral("Bağlanıyor..."));
+    ui->Button1->setEnabled(false);
+    Mesgul(true);
+    auto i = std::make_shared<QString>();
+    kit::Async([i, vazgec = m_vazgec] { *i = DisIpAl(vazgec.get()); })
+        ->Await(
+            [this, i] {
+                ui->Button1->setText(QStringLiteral("Giriş!"));
+                Mesgul(false);
+                Devamet(*i);
+            },
+            this);
+}
+
+void Tgirisform::Button2Click() {
+    *m_vazgec = true;
+    kit::Platform::instance().exitProcess(0);
+    reject(); // reached only where ending the process is staged (tests)
+}
+
+QString Tgirisform::DisIpAl(const std::atomic_bool* vazgec) {
+    const QUrl echo(Deployment::current().echoAddress());
+    while (!(vazgec && *vazgec)) {
+        httplib::Client http(echo.host().toStdString(), echo.port(80));
+        http.set_connection_timeout(std::chrono::milliseconds(15000));
+        http.set_read_timeout(std::chrono::milliseconds(1500));
+        const auto reply = http.Get(echo.path(QUrl::FullyEncoded).toStdString());
+        if (reply && reply->status == 200) {
+            http.stop();
+            return QString::fromUtf8(reply->body.data(), qsizetype(reply->body.size())).trimmed();
+        }
+        kit::Platform::instance().sleep(1000);
+    }
+    return {};
+}
+
+void Tgirisform::Devamet(const QString& ip) {
+    if (ip.trimmed().isEmpty()) {
+        MesajGoster(QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !"), kit::MsgDlgType::Error,
+                    {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        ui->Button1->setEnabled(true);
+        return;
+    }
+    Bilgim.setDisip(ip);
+    bagim.setHostName(SunucuAdi);
+    auto dogrusonuc = std::make_shared<bool>(false);
+    kit::Async([this, dogrusonuc] { *dogrusonuc = GirisBilgisiAl(); })
+        ->Await(
+            [this, dogrusonuc] {
+                Mesgul(false);
+                if (!*dogrusonuc) {
+                    GirisHatali(QStringLiteral("Bağlantı Kurulamadı !"), kit::MsgDlgType::Error);
+                    return;
+                }
+                if (Bilgim.Version() != Deployment::current().clientVersion) {
+                    Tdosyaindir indir(this, Bilgim.Version());
+                    indir.exec();
+                }
+                if (!Bilgim.Varmi()) {
+                    KayitIstegi();
+                    kit::Platform::instance().exitProcess(0);
+                    reject();
+                    return;
+                }
+                if (ui->adi->text() == Bilgim.ADI() && ui->sifre->text() == Bilgim.SIFRE()) {
+                    AyarYaz();
+                    if (Bilgim.AKTIF() == 1) {
+                        if (CustomerTypeSwitches::isSalesRep(Bilgim.MusteriTipi()) && !MusteriSecimi()) {
+                            kit::Platform::instance().exitProcess(0);
+                            reject();
+                            return;
+                        }
+                        accept();
+                        return;
+                    }
+                }
+                GirisHatali(kHataliGiris, kit::MsgDlgType::Warning);
+            },
+            this);
+}
+
+void Tgirisform::GirisHatali(const QString& mesaj, kit::MsgDlgType tip) {
+    MesajGoster(mesaj, tip, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+    ui->Button1->setEnabled(true);
+    ui->adi->selectAll();
+    ui->adi->setFocus();
+}
+
+bool Tgirisform::GirisBilgisiAl() {
+    const std::unique_ptr<kit::Connection> kopya = bagim.CloneConnection();
+    if (!BaglantiAc(*kopya, 0)) return false;
+    try {
+        TServerMethods1Client istemci(*kopya);
+        const std::unique_ptr<TSonucBilgisi> sonuc = istemci.BuyukGetir(m_idsi);
+        if (!sonuc) return false;
+        Bilgim.Kopyala(*sonuc);
+    } catch (const std::exception&) {
+        return false;
+    }
+    kopya->close();
+    Bilgim.setBilgiSayarAdi(BilgisayarAdiAl());
+    Bilgim.setBilgisayarKullanici(KullaniciAdiAl());
+    Bilgim.setIcip(YerelIpAl());
+    Bilgim.setBILGISAYARID(BilgisayarIdAl());
+    Bilgim.setDisip(DisIpAl(m_vazgec.get()));
+    return true;
+}
+
+// The sales representative chooses the dealer to act for here; the choice window takes
+// this place. Until it does, the representative acts for the account's own dealer.
+bool Tgirisform::MusteriSecimi() {
+    return true;
+}
+
+void Tgirisform::KayitIstegi() {
+    Tformistekyeni istek(this);
+    istek.setWindowTitle(QStringLiteral("Kelvar Otomotiv B2B İstek Formu"));
+    istek.sitem()->navigate(QUrl(Deployment::current().webBase() +
+                                 QStringLiteral("formmailgonder.aspx?carino=0&kullanici=&id=") + m_idsi));
+    istek.exec();
+}

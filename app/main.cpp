@@ -1,0 +1,26 @@
+#include "app/Deployment.h"
+#include "app/FirmStyle.h"
+#include "app/Unit1.h"
+#include "kit/sys/Platform.h"
+#include "kit/ui/WidgetPlatform.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QScreen>
+
+int main(int argc, char** argv) {
+    // A browser view may open later; its engine needs this before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    kit::WidgetPlatform platform;
+    kit::Platform::install(&platform);
+    FirmStyle::apply(Deployment::current().styleName);
+
+    TForm1 form;
+    if (!form.FormCreate()) return 0;
+    // Without a window manager (a bare X server) maximising does nothing: take the screen.
+    if (const QScreen* screen = form.screen()) form.setGeometry(screen->availableGeometry());
+    form.showMaximized();
+    return application.exec();
+}

@@ -1,0 +1,188 @@
+#include "kit/ui/CountTabBar.h"
+
+#include "kit/ui/TSonuc.h"
+
+#include <QHoverEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+namespace kit {
+
+namespace {
+constexpr int kSelectedReach = 2; // how much further out the selected tab stands
+constexpr int kIconInset = 3;
+constexpr int kTextInset = 5;
+constexpr int kBadgeInsetX = 2;
+constexpr int kBadgeOutsetY = 3;
+constexpr int kBadgePadding = 3;
+
+bool isWest(QTabBar::Shape s) {
+    return s == QTabBar::RoundedWest || s == QTabBar::TriangularWest;
+}
+bool isEast(QTabBar::Shape s) {
+    return s == QTabBar::RoundedEast || s == QTabBar::TriangularEast;
+}
+bool isSouth(QTabBar::Shape s) {
+    return s == QTabBar::RoundedSouth || s == QTabBar::TriangularSouth;
+}
+bool isNorth(QTabBar::Shape s) {
+    return s == QTabBar::RoundedNorth || s == QTabBar::TriangularNorth;
+}
+
+// The others stop short of the bar's outer edge. On the pane side the style itself joins
+// the selected tab to the pane, and anything drawn past the bar would be clipped anyway.
+QRect shapeRect(const QRect& tab, QTabBar::Shape shape, bool selected) {
+    if (selected) return tab;
+    if (isSouth(shape)) return tab.adjusted(0, 0, 0, -kSelectedReach);
+    if (isWest(shape)) return tab.adjusted(kSelectedReach, 0, 0, 0);
+    if (isEast(shape)) return tab.adjusted(0, 0, -kSelectedReach, 0);
+    return tab.adjusted(0, kSelectedReach, 0, 0);
+}
+} // namespace
+
+CountTabBar::CountTabBar(QWidget* parent)
+    : QTabBar(parent) {
+    setAttribute(Qt::WA_Hover);
+}
+
+void CountTabBar::setFixedTabSize(const QSize& size) {
+    const QSize wanted = size.isEmpty() ? QSize() : size;
+    if (wanted == m_fixedTabSize) return;
+    m_fixedTabSize = wanted;
+    // QTabBar lays its tabs out again only on changes it knows of; a font change is one.
+    QEvent relayout(QEvent::FontChange);
+    changeEvent(&relayout);
+}
+
+QSize CountTabBar::tabSizeHint(int index) const {
+    if (!m_fixedTabSize.isValid()) return QTabBar::tabSizeHint(index);
+    return isWest(shape()) || isEast(shape()) ? m_fixedTabSize.transposed() : m_fixedTabSize;
+}
+
+QSize CountTabBar::minimumTabSizeHint(int index) const {
+    // A fixed size is never squeezed; the bar scrolls instead.
+    if (!m_fixedTabSize.isValid()) return QTabBar::minimumTabSizeHint(index);
+    return tabSizeHint(index);
+}
+
+bool CountTabBar::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        setHotTab(tabAt(static_cast<QHoverEvent*>(event)->position().toPoint()));
+        break;
+    case QEvent::HoverLeave:
+        setHotTab(-1);
+        break;
+    default:
+        break;
+    }
+    return QTabBar::event(event);
+}
+
+void CountTabBar::setHotTab(int index) {
+    if (index == m_hotTab) return;
+    m_hotTab = index;
+    update();
+}
+
+void CountTabBar::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    const int current = currentIndex();
+    if (drawBase()) {
+        QStyleOptionTabBarBase base;
+        base.initFrom(this);
+        base.shape = shape();
+        base.documentMode = documentMode();
+        QStyleOptionTab probe;
+        probe.shape = shape();
+        const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, &probe, this);
+        if (isNorth(shape()))
+            base.rect = QRect(0, height() - overlap, width(), overlap);
+        else if (isSouth(shape()))
+            base.rect = QRect(0, 0, width(), overlap);
+        else if (isWest(shape()))
+            base.rect = QRect(width() - overlap, 0, overlap, height());
+        else
+            base.rect = QRect(0, 0, overlap, height());
+        for (int i = 0; i < count(); ++i)
+            if (isTabVisible(i)) base.tabBarRect |= tabRect(i);
+        if (current >= 0) base.selectedTabRect = tabRect(current);
+        painter.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
+    }
+    // The selected tab last, so that it lies over its neighbours.
+    for (int i = 0; i < count(); ++i)
+        if (i != current && isTabVisible(i)) paintTab(painter, i);
+    if (current >= 0 && isTabVisible(current)) paintTab(painter, current);
+}
+
+void CountTabBar::paintTab(QPainter& painter, int index) const {
+    QStyleOptionTab option;
+    initStyleOption(&option, index);
+    // initStyleOption elides the text for the style's one-line label; ours wraps instead.
+    option.text = tabText(index);
+    const bool selected = option.state & QStyle::State_Selected;
+    option.state.setFlag(QStyle::State_MouseOver, index == m_hotTab && isTabEnabled(index));
+    option.rect = shapeRect(option.rect, option.shape, selected);
+    style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
+
+    QRect area = option.rect;
+    if (selected && isNorth(option.shape)) area.translate(0, -1);
+    if (selected && isSouth(option.shape)) area.translate(0, 1);
+    paintLabel(painter, option, area);
+}
+
+void CountTabBar::paintLabel(QPainter& painter, const QStyleOptionTab& option, QRect area) const {
+    const bool enabled = option.state & QStyle::State_Enabled;
+    if (!option.icon.isNull()) {
+        const QSize size = option.iconSize;
+        const QRect iconRect(area.left() + kIconInset, area.top() + (area.height() - size.height()) / 2,
+                             size.width(), size.height());
+        option.icon.paint(&painter, iconRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled,
+                          option.state & QStyle::State_Selected ? QIcon::On : QIcon::Off);
+        area.setLeft(iconRect.right() + 1);
+    }
+
+    const TSonuc caption = TSonuc::parse(option.text);
+    constexpr int kFlags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    if (isWest(option.shape) || isEast(option.shape)) {
+        // West reads bottom to top, East top to bottom; the count is left out on the sides.
+        painter.save();
+        painter.translate(area.left() + area.width() / 2.0, area.top() + area.height() / 2.0);
+        painter.rotate(isWest(option.shape) ? -90 : 90);
+        const QRect turned(-area.height() / 2, -area.width() / 2, area.height(), area.width());
+        style()->drawItemText(&painter, turned, kFlags, option.palette, enabled, caption.baslik,
+                              foregroundRole());
+        painter.restore();
+        return;
+    }
+
+    const QRect textRect = area.adjusted(0, kTextInset, 0, -kTextInset);
+    style()->drawItemText(&painter, textRect, kFlags | Qt::TextWordWrap, option.palette, enabled,
+                          caption.baslik, foregroundRole());
+    if (caption.sayi > 0)
+        paintBadge(painter, caption.rozet(),
+                   textRect.adjusted(kBadgeInsetX, -kBadgeOutsetY, -kBadgeInsetX, kBadgeOutsetY));
+}
+
+void CountTabBar::paintBadge(QPainter& painter, const QString& badge, const QRect& area) const {
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int w = metrics.horizontalAdvance(badge) + 2 * kBadgePadding;
+    const int h = metrics.height();
+    const QRect pill(area.left() + area.width() - w, area.top(), w, h);
+
+    // White text needs a coloured ground; the style's tab may be nearly white itself.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Highlight));
+    painter.drawRoundedRect(QRectF(pill), h / 2.0, h / 2.0);
+    painter.setFont(bold);
+    painter.setPen(Qt::white);
+    painter.drawText(pill, Qt::AlignCenter, badge);
+    painter.restore();
+}
+
+} // namespace kit

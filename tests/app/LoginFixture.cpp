@@ -1,0 +1,85 @@
+#include "tests/app/LoginFixture.h"
+
+#include "app/Deployment.h"
+#include "kit/net/WireWriter.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <httplib.h>
+
+LoginFixture::LoginFixture()
+    : m_hesap(bayi()) {
+    m_server = std::make_unique<TestHttpServer>(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            if (request.body.find("TServerMethods1.BuyukGetir") == std::string::npos) {
+                response.status = 500;
+                response.set_content(R"({"error":"beklenmeyen çağrı"})", "application/json");
+                return;
+            }
+            ++loginCalls;
+            const TSonucBilgisi record = hesap();
+            kit::WireWriter writer = kit::WireWriter::reply();
+            writer.addRecord(&record);
+            response.set_content(writer.finish(), "application/json");
+        },
+        [this](const httplib::Request& request, httplib::Response& response) {
+            if (request.path == "/ip") {
+                response.status = echoStatus;
+                response.set_content(kAdres.toStdString() + "\n", "text/plain");
+            } else if (request.path == "/exe/KelvarSetup.exe") {
+                ++updateGets;
+                response.status = updateStatus;
+                if (updateStatus == 200)
+                    response.set_content(updateBody.toStdString(), "application/octet-stream");
+                else
+                    response.set_content("<html>yok</html>", "text/html");
+            } else {
+                response.status = 404;
+            }
+        });
+    Deployment d = Deployment::builtIn();
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(m_server->port());
+    d.serverHost = QStringLiteral("127.0.0.1");
+    d.serverPort = m_server->portText();
+    d.webHost = host;
+    d.echoHost = host;
+    d.updateHost = host;
+    d.setupFile = QStringLiteral("KelvarSetup.exe");
+    Deployment::install(d);
+}
+
+LoginFixture::~LoginFixture() {
+    Deployment::install(Deployment::builtIn());
+}
+
+int LoginFixture::port() const {
+    return m_server->port();
+}
+
+TSonucBilgisi LoginFixture::hesap() const {
+    QMutexLocker lock(&m_mutex);
+    return m_hesap;
+}
+
+void LoginFixture::setHesap(const TSonucBilgisi& hesap) {
+    QMutexLocker lock(&m_mutex);
+    m_hesap = hesap;
+}
+
+TSonucBilgisi LoginFixture::bayi(int musteriTipi) {
+    TSonucBilgisi b;
+    b.setVarmi(true);
+    b.setAKTIF(1);
+    b.setVersion(6);
+    b.setADI(QStringLiteral("BAYI"));
+    b.setSIFRE(QStringLiteral("KELVAR1"));
+    b.setCARINO(1);
+    b.setSirano(11);
+    b.setMusteriTipi(musteriTipi);
+    b.setCariAdi(QStringLiteral("ÖZ KELVAR OTO YEDEK PARÇA"));
+    b.setSaticiAdi(QStringLiteral("AHMET YILMAZ"));
+    b.setSaticiTelefon(QString());
+    b.setSaticiMail(QString());
+    b.setBILGISAYARID(QStringLiteral("SUNUCUNUN"));
+    b.setDisip(QStringLiteral("SUNUCUNUN"));
+    return b;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "server/TSonucBilgisi.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+class TestHttpServer;
+
+// A stand-in for the distributor's servers in one: the application server's login call
+// (BuyukGetir answers with the record set here), the public-address echo and the update
+// download. Installs a deployment that points the client at it.
+class LoginFixture {
+public:
+    LoginFixture();
+    ~LoginFixture();
+
+    TSonucBilgisi hesap() const;
+    void setHesap(const TSonucBilgisi& hesap);
+    // An account as the server sends it for a registered, active workstation.
+    static TSonucBilgisi bayi(int musteriTipi = 3);
+
+    std::atomic_int echoStatus{200};   // the echo's HTTP status; the body is the address
+    std::atomic_int updateStatus{200}; // the update download's status
+    std::atomic_int updateGets{0};
+    std::atomic_int loginCalls{0};
+    QByteArray updateBody = "#!/bin/sh\necho kuruldu\n";
+    static inline const QString kAdres = QStringLiteral("203.0.113.7");
+    int port() const;
+
+private:
+    mutable QMutex m_mutex;
+    TSonucBilgisi m_hesap;
+    std::unique_ptr<TestHttpServer> m_server;
+};

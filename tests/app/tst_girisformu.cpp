@@ -1,0 +1,359 @@
+#include "app/Deployment.h"
+#include "app/dosyaindiru.h"
+#include "app/formistekyeniu.h"
+#include "app/girisformu.h"
+#include "app/utils.h"
+#include "kit/net/Connection.h"
+#include "kit/sys/IniFile.h"
+#include "kit/ui/BrowserView.h"
+#include "server/TSonucBilgisi.h"
+#include "tests/app/LoginFixture.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/TestHttpServer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+using Kind = FakePlatform::Kind;
+
+namespace {
+const QString kHatali = QStringLiteral("Kullanıcı Adı ve Şifre Hatalı Lütfen Tekrar Deneyiniz !");
+
+template <class T>
+T* child(QWidget& w, const char* name) {
+    T* found = w.findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no child %s", name);
+    return found;
+}
+
+// Runs fn on the next modal window of type W, once it is up.
+template <class W>
+void whenModal(std::function<void(W&)> fn) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            fn(*w);
+        }
+    });
+    timer->start();
+}
+
+QStringList textsOf(const FakePlatform& platform, Kind kind) {
+    QStringList out;
+    for (const auto& s : platform.shown())
+        if (s.kind == kind) out << s.text;
+    return out;
+}
+} // namespace
+
+class TstGirisform : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void rememberedAcrossStarts_data();
+    void rememberedAcrossStarts();
+    void credentialsCompareExactlyInUpperCase_data();
+    void credentialsCompareExactlyInUpperCase();
+    void inactiveAccountSavesThenWarns();
+    void enterKeys();
+    void serverVersions_data();
+    void serverVersions();
+    void unregisteredWorkstationEndsAtTheRequestForm();
+    void echoDownRetriesUntilVazgec();
+    void serverDownAfterElevenAttempts();
+
+private:
+    struct Login {
+        std::unique_ptr<kit::Connection> bagc = std::make_unique<kit::Connection>();
+        TSonucBilgisi bilgi;
+        std::unique_ptr<Tgirisform> form;
+        Login()
+            : form(std::make_unique<Tgirisform>(*bagc, bilgi)) {
+            bagc->setPort(Deployment::current().serverPort);
+            form->show();
+        }
+        QLineEdit* adi() { return child<QLineEdit>(*form, "adi"); }
+        QLineEdit* sifre() { return child<QLineEdit>(*form, "sifre"); }
+        QCheckBox* hatirla() { return child<QCheckBox>(*form, "benihatirla"); }
+        QPushButton* giris() { return child<QPushButton>(*form, "Button1"); }
+        void type(const QString& name, const QString& password) {
+            adi()->clear();
+            sifre()->clear();
+            QTest::keyClicks(adi(), name);
+            QTest::keyClicks(sifre(), password);
+        }
+        // Clicks "Giriş" and waits until the login has come to an end of any kind.
+        bool run(FakePlatform& platform) {
+            const qsizetype before = platform.shown().size();
+            form->Button1Click();
+            return QTest::qWaitFor(
+                [&] {
+                    return form->result() != 0 || platform.shown().size() > before ||
+                           !platform.exitCodes().isEmpty() ||
+                           (giris()->isEnabled() && giris()->text() == QStringLiteral("Giriş!"));
+                },
+                20000);
+        }
+    };
+};
+
+void TstGirisform::init() {
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(Tgirisform::AyarDosyasi());
+}
+
+void TstGirisform::rememberedAcrossStarts_data() {
+    QTest::addColumn<bool>("remember");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("not ticked") << false;
+}
+
+void TstGirisform::rememberedAcrossStarts() {
+    QFETCH(bool, remember);
+    LoginFixture server;
+    FakePlatform platform;
+    {
+        Login first;
+        QVERIFY(first.hatirla()->isChecked()); // ticked when nothing is stored
+        QVERIFY(first.adi()->text().isEmpty());
+        first.type(QStringLiteral("BAYI"), QStringLiteral("kelvar1")); // a typed "i" would be "İ"
+        first.hatirla()->setChecked(remember);
+        QVERIFY(first.run(platform));
+        QCOMPARE(first.form->result(), int(QDialog::Accepted));
+        QCOMPARE(first.bilgi.Disip(), LoginFixture::kAdres);
+        QCOMPARE(first.bilgi.CariAdi(), QStringLiteral("ÖZ KELVAR OTO YEDEK PARÇA"));
+        // The workstation fields are this machine's, not the server's.
+        QCOMPARE(first.bilgi.BILGISAYARID(), first.form->idsi());
+        QCOMPARE(SunucuAdi, QStringLiteral("127.0.0.1"));
+        QVERIFY(ResimAdresi.endsWith(QStringLiteral("/resimgoster.ashx?id=")));
+    }
+    // Name and password are stored either way; only the tick decides whether they show.
+    const kit::IniFile ayar(Tgirisform::AyarDosyasi());
+    QCOMPARE(ayar.readString(QStringLiteral("kullanici"), QStringLiteral("isim")), QStringLiteral("BAYI"));
+    QCOMPARE(ayar.readString(QStringLiteral("kullanici"), QStringLiteral("sifre")),
+             QStringLiteral("KELVAR1"));
+    QCOMPARE(ayar.readBool(QStringLiteral("kullanici"), QStringLiteral("hatırla"), !remember), remember);
+    QCOMPARE(QFile::permissions(Tgirisform::AyarDosyasi()) & 0x0077,
+             QFileDevice::Permissions()); // owner only
+
+    Login second;
+    QCOMPARE(second.hatirla()->isChecked(), remember);
+    QCOMPARE(second.adi()->text(), remember ? QStringLiteral("BAYI") : QString());
+    QCOMPARE(second.sifre()->text(), remember ? QStringLiteral("KELVAR1") : QString());
+    QVERIFY(platform.exitCodes().isEmpty());
+}
+
+void TstGirisform::credentialsCompareExactlyInUpperCase_data() {
+    QTest::addColumn<QString>("serverPassword");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("lower case typed, upper case stored") << "KELVAR1"
+                                                         << "kelvar1" << true;
+    QTest::newRow("lower case stored never matches") << "kelvar1"
+                                                     << "kelvar1" << false;
+    QTest::newRow("wrong password") << "KELVAR1"
+                                    << "KELVAR2" << false;
+    QTest::newRow("empty password") << "KELVAR1"
+                                    << "" << false;
+}
+
+void TstGirisform::credentialsCompareExactlyInUpperCase() {
+    QFETCH(QString, serverPassword);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    LoginFixture server;
+    TSonucBilgisi hesap = LoginFixture::bayi();
+    hesap.setSIFRE(serverPassword);
+    server.setHesap(hesap);
+    FakePlatform platform;
+    Login login;
+    login.type(QStringLiteral("BAYI"), typed);
+    QCOMPARE(login.sifre()->text(), typed.toUpper());
+    QVERIFY(login.run(platform));
+    if (accepted) {
+        QCOMPARE(login.form->result(), int(QDialog::Accepted));
+        QVERIFY(platform.texts().isEmpty());
+        return;
+    }
+    QCOMPARE(login.form->result(), 0);
+    QCOMPARE(platform.texts(), QStringList{kHatali});
+    QCOMPARE(platform.shown().constFirst().request.type, kit::MsgDlgType::Warning);
+    QVERIFY(login.giris()->isEnabled());
+    QCOMPARE(login.giris()->text(), QStringLiteral("Giriş!"));
+    QVERIFY(login.adi()->hasSelectedText());
+    QVERIFY(!QFile::exists(Tgirisform::AyarDosyasi())); // nothing is stored for a failed check
+}
+
+void TstGirisform::inactiveAccountSavesThenWarns() {
+    LoginFixture server;
+    TSonucBilgisi hesap = LoginFixture::bayi();
+    hesap.setAKTIF(0);
+    server.setHesap(hesap);
+    FakePlatform platform;
+    Login login;
+    login.type(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    QVERIFY(login.run(platform));
+    QCOMPARE(platform.texts(), QStringList{kHatali});
+    QCOMPARE(login.form->result(), 0);
+    const kit::IniFile ayar(Tgirisform::AyarDosyasi());
+    QCOMPARE(ayar.readString(QStringLiteral("kullanici"), QStringLiteral("sifre")),
+             QStringLiteral("KELVAR1"));
+}
+
+void TstGirisform::enterKeys() {
+    LoginFixture server;
+    FakePlatform platform;
+    Login login;
+    // Enter with an empty field: the standard warning box with the error beep, focus back.
+    QTest::keyClicks(login.adi(), QStringLiteral("   "));
+    QTest::keyClick(login.adi(), Qt::Key_Return);
+    QTest::keyClick(login.sifre(), Qt::Key_Return);
+    QCOMPARE(textsOf(platform, Kind::Warning),
+             (QStringList{QStringLiteral("Lütfen kullanıcı adını giriniz !"),
+                          QStringLiteral("Lütfen kullanıcı şifresini giriniz !")}));
+    QCOMPARE(platform.sounds().size(), 2);
+    QCOMPARE(server.loginCalls.load(), 0);
+
+    // Enter in the name moves on to the password; Enter in the password starts the login.
+    login.type(QStringLiteral("BAYI"), QString());
+    QTest::keyClick(login.adi(), Qt::Key_Return);
+    QVERIFY(login.sifre()->hasFocus() || QApplication::focusWidget() == nullptr);
+    QTest::keyClicks(login.sifre(), QStringLiteral("KELVAR1"));
+    QTest::keyClick(login.sifre(), Qt::Key_Enter);
+    QCOMPARE(login.giris()->text(), QStringLiteral("Bağlanıyor..."));
+    QVERIFY(!login.giris()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(login.form->result(), int(QDialog::Accepted), 20000);
+    QCOMPARE(server.loginCalls.load(), 1);
+}
+
+void TstGirisform::serverVersions_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("updateStatus");
+    QTest::newRow("6: no update") << 6 << 200;
+    QTest::newRow("5: update") << 5 << 200;
+    QTest::newRow("7: update") << 7 << 200;
+    QTest::newRow("7: error page starts nothing") << 7 << 404;
+}
+
+void TstGirisform::serverVersions() {
+    QFETCH(int, version);
+    QFETCH(int, updateStatus);
+    LoginFixture server;
+    server.updateStatus = updateStatus;
+    TSonucBilgisi hesap = LoginFixture::bayi();
+    hesap.setVersion(version);
+    server.setHesap(hesap);
+    FakePlatform platform;
+    Login login;
+    login.type(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    QString notice;
+    if (version != 6) {
+        whenModal<Tdosyaindir>([&](Tdosyaindir& w) {
+            notice = w.notText();
+            w.FormActivate(); // also when the platform sent no activation
+            w.FormActivate(); // a second activation starts nothing
+        });
+    }
+    QVERIFY(login.run(platform));
+    const QString setup = YerelVeriKlasoru() + QStringLiteral("/KelvarSetup.exe");
+    if (version == 6) {
+        QCOMPARE(server.updateGets.load(), 0);
+        QVERIFY(platform.exitCodes().isEmpty());
+        return;
+    }
+    QCOMPARE(notice,
+             QStringLiteral("Kelvar Otomotiv B2B Programının\r\nYeni versiyonu indirilecektir\r\nLütfen "
+                            "Bekleyiniz...!\r\nVersion: %1-6")
+                 .arg(version));
+    QCOMPARE(server.updateGets.load(), 1);
+    QCOMPARE(platform.exitCodes().value(0, -1), 0);
+    if (updateStatus == 200) {
+        QCOMPARE(platform.started(), (QList<QStringList>{{setup, QStringLiteral("/silent")}}));
+        QFile file(setup);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), server.updateBody);
+        QVERIFY(file.permissions() & QFileDevice::ExeOwner);
+    } else {
+        QVERIFY(platform.started().isEmpty());
+        QVERIFY(!QFile::exists(setup));
+        QCOMPARE(textsOf(platform, Kind::ErrorReport),
+                 QStringList{QStringLiteral("Hata Oluştu !\r\nHata: Sunucu 404 durum koduyla cevap verdi")});
+    }
+}
+
+void TstGirisform::unregisteredWorkstationEndsAtTheRequestForm() {
+    LoginFixture server;
+    TSonucBilgisi hesap = LoginFixture::bayi();
+    hesap.setVarmi(false);
+    server.setHesap(hesap);
+    FakePlatform platform;
+    Login login;
+    login.type(QStringLiteral("BAYI"), QStringLiteral("KELVAR1")); // right credentials do not help
+    QString caption;
+    QUrl address;
+    whenModal<Tformistekyeni>([&](Tformistekyeni& w) {
+        caption = w.windowTitle();
+        address = w.sitem()->url();
+        QVERIFY(w.sitem()->hasEngine() || !w.sitem()->loadError().isEmpty());
+        w.findChild<QPushButton*>(QStringLiteral("Button1"))->click(); // "Kapat"
+    });
+    QVERIFY(login.run(platform));
+    QCOMPARE(caption, QStringLiteral("Kelvar Otomotiv B2B İstek Formu"));
+    QCOMPARE(address.toString(),
+             QStringLiteral("http://127.0.0.1:%1/formmailgonder.aspx?carino=0&kullanici=&id=%2")
+                 .arg(server.port())
+                 .arg(login.form->idsi()));
+    QCOMPARE(platform.exitCodes(), QList<int>{0});
+    QVERIFY(!QFile::exists(Tgirisform::AyarDosyasi()));
+}
+
+void TstGirisform::echoDownRetriesUntilVazgec() {
+    LoginFixture server;
+    server.echoStatus = 503;
+    FakePlatform platform;
+    Login login;
+    login.type(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    login.form->Button1Click();
+    QTRY_VERIFY(platform.sleeps().size() >= 3);
+    QCOMPARE(platform.sleeps().mid(0, 3), (QList<int>{1000, 1000, 1000}));
+    QCOMPARE(login.giris()->text(), QStringLiteral("Bağlanıyor..."));
+    login.form->Button2Click(); // "Vazgeç" ends the program while the lookup retries
+    QCOMPARE(platform.exitCodes(), QList<int>{0});
+    // The retrying worker gives up instead of running on.
+    const qsizetype after = platform.sleeps().size();
+    QTest::qWait(300);
+    QVERIFY(platform.sleeps().size() <= after + 1);
+    QCOMPARE(server.loginCalls.load(), 0);
+}
+
+void TstGirisform::serverDownAfterElevenAttempts() {
+    LoginFixture server;
+    Deployment d = Deployment::current();
+    d.serverPort = QString::number(TestHttpServer::freePort());
+    Deployment::install(d);
+    FakePlatform platform;
+    Login login;
+    login.type(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    QVERIFY(login.run(platform));
+    QTRY_COMPARE(textsOf(platform, Kind::Message), QStringList{QStringLiteral("Bağlantı Kurulamadı !")});
+    QCOMPARE(textsOf(platform, Kind::Plain).size(), 11); // each attempt's own error text
+    QVERIFY(login.giris()->isEnabled());
+    QCOMPARE(login.form->result(), 0);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TstGirisform test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_girisformu.moc"

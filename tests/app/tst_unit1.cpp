@@ -1,0 +1,226 @@
+#include "app/CustomerTypeSwitches.h"
+#include "app/Deployment.h"
+#include "app/Unit1.h"
+#include "app/girisformu.h"
+#include "app/utils.h"
+#include "appserver/AppServer.h"
+#include "kit/ui/CountTabWidget.h"
+#include "tests/app/LoginFixture.h"
+#include "tests/support/FakePlatform.h"
+#include "ui_Unit1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Grid = CustomerTypeSwitches::Grid;
+using Column = CustomerTypeSwitches::Column;
+
+namespace {
+// Answers the login window with a name and password once it is up.
+void answerLogin(const QString& name, const QString& password) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* login = qobject_cast<Tgirisform*>(QApplication::activeModalWidget());
+        if (!login) return;
+        timer->stop();
+        timer->deleteLater();
+        auto* adi = login->findChild<QLineEdit*>(QStringLiteral("adi"));
+        auto* sifre = login->findChild<QLineEdit*>(QStringLiteral("sifre"));
+        adi->setText(name);
+        sifre->setText(password);
+        login->Button1Click();
+    });
+    timer->start();
+}
+
+// Logs in as the fixture's account and waits for the start-up loads.
+std::unique_ptr<TForm1> started(FakePlatform& platform) {
+    auto form = std::make_unique<TForm1>();
+    QSignalSpy done(form.get(), &TForm1::baslangicBitti);
+    answerLogin(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    if (!form->FormCreate()) return nullptr;
+    form->show();
+    if (!done.wait(20000)) return nullptr;
+    Q_UNUSED(platform);
+    return form;
+}
+} // namespace
+
+class TstUnit1 : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void switchesByCustomerType_data();
+    void switchesByCustomerType();
+    void gridColumnSwitches();
+    void loginAbandonedEndsTheProgram();
+    void exitQuestion();
+    void webSiteMenu();
+    void againstTheDemoServer();
+};
+
+void TstUnit1::init() {
+    QStandardPaths::setTestModeEnabled(true);
+    QFile::remove(Tgirisform::AyarDosyasi());
+}
+
+void TstUnit1::switchesByCustomerType_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("rep");
+    QTest::addColumn<bool>("campaignTab");
+    QTest::newRow("1 sales representative") << 1 << true << true;
+    QTest::newRow("2 sales manager") << 2 << true << true;
+    QTest::newRow("3 dealer") << 3 << false << true;
+    QTest::newRow("4 dealer without campaigns") << 4 << false << false;
+}
+
+void TstUnit1::switchesByCustomerType() {
+    QFETCH(int, type);
+    QFETCH(bool, rep);
+    QFETCH(bool, campaignTab);
+    LoginFixture server;
+    TSonucBilgisi hesap = LoginFixture::bayi(type);
+    hesap.setSaticiTelefon(QStringLiteral("0 532 000 00 00"));
+    hesap.setSaticiMail(QStringLiteral("ahmet@kelvar.example"));
+    server.setHesap(hesap);
+    FakePlatform platform;
+    const auto form = started(platform);
+    QVERIFY(form);
+    Ui::TForm1& ui = *form->form();
+    QCOMPARE(ui.musteritus->isVisible(), rep);
+    QCOMPARE(ui.R1->isVisible(), rep);
+    QCOMPARE(ui.sPageControl1->isTabVisible(ui.sPageControl1->indexOf(ui.skampanyali)), campaignTab);
+    for (QWidget* tab : {ui.sstoklistesi, ui.ssepet, ui.sonceki, ui.sccariekstre, ui.syeniler,
+                         ui.sTabSheetduyuru, ui.sTabbakiyeler, ui.ss})
+        QVERIFY(ui.sPageControl1->isTabVisible(ui.sPageControl1->indexOf(tab)));
+    // The header, filled by the start-up task.
+    QCOMPARE(ui.kullanicilbl->text(), QStringLiteral("BAYI"));
+    QCOMPARE(ui.cariadilbl->text(), QStringLiteral("ÖZ KELVAR OTO YEDEK PARÇA"));
+    QCOMPARE(ui.saticilbl->text(),
+             QStringLiteral("AHMET YILMAZ Telefonu: 0 532 000 00 00 email: ahmet@kelvar.example"));
+    QCOMPARE(ui.sPageControl1->currentWidget(), ui.sstoklistesi);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Kelvar Otomotiv B2B Programı"));
+    QCOMPARE(QApplication::applicationName(), QStringLiteral("Kelvar Otomotiv B2B"));
+    QCOMPARE(form->bagc.port(), Deployment::current().serverPort);
+    QVERIFY(platform.exitCodes().isEmpty());
+}
+
+void TstUnit1::gridColumnSwitches() {
+    const auto shown = [](const char* f) { return Column{QString::fromLatin1(f), true, true}; };
+    const auto hidden = [](const char* f) { return Column{QString::fromLatin1(f), false, false}; };
+    const QList<Column> quantities = {shown("KALAN"), shown("ALINANSIPARIS"), shown("VERILENSIPARIS")};
+    for (int type : {1, 2}) {
+        for (Grid g : {Grid::Stok, Grid::Yeniler, Grid::Kampanyali})
+            QCOMPARE(CustomerTypeSwitches::columns(g, type), quantities);
+        QCOMPARE(CustomerTypeSwitches::columns(Grid::Sepet, type), QList<Column>{shown("KALAN")});
+    }
+    QCOMPARE(CustomerTypeSwitches::columns(Grid::Sepet, 3), QList<Column>{hidden("DURUM")});
+    QVERIFY(CustomerTypeSwitches::columns(Grid::Stok, 3).isEmpty());
+    QCOMPARE(CustomerTypeSwitches::columns(Grid::Stok, 4), (QList<Column>{hidden("KAMPFIYAT"), hidden("K")}));
+    QCOMPARE(CustomerTypeSwitches::columns(Grid::Yeniler, 4),
+             (QList<Column>{hidden("K"), hidden("KAMPFIYAT")}));
+    QVERIFY(CustomerTypeSwitches::columns(Grid::Sepet, 4).isEmpty());
+}
+
+void TstUnit1::loginAbandonedEndsTheProgram() {
+    LoginFixture server;
+    FakePlatform platform;
+    TForm1 form;
+    auto* timer = new QTimer(&form);
+    timer->setInterval(10);
+    connect(timer, &QTimer::timeout, [timer] {
+        if (auto* login = qobject_cast<Tgirisform*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            login->reject(); // the close box
+        }
+    });
+    timer->start();
+    QVERIFY(!form.FormCreate());
+    QCOMPARE(platform.exitCodes(), QList<int>{0});
+    QVERIFY(!form.isVisible());
+}
+
+void TstUnit1::exitQuestion() {
+    LoginFixture server;
+    FakePlatform platform;
+    const auto form = started(platform);
+    QVERIFY(form);
+    form->form()->araedit->setText(QStringLiteral("FİLTRE"));
+    platform.answer(kit::ModalResult::No);
+    form->close();
+    QVERIFY(form->isVisible());
+    QCOMPARE(form->form()->araedit->text(), QStringLiteral("FİLTRE"));
+    QVERIFY(platform.exitCodes().isEmpty());
+    const auto question = platform.shown().constLast();
+    QCOMPARE(question.text, QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"));
+    QCOMPARE(question.request.type, kit::MsgDlgType::Confirmation);
+    QCOMPARE(question.request.focus, kit::MsgDlgBtn::Yes);
+    QVERIFY(question.request.buttons == (kit::MsgDlgButtons{kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}));
+
+    platform.answer(kit::ModalResult::Yes);
+    form->form()->G1->trigger(); // "Çıkış" asks the same
+    QCOMPARE(platform.texts().size(), 2);
+    QCOMPARE(platform.exitCodes(), QList<int>{0});
+}
+
+void TstUnit1::webSiteMenu() {
+    LoginFixture server;
+    FakePlatform platform;
+    const auto form = started(platform);
+    QVERIFY(form);
+    const QList<QAction*> items = form->Genelmenu()->actions();
+    QStringList captions;
+    for (QAction* a : items)
+        captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(captions, (QStringList{"Mail Gönder", "-", "Şifre Değiştirme İsteği", "-",
+                                    Deployment::current().webSiteName, "-", "Çıkış", "-", "Raporlar"}));
+    form->form()->araedit->setText(QStringLiteral("BALATA"));
+    form->form()->httpwwwdorvexcom1->trigger();
+    QCOMPARE(platform.opened(), QStringList{QStringLiteral("http://127.0.0.1:%1/").arg(server.port())});
+    QCOMPARE(form->form()->araedit->selectedText(), QStringLiteral("BALATA"));
+}
+
+// The whole start against the real application server: this workstation is the demo dealer's.
+void TstUnit1::againstTheDemoServer() {
+    QTemporaryDir dir;
+    ServerSettings settings;
+    settings.databasePath = dir.filePath(QStringLiteral("demo.sqlite"));
+    settings.port = 0;
+    settings.webPort = 0;
+    settings.demoParts = 500;
+    settings.ownWorkstation = BilgisayarIdAl();
+    AppServer server(settings);
+    server.start();
+    Deployment d = Deployment::builtIn();
+    d.serverPort = QString::number(server.port());
+    d.webHost = d.echoHost = d.updateHost = QStringLiteral("127.0.0.1:%1").arg(server.webPort());
+    Deployment::install(d);
+
+    FakePlatform platform;
+    const auto form = started(platform);
+    Deployment::install(Deployment::builtIn());
+    QVERIFY(form);
+    QCOMPARE(form->form()->kullanicilbl->text(), QStringLiteral("BAYI"));
+    QVERIFY(!form->form()->cariadilbl->text().isEmpty());
+    QVERIFY(form->form()->saticilbl->text().contains(QStringLiteral(" Telefonu: ")));
+    QCOMPARE(form->sbilgi.Disip(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(form->sbilgi.MusteriTipi(), 3);
+    QVERIFY(platform.texts().isEmpty());
+    server.stop();
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TstUnit1 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_unit1.moc"
