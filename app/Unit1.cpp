@@ -16,7 +16,13 @@
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , m_genelmenu(new QMenu(this)) {
+    , m_genelmenu(new QMenu(this)) {}
+
+TForm1::~TForm1() = default;
+
+// The window's controls, built once the login is through: the login window comes up
+// sooner, and nobody sees this window before.
+void TForm1::KontrolleriKur() {
     ui->setupUi(this);
     setWindowIcon(QIcon(QStringLiteral(":/kelvar/kelvar.svg")));
     ui->Image1->setPixmap(QIcon(QStringLiteral(":/kelvar/logo.svg")).pixmap(QSize(240, 80)));
@@ -49,8 +55,6 @@ TForm1::TForm1(QWidget* parent)
     sekmeler->setCurrentWidget(ui->sstoklistesi);
 }
 
-TForm1::~TForm1() = default;
-
 bool TForm1::FormCreate() {
     _acilisadet = 0;
     QApplication::setApplicationName(QStringLiteral("Kelvar Otomotiv B2B"));
@@ -64,9 +68,11 @@ bool TForm1::FormCreate() {
 
     bagc.setHostName(SunucuAdi);
     bagc.setPort(Deployment::current().serverPort);
-    ui->httpwwwdorvexcom1->setText(Deployment::current().webSiteName);
 
     if (!GirisYap()) return false;
+    KontrolleriKur();
+    ui->httpwwwdorvexcom1->setText(Deployment::current().webSiteName);
+    MusteriTipiAyarla();
 
     kit::Async([this] { AnaBilgiAl(); })->Await([this] { emit baslangicBitti(); }, this);
     ui->araedit->setFocus();
@@ -85,7 +91,6 @@ bool TForm1::GirisYap() {
         kit::Platform::instance().exitProcess(0);
         return false;
     }
-    MusteriTipiAyarla();
     return true;
 }
 

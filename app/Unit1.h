@@ -39,6 +39,7 @@ protected:
     void closeEvent(QCloseEvent* event) override; // FormCloseQuery
 
 private:
+    void KontrolleriKur();
     bool GirisYap();
     void MusteriTipiAyarla();
     void AnaBilgiAl();

@@ -10,12 +10,14 @@
 #include "kit/sys/Platform.h"
 #include "kit/tasks/IAwait.h"
 #include "kit/ui/BrowserView.h"
+#include "kit/ui/SvgPicture.h"
 #include "server/proxim.h"
 #include "ui_girisformu.h"
 
 #include <QKeyEvent>
 #include <QScreen>
 #include <QUrl>
+#include <QtConcurrent>
 #include <httplib.h>
 
 namespace {
@@ -28,20 +30,32 @@ Tgirisform::Tgirisform(kit::Connection& bagim_, TSonucBilgisi& Bilgim_, QWidget*
     , ui(std::make_unique<Ui::Tgirisform>())
     , bagim(bagim_)
     , Bilgim(Bilgim_) {
-    ui->setupUi(this);
+    // The artwork is drawn on a worker while the controls are built.
+    const qreal oran = devicePixelRatioF();
+    QFuture<QImage> arkaPlan = QtConcurrent::run([oran] {
+        return kit::SvgPicture::image(QStringLiteral(":/kelvar/giris_arka.svg"), QSize(368, 550), oran);
+    });
+    // The window's font before its controls exist, so they are measured once, in it.
     QFont yazi(QStringLiteral("Tahoma"));
     yazi.setPixelSize(13);
     yazi.setBold(true);
     setFont(yazi);
+    ui->setupUi(this);
     yazi.setPixelSize(11);
     yazi.setBold(false);
     ui->RxLabel1->setFont(yazi);
     // A window of its own with a taskbar button: the main window is not shown yet.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/kelvar/kelvar.svg")));
-    ui->Image1->setPixmap(QIcon(QStringLiteral(":/kelvar/giris_arka.svg")).pixmap(size()));
+    setWindowIcon(QIcon(
+        kit::SvgPicture::pixmap(QStringLiteral(":/kelvar/kelvar.svg"), QSize(64, 64), devicePixelRatioF())));
+    ui->Image1->setPixmap(QPixmap::fromImage(arkaPlan.result()));
     ui->RxLabel1->setText(Deployment::current().firmAddress);
+    // White caption on the artwork; the box keeps its dark check mark.
+    QPalette beyaz = ui->benihatirla->palette();
+    beyaz.setColor(QPalette::WindowText, Qt::white);
+    ui->benihatirla->setPalette(beyaz);
+    ui->Button1->setFocus(); // "Giriş" comes first: Enter logs in with the remembered name
     ui->adi->installEventFilter(this);
     ui->sifre->installEventFilter(this);
     connect(ui->Button1, &QPushButton::clicked, this, &Tgirisform::Button1Click);

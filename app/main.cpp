@@ -9,8 +9,6 @@
 #include <QScreen>
 
 int main(int argc, char** argv) {
-    // A browser view may open later; its engine needs this before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     kit::WidgetPlatform platform;

@@ -350,7 +350,6 @@ void TstGirisform::serverDownAfterElevenAttempts() {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TstGirisform test;
     return QTest::qExec(&test, argc, argv);

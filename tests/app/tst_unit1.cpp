@@ -217,7 +217,6 @@ void TstUnit1::againstTheDemoServer() {
 }
 
 int main(int argc, char** argv) {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TstUnit1 test;
     return QTest::qExec(&test, argc, argv);
