@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -66,6 +67,7 @@ private slots:
     void enterKeys();
     void serverVersions_data();
     void serverVersions();
+    void updateProgressText();
     void unregisteredWorkstationEndsAtTheRequestForm();
     void echoDownRetriesUntilVazgec();
     void serverDownAfterElevenAttempts();
@@ -287,6 +289,20 @@ void TstGirisform::serverVersions() {
         QCOMPARE(textsOf(platform, Kind::ErrorReport),
                  QStringList{QStringLiteral("Hata Oluştu !\r\nHata: Sunucu 404 durum koduyla cevap verdi")});
     }
+}
+
+void TstGirisform::updateProgressText() {
+    LoginFixture server;
+    Tdosyaindir w(nullptr, 7);
+    w.NetHTTPClient1ReceiveData(0, 5000); // no length: nothing changes
+    QCOMPARE(w.bilgiText(), QString());
+    w.NetHTTPClient1ReceiveData(3 * 1024 * 1024, 1024 * 1024 + 512 * 1024);
+    QCOMPARE(w.bilgiText(), QStringLiteral("Bilgi: %50,00  İndirilen: 1,50/3,00 Mb"));
+    auto* bar = w.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    QCOMPARE(bar->maximum(), 3 * 1024 * 1024);
+    QCOMPARE(bar->value(), 1024 * 1024 + 512 * 1024);
+    w.NetHTTPClient1ReceiveData(-1, 10); // a length the server did not send leaves it as it was
+    QCOMPARE(w.bilgiText(), QStringLiteral("Bilgi: %50,00  İndirilen: 1,50/3,00 Mb"));
 }
 
 void TstGirisform::unregisteredWorkstationEndsAtTheRequestForm() {
