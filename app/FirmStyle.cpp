@@ -65,7 +65,8 @@ void FirmStyle::drawControl(ControlElement element, const QStyleOption* option, 
         if (const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option)) {
             const bool selected = tab->state & State_Selected;
             const bool hot = tab->state & State_MouseOver;
-            QColor fill = selected ? kLacivert : hot ? kAcikMavi : kMavi;
+            // The icons are drawn in navy: the chosen tab is the light one, not a navy one.
+            QColor fill = selected ? kAcikMavi : hot ? QColor(0x35, 0x7A, 0xC6) : kMavi;
             if (!(tab->state & State_Enabled)) fill = fill.lighter(160);
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
