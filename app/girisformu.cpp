@@ -51,10 +51,13 @@ Tgirisform::Tgirisform(kit::Connection& bagim_, TSonucBilgisi& Bilgim_, QWidget*
         kit::SvgPicture::pixmap(QStringLiteral(":/kelvar/kelvar.svg"), QSize(64, 64), devicePixelRatioF())));
     ui->Image1->setPixmap(QPixmap::fromImage(arkaPlan.result()));
     ui->RxLabel1->setText(Deployment::current().firmAddress);
-    // White caption on the artwork; the box keeps its dark check mark.
-    QPalette beyaz = ui->benihatirla->palette();
+    // White captions on the artwork (a palette, not a style sheet: style sheets cost the
+    // window's start several milliseconds); the check box keeps its dark check mark.
+    QPalette beyaz = palette();
     beyaz.setColor(QPalette::WindowText, Qt::white);
-    ui->benihatirla->setPalette(beyaz);
+    for (QWidget* etiket : {static_cast<QWidget*>(ui->Label1), static_cast<QWidget*>(ui->Label2),
+                            static_cast<QWidget*>(ui->RxLabel1), static_cast<QWidget*>(ui->benihatirla)})
+        etiket->setPalette(beyaz);
     ui->Button1->setFocus(); // "Giriş" comes first: Enter logs in with the remembered name
     ui->adi->installEventFilter(this);
     ui->sifre->installEventFilter(this);
