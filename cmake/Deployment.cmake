@@ -14,7 +14,7 @@ set(KELVAR_UPDATE_HOST "127.0.0.1:9091" CACHE STRING "Update download host[:port
 set(KELVAR_SETUP_FILE "KelvarSetup.exe" CACHE STRING "Name of the setup program the update downloads")
 set(KELVAR_STYLE_NAME "Kelvar Lacivert" CACHE STRING "Visual style of the client")
 set(KELVAR_FIRM_ADDRESS
-    "Kelvar Otomotiv Yedek Parça San. ve Tic. A.Ş.\\nOrganize Sanayi Bölgesi 4. Cadde No: 12 Başakşehir / İstanbul\\nTel: 0 (212) 555 01 00 - 0 (212) 555 01 01  Faks: 0 (212) 555 01 02\\ne-posta: info@kelvarotomotiv.com.tr"
+    "Kelvar Otomotiv Yedek Parça San. ve Tic. A.Ş.\\nOSB 4. Cadde No: 12, Başakşehir / İstanbul\\nTel: 0 (212) 555 01 00  Faks: 0 (212) 555 01 02\\ne-posta: info@kelvarotomotiv.com.tr"
     CACHE STRING "Postal address, phones and e-mail shown on the login window (\\n between lines)")
 # Disk serials that several workstations share; all of them map to one identifier.
 set(KELVAR_SHARED_DISK_SERIALS "0000000000000000;00000000000000000001;WD-WCAV00000000" CACHE STRING

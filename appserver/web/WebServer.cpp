@@ -4,12 +4,10 @@
 #include "appserver/http/HttpServer.h"
 #include "kit/data/DayCount.h"
 
-#include <httplib.h>
-
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
-
+#include <httplib.h>
 
 namespace {
 const char* kHtml = "text/html; charset=utf-8";
@@ -21,7 +19,8 @@ std::string escapeHtml(const std::string& text) {
 std::string page(const std::string& title, const std::string& body) {
     return "<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\"><title>" + title +
            "</title><style>body{font-family:sans-serif;margin:2em;color:#1d2b3a}h1{color:#b3121b}"
-           "table{border-collapse:collapse}td{padding:4px 10px;border-bottom:1px solid #ddd}</style></head><body>" +
+           "table{border-collapse:collapse}td{padding:4px 10px;border-bottom:1px solid "
+           "#ddd}</style></head><body>" +
            body + "</body></html>";
 }
 
@@ -33,10 +32,10 @@ mkdir -p "$dir"
 echo "$(date -Iseconds) KelvarSetup ran $*" >> "$dir/setup.log"
 )";
 
-const char* kFormFields[][2] = {
-    {"firmaadi", "Firma Adı"}, {"yetkili", "Yetkili"},   {"adres1", "Adres"},       {"ilce", "İlçe"},
-    {"sehir", "Şehir"},        {"telefon", "Telefon"},   {"mail", "E-posta"},       {"vd", "Vergi Dairesi"},
-    {"vn", "Vergi No"},        {"idsi", "Bilgisayar No"}};
+const char* kFormFields[][2] = {{"firmaadi", "Firma Adı"}, {"yetkili", "Yetkili"},  {"adres1", "Adres"},
+                                {"ilce", "İlçe"},          {"sehir", "Şehir"},      {"telefon", "Telefon"},
+                                {"mail", "E-posta"},       {"vd", "Vergi Dairesi"}, {"vn", "Vergi No"},
+                                {"idsi", "Bilgisayar No"}};
 } // namespace
 
 WebServer::WebServer(DatabasePool& pool)
@@ -81,14 +80,18 @@ void WebServer::routes() {
     m_server->Get("/formmailgonder.aspx", [](const httplib::Request& req, httplib::Response& res) {
         std::string rows;
         for (const auto& field : kFormFields) {
-            rows += std::string("<tr><td><label for=\"") + field[0] + "\">" + field[1] + "</label></td><td><input id=\"" +
-                    field[0] + "\" name=\"" + field[0] + "\" value=\"" + escapeHtml(req.get_param_value(field[0])) +
-                    "\"></td></tr>";
+            // The client opens the form with its workstation identifier as "id".
+            std::string value = req.get_param_value(field[0]);
+            if (value.empty() && std::string_view(field[0]) == "idsi") value = req.get_param_value("id");
+            rows += std::string("<tr><td><label for=\"") + field[0] + "\">" + field[1] +
+                    "</label></td><td><input id=\"" + field[0] + "\" name=\"" + field[0] + "\" value=\"" +
+                    escapeHtml(value) + "\"></td></tr>";
         }
-        res.set_content(page("Bayi Başvurusu",
-                             "<h1>Bayi Başvuru Formu</h1><form method=\"post\" action=\"/formmailgonder.aspx\"><table>" +
-                                 rows + "</table><p><button type=\"submit\">Gönder</button></p></form>"),
-                        kHtml);
+        res.set_content(
+            page("Bayi Başvurusu",
+                 "<h1>Bayi Başvuru Formu</h1><form method=\"post\" action=\"/formmailgonder.aspx\"><table>" +
+                     rows + "</table><p><button type=\"submit\">Gönder</button></p></form>"),
+            kHtml);
     });
 
     m_server->Post("/formmailgonder.aspx", [this](const httplib::Request& req, httplib::Response& res) {
@@ -101,8 +104,9 @@ void WebServer::routes() {
             .bind(1, now)
             .bind(2, QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)))
             .run();
-        res.set_content(page("Başvurunuz Alındı", "<h1>Başvurunuz alındı</h1><p>En kısa sürede size dönülecektir.</p>"),
-                        kHtml);
+        res.set_content(
+            page("Başvurunuz Alındı", "<h1>Başvurunuz alındı</h1><p>En kısa sürede size dönülecektir.</p>"),
+            kHtml);
     });
 
     m_server->Get("/velmira.html", [](const httplib::Request& req, httplib::Response& res) {
@@ -110,8 +114,8 @@ void WebServer::routes() {
         for (const auto& [key, value] : req.params)
             rows += "<tr><td>" + escapeHtml(key) + "</td><td>" + escapeHtml(value) + "</td></tr>";
         res.set_content(page("Kelvar Sanal POS",
-                             "<h1>Kelvar Otomotiv Sanal POS (demo)</h1><p>Ödeme bilgileri:</p><table>" + rows +
-                                 "</table><p>Bu bir gösterim sayfasıdır; kart bilgisi istenmez.</p>"),
+                             "<h1>Kelvar Otomotiv Sanal POS (demo)</h1><p>Ödeme bilgileri:</p><table>" +
+                                 rows + "</table><p>Bu bir gösterim sayfasıdır; kart bilgisi istenmez.</p>"),
                         kHtml);
     });
 
@@ -121,9 +125,10 @@ void WebServer::routes() {
     });
 
     m_server->Get("/", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(page("Kelvar Otomotiv",
-                             "<h1>Kelvar Otomotiv</h1><p>Otomotiv yedek parça dağıtımı. Bayilerimiz B2B programı ile "
-                             "sipariş verebilir.</p><p><a href=\"/formmailgonder.aspx\">Bayi başvurusu</a></p>"),
-                        kHtml);
+        res.set_content(
+            page("Kelvar Otomotiv",
+                 "<h1>Kelvar Otomotiv</h1><p>Otomotiv yedek parça dağıtımı. Bayilerimiz B2B programı ile "
+                 "sipariş verebilir.</p><p><a href=\"/formmailgonder.aspx\">Bayi başvurusu</a></p>"),
+            kHtml);
     });
 }

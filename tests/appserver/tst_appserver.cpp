@@ -8,10 +8,9 @@
 #include "server/proxim.h"
 #include "tests/support/FakePlatform.h"
 
-#include <httplib.h>
-
 #include <QTemporaryDir>
 #include <QtTest>
+#include <httplib.h>
 
 using kit::Connection;
 using kit::Dataset;
@@ -128,8 +127,10 @@ void TstAppServer::catalogueSearchAndPrices() {
     QVERIFY(found->recordCount() > 0);
     for (const QString& name : column(*found, "ADI"))
         QVERIFY2(name.contains(QStringLiteral("FİLTRE")), qPrintable(name));
-    QCOMPARE(m_client->StokAraGetirKelvar(QStringLiteral("filtre"), &dealer)->recordCount(), found->recordCount());
-    QCOMPARE(m_client->StokAraGetirKelvar(QStringLiteral("FİLTRE"), &dealer)->recordCount(), found->recordCount());
+    QCOMPARE(m_client->StokAraGetirKelvar(QStringLiteral("filtre"), &dealer)->recordCount(),
+             found->recordCount());
+    QCOMPARE(m_client->StokAraGetirKelvar(QStringLiteral("FİLTRE"), &dealer)->recordCount(),
+             found->recordCount());
     QCOMPARE(m_client->StokAraGetirKelvar(QString(), &dealer)->recordCount(), 0);
 
     // By OEM number without its blanks, by code and by two words in any order.
@@ -138,7 +139,8 @@ void TstAppServer::catalogueSearchAndPrices() {
     QVERIFY(column(*byOem, "OEM1").contains(oem));
     const QString code = found->fieldByName(QStringLiteral("BARKOD")).stringAt(0);
     QVERIFY(column(*m_client->StokAraGetirKelvar(code, &dealer), "BARKOD").contains(code));
-    const QString model = found->fieldByName(QStringLiteral("MODEL")).stringAt(0).section(QLatin1Char(' '), 1, 1);
+    const QString model =
+        found->fieldByName(QStringLiteral("MODEL")).stringAt(0).section(QLatin1Char(' '), 1, 1);
     auto twoWords = m_client->StokAraGetirKelvar(model + QStringLiteral(" FILTRE"), &dealer);
     QVERIFY(twoWords->recordCount() > 0 && twoWords->recordCount() <= found->recordCount());
 
@@ -164,9 +166,11 @@ void TstAppServer::basketToOrder() {
     auto parts = m_client->StokAraGetirKelvar(QStringLiteral("BALATA"), &b);
     QVERIFY(parts->recordCount() >= 3);
     for (int r = 0; r < 3; ++r) {
-        auto f = [&](const char* n) -> const kit::Column& { return parts->fieldByName(QString::fromLatin1(n)); };
-        QCOMPARE(m_client->SepetEkle2(&b, 5, f("STOK_STOKNO").int32At(r), f("BARKOD").stringAt(r), f("ADI").stringAt(r),
-                                      2.0 + r, 20, 100.0, 10, b.Sirano(), 0, 5, 0, 0),
+        auto f = [&](const char* n) -> const kit::Column& {
+            return parts->fieldByName(QString::fromLatin1(n));
+        };
+        QCOMPARE(m_client->SepetEkle2(&b, 5, f("STOK_STOKNO").int32At(r), f("BARKOD").stringAt(r),
+                                      f("ADI").stringAt(r), 2.0 + r, 20, 100.0, 10, b.Sirano(), 0, 5, 0, 0),
                  1);
     }
     auto basket = m_client->SepetVer2(5);
@@ -180,8 +184,12 @@ void TstAppServer::basketToOrder() {
 
     const int first = basket->fieldByName(QStringLiteral("SIRANO")).int32At(0);
     const int last = basket->fieldByName(QStringLiteral("SIRANO")).int32At(2);
-    QCOMPARE(m_client->SepetGuncelle2(&b, 5, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0), 1);
-    QCOMPARE(m_client->SepetGuncelle2(&b, 6, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0), 0);
+    QCOMPARE(
+        m_client->SepetGuncelle2(&b, 5, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0),
+        1);
+    QCOMPARE(
+        m_client->SepetGuncelle2(&b, 6, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0),
+        0);
     m_client->SepetSecimGuncelle(last, 0);
 
     // The selected lines become one order; the unselected one stays in the basket.
@@ -192,7 +200,8 @@ void TstAppServer::basketToOrder() {
     auto orders = m_client->OncekiSiparisler(5);
     const int order = orders->fieldByName(QStringLiteral("IDNO")).int32At(0);
     QCOMPARE(orders->fieldByName(QStringLiteral("DURUM")).stringAt(0), QStringLiteral("Alındı"));
-    QCOMPARE(orders->fieldByName(QStringLiteral("VERENINNOTU")).stringAt(0), QStringLiteral("Acil.\nTeşekkürler"));
+    QCOMPARE(orders->fieldByName(QStringLiteral("VERENINNOTU")).stringAt(0),
+             QStringLiteral("Acil.\nTeşekkürler"));
     auto lines = m_client->SiparisAyrintisi2(5, order);
     QCOMPARE(lines->recordCount(), 2);
     QCOMPARE(sum(*lines, "MIKTAR"), 7.0 + 3.0);
@@ -221,10 +230,13 @@ void TstAppServer::openBalanceChanges() {
     QVERIFY(balances->recordCount() >= 2);
     for (const QString& open : column(*balances, "KALAN"))
         QVERIFY(open.toDouble() > 0);
-    auto field = [&](const char* n, int) -> const kit::Column& { return balances->fieldByName(QString::fromLatin1(n)); };
+    auto field = [&](const char* n, int) -> const kit::Column& {
+        return balances->fieldByName(QString::fromLatin1(n));
+    };
     const int line = field("STOKHAR_NO", 0).int32At(0);
     const int delivered = int(field("TESLIMEDILEN", 0).doubleAt(0));
-    m_client->BakiyeDegistir(&b, field("STOK_STOKNO", 0).int32At(0), line, line, 4, 4, field("BARKOD", 0).stringAt(0));
+    m_client->BakiyeDegistir(&b, field("STOK_STOKNO", 0).int32At(0), line, line, 4, 4,
+                             field("BARKOD", 0).stringAt(0));
     m_client->BakiyeFiyatDegistir(&b, 0, line, line, 0, 0, QString(), 80.0, 25.0);
     auto after = m_client->BakiyelerVer2(1);
     QVERIFY(after->locate(QStringLiteral("STOKHAR_NO"), line));
@@ -241,7 +253,8 @@ void TstAppServer::openBalanceChanges() {
     // Another customer's line cannot be touched.
     TSonucBilgisi other = loginOf(QStringLiteral("DEMO-BAYI-2"));
     const int foreign = field("STOKHAR_NO", 1).int32At(1);
-    QVERIFY_THROWS_EXCEPTION(kit::NetError, m_client->BakiyeDuzenle(&other, 0, foreign, foreign, 0, 0, QString()));
+    QVERIFY_THROWS_EXCEPTION(kit::NetError,
+                             m_client->BakiyeDuzenle(&other, 0, foreign, foreign, 0, 0, QString()));
 }
 
 void TstAppServer::historyDocuments() {
@@ -264,7 +277,8 @@ void TstAppServer::historyDocuments() {
              statement->value(QStringLiteral("EVRAK")).toString());
     auto totals = m_client->FaturaAltGetir(invoice);
     QCOMPARE(totals->recordCount(), 1);
-    QCOMPARE(totals->fieldByName(QStringLiteral("KDVDAHIL")).doubleAt(0), statement->value(QStringLiteral("BORC")).toDouble());
+    QCOMPARE(totals->fieldByName(QStringLiteral("KDVDAHIL")).doubleAt(0),
+             statement->value(QStringLiteral("BORC")).toDouble());
     QCOMPARE(totals->fieldByName(QStringLiteral("TOPLAM")).doubleAt(0), sum(*lines, "STOKHAR_TLTUTAR"));
 
     // A card collection has a receipt with a real PDF of the announced size.
@@ -276,7 +290,8 @@ void TstAppServer::historyDocuments() {
     }
     QVERIFY(receipt > 0);
     auto collection = m_client->Tahsilat(statement->value(QStringLiteral("IDNO")).toInt());
-    QVERIFY(collection->findField(QStringLiteral("Döviz Tutar")) && collection->findField(QStringLiteral("Türü")));
+    QVERIFY(collection->findField(QStringLiteral("Döviz Tutar")) &&
+            collection->findField(QStringLiteral("Türü")));
     qint64 size = 0;
     const QByteArray pdf = m_client->SAnalPosPdfVer(receipt, size);
     QVERIFY(pdf.startsWith("%PDF"));
@@ -338,16 +353,19 @@ void TstAppServer::salesRepConsole() {
     qint64 size = 0;
     const double today = kit::DayCount::fromDate(QDate::currentDate()) + 0.6;
     for (int carino : {1, 0}) {
-        const QByteArray report = m_client->RaporGetir(6, 6, manager.Sirano(), carino, QStringLiteral("."), today, today, size);
+        const QByteArray report =
+            m_client->RaporGetir(6, 6, manager.Sirano(), carino, QStringLiteral("."), today, today, size);
         QVERIFY(report.startsWith("%PDF") && report.size() == size);
     }
-    QVERIFY(m_client->RaporGetir(7, 7, rep.Sirano(), 1, rep.ADI(), today - 400, today, size).startsWith("%PDF"));
+    QVERIFY(
+        m_client->RaporGetir(7, 7, rep.Sirano(), 1, rep.ADI(), today - 400, today, size).startsWith("%PDF"));
     auto ordered = m_client->RaporAlinanSiparisler(&manager, today - 30, today);
     QVERIFY(ordered->recordCount() > 0);
     QCOMPARE(ordered->field(0).name(), QStringLiteral("SATICIADI"));
     auto top = m_client->RaporEnCokSatilanStoklar(&manager, today - 400, today);
     QVERIFY(top->recordCount() > 1);
-    QVERIFY(top->fieldByName(QStringLiteral("MIKTAR")).doubleAt(0) >= top->fieldByName(QStringLiteral("MIKTAR")).doubleAt(1));
+    QVERIFY(top->fieldByName(QStringLiteral("MIKTAR")).doubleAt(0) >=
+            top->fieldByName(QStringLiteral("MIKTAR")).doubleAt(1));
 }
 
 void TstAppServer::faultsAndBadRequests() {
@@ -400,9 +418,14 @@ void TstAppServer::webSide() {
     auto pay = web.Get("/velmira.html?carino=1&sube=MERKEZ&firmasi=%C3%96ZG%C3%9CR&bakiye=12,50");
     QVERIFY(QString::fromStdString(pay->body).contains(QStringLiteral("ÖZGÜR")));
     QVERIFY(web.Get("/exe/KelvarSetup.exe")->body.rfind("#!/bin/sh", 0) == 0);
-    auto form = web.Post("/formmailgonder.aspx", "firmaadi=%C3%87A%C4%9ELAR&idsi=X1", "application/x-www-form-urlencoded");
+    // The form the client opens carries the workstation identifier as "id".
+    QVERIFY(web.Get("/formmailgonder.aspx?carino=0&kullanici=&id=WS-7")->body.find("value=\"WS-7\"") !=
+            std::string::npos);
+    auto form = web.Post("/formmailgonder.aspx", "firmaadi=%C3%87A%C4%9ELAR&idsi=X1",
+                         "application/x-www-form-urlencoded");
     QCOMPARE(form->status, 200);
-    Statement stored = m_server->pool().local().prepare("SELECT alanlar FROM registration_requests ORDER BY id DESC");
+    Statement stored =
+        m_server->pool().local().prepare("SELECT alanlar FROM registration_requests ORDER BY id DESC");
     QVERIFY(stored.step());
     QVERIFY(stored.text(0).contains(QStringLiteral("ÇAĞLAR")));
 }
