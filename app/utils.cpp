@@ -104,7 +104,9 @@ QString YerelVeriKlasoru() {
 QString AyarKlasoru() {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                          QStringLiteral("/kelvarotomotiv");
-    QDir().mkdir(path); // one level; the path is returned even when this fails
+    // With its parents: a new account may have no configuration folder yet. The path is
+    // returned even when this fails.
+    QDir().mkpath(path);
     return path;
 }
 

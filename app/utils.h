@@ -25,7 +25,7 @@ extern QString SunucuAdi;
 extern QString ResimAdresi;
 // Per-user folders.
 QString YerelVeriKlasoru(); // the local (not roaming) application-data folder, no trailing separator
-QString AyarKlasoru();      // settings folder ".../kelvarotomotiv", created (one level) when missing
+QString AyarKlasoru();      // settings folder ".../kelvarotomotiv", created (with its parents) when missing
 QString BelgelerKlasoru();  // Documents, no trailing separator
 
 // Dialogs. Each may be called from any thread; the call is carried to the GUI thread and

@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using Kind = FakePlatform::Kind;
@@ -366,6 +367,9 @@ void TstGirisform::serverDownAfterElevenAttempts() {
 }
 
 int main(int argc, char** argv) {
+    // A home of its own: the settings file and downloads stay apart from other tests that run at once.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     TstGirisform test;
     return QTest::qExec(&test, argc, argv);

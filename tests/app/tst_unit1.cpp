@@ -217,6 +217,9 @@ void TstUnit1::againstTheDemoServer() {
 }
 
 int main(int argc, char** argv) {
+    // A home of its own: the settings file and downloads stay apart from other tests that run at once.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
     TstUnit1 test;
     return QTest::qExec(&test, argc, argv);

@@ -97,8 +97,7 @@ void TestUtils::namesAndAddresses() {
 
 void TestUtils::folders() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir(config + "/kelvarotomotiv").removeRecursively();
-    QDir().mkpath(config);
+    QDir(config).removeRecursively(); // a new account: not even the configuration folder yet
     const QString settings = AyarKlasoru();
     QCOMPARE(settings, config + "/kelvarotomotiv");
     QVERIFY(QFileInfo(settings).isDir());
