@@ -1,0 +1,463 @@
+#include "kit/ui/DataGrid.h"
+
+#include "kit/data/Dataset.h"
+#include "kit/data/DatasetModel.h"
+#include "kit/ui/GridDelegate.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+namespace kit {
+
+namespace {
+// Typing after this pause starts a new search instead of extending the last one.
+constexpr int kTypeAheadMs = 1500;
+constexpr int kCellPadding = 12;
+constexpr int kHeaderPadding = 24; // room for the sort arrow
+} // namespace
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent)
+    , m_source(new DatasetModel(this))
+    , m_rows(new GridRows(this))
+    , m_view(new QTableView(this))
+    , m_delegate(new GridDelegate(this))
+    , m_footer(new QHeaderView(Qt::Horizontal, this))
+    , m_footerModel(new QStandardItemModel(this)) {
+    m_rows->setSource(m_source);
+    m_view->setModel(m_rows);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setWordWrap(false);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->installEventFilter(this);
+
+    // Fixed row heights: the view never measures rows, whatever their number.
+    QHeaderView* vh = m_view->verticalHeader();
+    vh->hide();
+    vh->setSectionResizeMode(QHeaderView::Fixed);
+
+    QHeaderView* header = m_view->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Sorting is ours rather than QTableView's, which would sort on its own when switched on.
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (!m_sortingAllowed) return;
+        const QString field = m_rows->fieldAt(section);
+        const bool again = m_rows->sortField().compare(field, Qt::CaseInsensitive) == 0 &&
+                           m_rows->sortOrder() == Qt::AscendingOrder;
+        sortBy(field, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& pos) {
+        std::unique_ptr<QMenu> menu(createColumnMenu(this));
+        const int section = header->logicalIndexAt(pos);
+        if (const GridColumn* c = column(section)) {
+            const QString field = c->field;
+            const QPoint at = header->mapToGlobal(pos);
+            if (!menu->actions().isEmpty()) menu->addSeparator();
+            menu->addAction(QStringLiteral("Süz: %1...").arg(c->headerText()), this,
+                            [this, field, at] { showFilterPopup(field, at); });
+            if (m_rows->isFiltered(field))
+                menu->addAction(QStringLiteral("Süzmeyi kaldır"), this,
+                                [this, field] { setColumnFilter(field, {}); });
+        }
+        if (!menu->actions().isEmpty()) menu->exec(header->mapToGlobal(pos));
+    });
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { m_footer->resizeSection(section, size); });
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { m_footer->setOffset(m_view->horizontalHeader()->offset()); });
+
+    // A reset (a load, a filter) rebuilds the header's sections: keep widths and hidden columns.
+    auto widths = std::make_shared<QVector<int>>();
+    connect(m_rows, &QAbstractItemModel::modelAboutToBeReset, this, [this, widths] {
+        widths->clear();
+        for (int i = 0; i < m_view->horizontalHeader()->count(); ++i)
+            widths->push_back(m_view->horizontalHeader()->sectionSize(i));
+    });
+    connect(m_rows, &QAbstractItemModel::modelReset, this, [this, widths] {
+        if (widths->size() == m_rows->columnCount())
+            for (int i = 0; i < widths->size(); ++i)
+                m_view->horizontalHeader()->resizeSection(i, widths->at(i));
+        applyColumnStates();
+    });
+    connect(m_rows, &GridRows::summariesChanged, this, &DataGrid::updateFooter);
+
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        const int row = m_rows->datasetRow(index.row());
+        if (row < 0) return;
+        emit cellDoubleClicked(row, m_rows->fieldAt(index.column()));
+        emit rowActivated(row);
+    });
+    connect(
+        m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& current) { emit currentRowChanged(m_rows->datasetRow(current.row())); });
+
+    m_footer->setModel(m_footerModel);
+    m_footer->setSectionsClickable(false);
+    m_footer->setSectionResizeMode(QHeaderView::Fixed);
+    m_footer->setStretchLastSection(false);
+    m_footer->hide();
+
+    auto* footerRow = new QHBoxLayout;
+    footerRow->setContentsMargins(m_view->frameWidth(), 0, m_view->frameWidth(), 0);
+    footerRow->addWidget(m_footer);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view);
+    layout->addLayout(footerRow);
+    setFocusProxy(m_view);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataset(Dataset* dataset) {
+    m_source->setDataset(dataset);
+}
+
+Dataset* DataGrid::dataset() const {
+    return m_source->dataset();
+}
+
+void DataGrid::setColumns(const QList<GridColumn>& columns) {
+    m_columns = columns;
+    QStringList fields;
+    QStringList captions;
+    for (const GridColumn& c : columns) {
+        fields << c.field;
+        captions << c.caption;
+    }
+    m_rows->clearSort();
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    m_rows->setColumns(fields, captions);
+    updateFooter();
+}
+
+int DataGrid::columnIndex(const QString& field) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].field.compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+const GridColumn* DataGrid::column(int index) const {
+    return index >= 0 && index < m_columns.size() ? &m_columns[index] : nullptr;
+}
+
+void DataGrid::setColumnVisible(const QString& field, bool visible) {
+    const int i = columnIndex(field);
+    if (i < 0) return;
+    m_columns[i].visible = visible;
+    m_view->setColumnHidden(i, !visible);
+    m_footer->setSectionHidden(i, !visible);
+}
+
+bool DataGrid::isColumnVisible(const QString& field) const {
+    const int i = columnIndex(field);
+    return i >= 0 && !m_view->isColumnHidden(i);
+}
+
+void DataGrid::setColumnCustomisable(const QString& field, bool customisable) {
+    const int i = columnIndex(field);
+    if (i >= 0) m_columns[i].customisable = customisable;
+}
+
+void DataGrid::applyColumnSwitch(const QString& field, bool visible, bool customisable) {
+    setColumnVisible(field, visible);
+    setColumnCustomisable(field, customisable);
+}
+
+void DataGrid::applyColumnStates() {
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_view->setColumnHidden(i, !m_columns[i].visible);
+    if (m_sortingAllowed && !m_rows->sortField().isEmpty()) {
+        m_view->horizontalHeader()->setSortIndicatorShown(true);
+        m_view->horizontalHeader()->setSortIndicator(m_rows->columnOf(m_rows->sortField()),
+                                                     m_rows->sortOrder());
+    }
+}
+
+void DataGrid::setSortingAllowed(bool allowed) {
+    m_sortingAllowed = allowed;
+    if (!allowed) {
+        m_rows->clearSort();
+        m_view->horizontalHeader()->setSortIndicatorShown(false);
+    }
+}
+
+bool DataGrid::sortBy(const QString& field, Qt::SortOrder order) {
+    const int section = m_rows->columnOf(field);
+    if (!m_sortingAllowed || section < 0) return false;
+    m_rows->sortBy(field, order);
+    m_view->horizontalHeader()->setSortIndicatorShown(true);
+    m_view->horizontalHeader()->setSortIndicator(section, order);
+    if (m_view->currentIndex().isValid()) m_view->scrollTo(m_view->currentIndex());
+    return true;
+}
+
+QStringList DataGrid::distinctValues(const QString& field) const {
+    return m_rows->distinctValues(field);
+}
+
+void DataGrid::setColumnFilter(const QString& field, const QSet<QString>& ticked) {
+    m_rows->setColumnFilter(field, ticked);
+}
+
+void DataGrid::clearFilters() {
+    m_rows->clearFilters();
+}
+
+int DataGrid::datasetRow(int viewRow) const {
+    return m_rows->datasetRow(viewRow);
+}
+
+QVector<int> DataGrid::visibleRows() const {
+    return m_rows->visibleRows();
+}
+
+int DataGrid::currentDatasetRow() const {
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? m_rows->datasetRow(current.row()) : -1;
+}
+
+void DataGrid::setCurrentDatasetRow(int datasetRow) {
+    const int row = m_rows->viewRow(datasetRow);
+    if (row < 0) return;
+    const QModelIndex index = m_rows->index(row, focusColumn());
+    m_view->setCurrentIndex(index);
+    m_view->scrollTo(index);
+}
+
+void DataGrid::setSummaries(const QList<GridRows::Summary>& summaries) {
+    m_rows->setSummaries(summaries);
+}
+
+QString DataGrid::summaryText(const QString& field) const {
+    return m_rows->summaryText(field);
+}
+
+void DataGrid::updateFooter() {
+    const bool any = !m_rows->summaries().isEmpty();
+    m_footer->setVisible(any);
+    if (!any) return;
+    const Dataset* d = dataset();
+    m_footerModel->setColumnCount(int(m_columns.size()));
+    for (int i = 0; i < m_columns.size(); ++i) {
+        auto* item = new QStandardItem(m_rows->summaryText(m_columns[i].field));
+        const Column* c = d ? d->findField(m_columns[i].field) : nullptr;
+        Qt::Alignment a = m_columns[i].alignment & Qt::AlignHorizontal_Mask;
+        if (!a) a = c && isNumericType(c->type()) ? Qt::AlignRight : Qt::AlignLeft;
+        item->setTextAlignment(a | Qt::AlignVCenter);
+        m_footerModel->setHorizontalHeaderItem(i, item);
+    }
+    syncFooterSizes();
+}
+
+void DataGrid::syncFooterSizes() {
+    const QHeaderView* header = m_view->horizontalHeader();
+    for (int i = 0; i < m_footer->count() && i < header->count(); ++i) {
+        m_footer->resizeSection(i, header->sectionSize(i));
+        m_footer->setSectionHidden(i, header->isSectionHidden(i));
+    }
+    m_footer->setOffset(header->offset());
+}
+
+void DataGrid::setRowHeight(int height) {
+    QHeaderView* vh = m_view->verticalHeader();
+    vh->setMinimumSectionSize(std::min(height, vh->minimumSectionSize()));
+    vh->setDefaultSectionSize(height);
+}
+
+int DataGrid::rowHeight() const {
+    return m_view->verticalHeader()->defaultSectionSize();
+}
+
+void DataGrid::setHeaderHeight(int height) {
+    m_view->horizontalHeader()->setFixedHeight(height);
+}
+
+void DataGrid::setRowSelect(bool wholeRow) {
+    m_rowSelect = wholeRow;
+    m_view->setSelectionBehavior(wholeRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DataGrid::setAlternatingRows(bool on) {
+    m_view->setAlternatingRowColors(on);
+}
+
+void DataGrid::setFocusRectVisible(bool visible) {
+    m_focusRect = visible;
+    m_view->viewport()->update();
+}
+
+QVector<int> DataGrid::weightedWidths(int gridWidth, const QVector<int>& tags) {
+    qint64 sum = 0;
+    for (int t : tags)
+        sum += std::max(t, 0);
+    if (sum <= 0) return {};
+    const int unit = int(std::max<qint64>(0, (gridWidth - kWeightReserve) / sum));
+    QVector<int> widths;
+    widths.reserve(tags.size());
+    for (int t : tags)
+        widths.push_back(std::max(t, 0) * unit);
+    return widths;
+}
+
+void DataGrid::applyWeightedWidths(int gridWidth) {
+    QVector<int> shown;
+    QVector<int> tags;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_view->isColumnHidden(i)) continue;
+        shown.push_back(i);
+        tags.push_back(m_columns[i].tag);
+    }
+    const QVector<int> widths = weightedWidths(gridWidth, tags);
+    if (widths.isEmpty()) return applyBestFit();
+    for (int k = 0; k < shown.size(); ++k)
+        m_view->horizontalHeader()->resizeSection(shown[k], widths[k]);
+}
+
+QVector<int> DataGrid::sampleRows(int rowCount, int head, int spread) {
+    QVector<int> rows;
+    const int first = std::clamp(head, 0, std::max(rowCount, 0));
+    for (int r = 0; r < first; ++r)
+        rows.push_back(r);
+    const int rest = rowCount - first;
+    if (rest <= 0 || spread <= 0) return rows;
+    for (int k = 0; k < spread; ++k) {
+        const int r = first + int(qint64(k) * rest / spread);
+        if (rows.last() != r) rows.push_back(r);
+    }
+    return rows;
+}
+
+void DataGrid::applyBestFit() {
+    const QFontMetrics cells = m_view->fontMetrics();
+    const QFontMetrics captions = m_view->horizontalHeader()->fontMetrics();
+    const QVector<int> sample = sampleRows(m_rows->rowCount());
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_view->isColumnHidden(i)) continue;
+        const GridColumn& c = m_columns[i];
+        int width = captions.horizontalAdvance(c.headerText()) + kHeaderPadding;
+        switch (c.kind) {
+        case GridColumn::Kind::IconByValue:
+        case GridColumn::Kind::CheckBox:
+        case GridColumn::Kind::Picture:
+        case GridColumn::Kind::Custom:
+            width = std::max(width, rowHeight() + kCellPadding);
+            break;
+        default:
+            for (int r : sample)
+                width = std::max(width, cells.horizontalAdvance(m_rows->index(r, i).data().toString()) +
+                                            kCellPadding);
+            break;
+        }
+        m_view->horizontalHeader()->resizeSection(i, width);
+    }
+}
+
+QMenu* DataGrid::createColumnMenu(QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    for (const GridColumn& c : std::as_const(m_columns)) {
+        if (!c.customisable) continue;
+        QAction* action = menu->addAction(c.headerText());
+        action->setCheckable(true);
+        action->setChecked(isColumnVisible(c.field));
+        action->setData(c.field);
+        const QString field = c.field;
+        connect(action, &QAction::toggled, this, [this, field](bool on) { setColumnVisible(field, on); });
+    }
+    return menu;
+}
+
+void DataGrid::showFilterPopup(const QString& field, const QPoint& globalPos) {
+    QDialog popup(this, Qt::Popup);
+    auto* list = new QListWidget(&popup);
+    const QSet<QString> ticked = m_rows->columnFilter(field);
+    const QStringList values = distinctValues(field);
+    for (const QString& v : values) {
+        auto* item = new QListWidgetItem(v.isEmpty() ? QStringLiteral("(Boş)") : v, list);
+        item->setData(Qt::UserRole, v);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(ticked.isEmpty() || ticked.contains(v) ? Qt::Checked : Qt::Unchecked);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &popup);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Tamam"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Vazgeç"));
+    connect(buttons, &QDialogButtonBox::accepted, &popup, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &popup, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&popup);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    popup.move(globalPos);
+    if (popup.exec() != QDialog::Accepted) return;
+    QSet<QString> chosen;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            chosen.insert(list->item(i)->data(Qt::UserRole).toString());
+    setColumnFilter(field, chosen.size() == values.size() ? QSet<QString>() : chosen);
+}
+
+int DataGrid::focusColumn() const {
+    const QModelIndex current = m_view->currentIndex();
+    if (current.isValid() && !m_view->isColumnHidden(current.column())) return current.column();
+    int column = 0;
+    while (column < m_columns.size() && m_view->isColumnHidden(column))
+        ++column;
+    return column;
+}
+
+bool DataGrid::typeAhead(const QString& text) {
+    const int column = focusColumn();
+    const int row = m_rows->findPrefix(column, text);
+    if (row < 0) return false;
+    const QModelIndex index = m_rows->index(row, column);
+    m_view->setCurrentIndex(index);
+    m_view->scrollTo(index);
+    return true;
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_view || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        const int row = currentDatasetRow();
+        if (row >= 0) emit rowActivated(row);
+        return true;
+    }
+    const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (key->key() == Qt::Key_Backspace && !m_typed.isEmpty()) {
+        m_typed.chop(1);
+        m_typedAt.start();
+        if (!m_typed.isEmpty()) typeAhead(m_typed);
+        return true;
+    }
+    if (!typing) {
+        m_typed.clear();
+        return false;
+    }
+    if (!m_typedAt.isValid() || m_typedAt.hasExpired(kTypeAheadMs)) m_typed.clear();
+    m_typedAt.start();
+    // A letter that matches nothing is dropped, so the search stays on the last match.
+    if (typeAhead(m_typed + key->text())) m_typed += key->text();
+    return true;
+}
+
+} // namespace kit

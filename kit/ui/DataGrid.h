@@ -1,0 +1,126 @@
+#pragma once
+
+#include "kit/ui/GridColumn.h"
+#include "kit/ui/GridRows.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QHeaderView;
+class QMenu;
+class QStandardItemModel;
+class QTableView;
+
+namespace kit {
+
+class Dataset;
+class DatasetModel;
+class GridDelegate;
+
+// The read-only grid every list of the client uses: a Dataset shown through the columns
+// it is given, sorted by a header click, filtered per column, searched by typing, with
+// summaries in a footer strip under their columns.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    // The client switches to its wide layouts from this grid width on.
+    static constexpr int kWideWidth = 1153;
+    // Room kept for the scroll bar and frame when weighting widths.
+    static constexpr int kWeightReserve = 30;
+
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // nullptr detaches (a background load fills the dataset meanwhile).
+    void setDataset(Dataset* dataset);
+    Dataset* dataset() const;
+    QTableView* view() const { return m_view; }
+    GridRows* rows() const { return m_rows; }
+    QHeaderView* footer() const { return m_footer; }
+
+    // Columns in this order; dataset fields not listed are not shown.
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return m_columns; }
+    int columnIndex(const QString& field) const; // -1 when not a column
+    const GridColumn* column(int index) const;
+    void setColumnVisible(const QString& field, bool visible);
+    bool isColumnVisible(const QString& field) const;
+    void setColumnCustomisable(const QString& field, bool customisable);
+    // A customer-type switch from the main window.
+    void applyColumnSwitch(const QString& field, bool visible, bool customisable);
+
+    void setSortingAllowed(bool allowed);
+    bool sortingAllowed() const { return m_sortingAllowed; }
+    // False when sorting is forbidden or the field is not a column.
+    bool sortBy(const QString& field, Qt::SortOrder order = Qt::AscendingOrder);
+
+    QStringList distinctValues(const QString& field) const;
+    void setColumnFilter(const QString& field, const QSet<QString>& ticked); // empty set clears
+    void clearFilters();
+
+    int datasetRow(int viewRow) const;
+    QVector<int> visibleRows() const;
+    int currentDatasetRow() const; // -1 when none
+    void setCurrentDatasetRow(int datasetRow);
+
+    void setSummaries(const QList<GridRows::Summary>& summaries);
+    QString summaryText(const QString& field) const;
+
+    // Appearance.
+    void setRowHeight(int height);
+    int rowHeight() const;
+    void setHeaderHeight(int height);
+    void setRowSelect(bool wholeRow);
+    bool rowSelect() const { return m_rowSelect; }
+    void setAlternatingRows(bool on);
+    void setFocusRectVisible(bool visible);
+    bool focusRectVisible() const { return m_focusRect; }
+
+    // Widths. Each visible column gets tag * unit, unit = (gridWidth - kWeightReserve) / sum
+    // of the visible tags (truncated); with no weights at all it falls back to best fit.
+    void applyWeightedWidths(int gridWidth);
+    // Width from the caption and a sample of rows (never all of them), plus padding.
+    void applyBestFit();
+    // Widths for the given tags; empty when the tags sum to 0 or less (best fit then).
+    static QVector<int> weightedWidths(int gridWidth, const QVector<int>& tags);
+    // The view rows best fit measures: the first head rows and spread more, evenly apart.
+    static QVector<int> sampleRows(int rowCount, int head = 50, int spread = 50);
+    static bool isWide(int width) { return width >= kWideWidth; }
+
+    // The header's right-click menu: one checkable entry per customisable column. The
+    // caller owns it.
+    QMenu* createColumnMenu(QWidget* parent);
+    // The header filter of a column: its distinct values to tick. Ticking all or none
+    // removes the filter.
+    void showFilterPopup(const QString& field, const QPoint& globalPos);
+
+signals:
+    void rowActivated(int datasetRow);
+    void cellDoubleClicked(int datasetRow, const QString& field);
+    void currentRowChanged(int datasetRow);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyColumnStates();
+    void updateFooter();
+    void syncFooterSizes();
+    bool typeAhead(const QString& text);
+    int focusColumn() const; // the current cell's column, else the first shown
+
+    DatasetModel* m_source;
+    GridRows* m_rows;
+    QTableView* m_view;
+    GridDelegate* m_delegate;
+    QHeaderView* m_footer;
+    QStandardItemModel* m_footerModel;
+    QList<GridColumn> m_columns;
+    bool m_sortingAllowed = true;
+    bool m_rowSelect = true;
+    bool m_focusRect = true;
+    QString m_typed; // incremental search text so far
+    QElapsedTimer m_typedAt;
+};
+
+} // namespace kit

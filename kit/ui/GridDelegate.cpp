@@ -1,0 +1,139 @@
+#include "kit/ui/GridDelegate.h"
+
+#include "kit/data/Dataset.h"
+#include "kit/data/DatasetModel.h"
+#include "kit/ui/DataGrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QPainter>
+#include <QToolTip>
+
+namespace kit {
+
+namespace {
+using Kind = GridColumn::Kind;
+
+bool paintsItself(Kind kind) {
+    return kind == Kind::IconByValue || kind == Kind::CheckBox || kind == Kind::Picture ||
+           kind == Kind::Custom;
+}
+
+bool isTicked(const QVariant& raw) {
+    if (!raw.isValid()) return false;
+    if (raw.typeId() == QMetaType::Bool) return raw.toBool();
+    if (GridColumn::sameValue(raw, 0)) return false;
+    if (GridColumn::sameValue(raw, 1)) return true;
+    const QString s = raw.toString().trimmed().toUpper();
+    return s == u"T" || s == u"TRUE" || s == u"E";
+}
+} // namespace
+
+GridDelegate::GridDelegate(DataGrid* grid)
+    : QStyledItemDelegate(grid)
+    , m_grid(grid) {}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!m_grid->focusRectVisible()) option->state &= ~QStyle::State_HasFocus;
+    const GridColumn* column = m_grid->column(index.column());
+    if (!column) return;
+    if (column->alignment) {
+        Qt::Alignment a = column->alignment;
+        if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignVCenter;
+        option->displayAlignment = a;
+    }
+    switch (column->kind) {
+    case Kind::WrappedText:
+        option->features |= QStyleOptionViewItem::WrapText;
+        break;
+    case Kind::CentredLabel:
+        option->displayAlignment = Qt::AlignCenter;
+        break;
+    case Kind::Memo: {
+        // The whole memo on one line; a blob field holds it as UTF-8.
+        const QVariant raw = index.data(DatasetModel::RawValueRole);
+        const QString text =
+            raw.typeId() == QMetaType::QByteArray ? QString::fromUtf8(raw.toByteArray()) : raw.toString();
+        option->text = text.simplified();
+        break;
+    }
+    default:
+        if (paintsItself(column->kind)) {
+            option->text.clear();
+            option->icon = QIcon();
+            option->features &= ~QStyleOptionViewItem::HasDisplay;
+        }
+        break;
+    }
+}
+
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget); // background, selection, text
+    const GridColumn* column = m_grid->column(index.column());
+    if (!column || !paintsItself(column->kind)) return;
+
+    const QVariant raw = index.data(DatasetModel::RawValueRole);
+    const QRect rect = opt.rect.adjusted(1, 1, -1, -1);
+    switch (column->kind) {
+    case Kind::IconByValue: {
+        const int i = column->iconIndexFor(raw);
+        if (i < 0) return;
+        const QIcon::Mode mode = (opt.state & QStyle::State_Selected) ? QIcon::Selected : QIcon::Normal;
+        column->icons[i].icon.paint(painter, rect, Qt::AlignCenter, mode);
+        break;
+    }
+    case Kind::CheckBox: {
+        QStyleOptionViewItem check = opt;
+        const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, &opt, opt.widget);
+        const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, &opt, opt.widget);
+        check.rect = QStyle::alignedRect(opt.direction, Qt::AlignCenter, QSize(w, h), opt.rect);
+        check.state =
+            (opt.state & ~QStyle::State_HasFocus) | (isTicked(raw) ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &check, painter, opt.widget);
+        break;
+    }
+    case Kind::Picture: {
+        // Decoded per paint: only the rows on screen are painted.
+        QImage image;
+        if (!image.loadFromData(raw.toByteArray())) return;
+        const QSize size = image.size().scaled(rect.size(), Qt::KeepAspectRatio);
+        const QRect target = QStyle::alignedRect(opt.direction, Qt::AlignCenter, size, rect);
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, image);
+        painter->restore();
+        break;
+    }
+    case Kind::Custom:
+        if (column->painter) {
+            painter->save();
+            column->painter(*painter, opt, m_grid->datasetRow(index.row()));
+            painter->restore();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    const GridColumn* column = m_grid->column(index.column());
+    if (event && column && column->kind == Kind::IconByValue) {
+        const int i = column->iconIndexFor(index.data(DatasetModel::RawValueRole));
+        if (i >= 0 && !column->icons[i].description.isEmpty()) {
+            QToolTip::showText(event->globalPos(), column->icons[i].description, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace kit
