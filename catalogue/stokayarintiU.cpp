@@ -1,0 +1,123 @@
+#include "catalogue/stokayarintiU.h"
+
+#include "app/utils.h"
+#include "kit/ui/SvgPicture.h"
+#include "ui_stokayarintiU.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+
+Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
+    : QDialog(AOwner)
+    , stokno(_stokno)
+    , ui(std::make_unique<Ui::Tstokayarinti>()) {
+    ui->setupUi(this);
+    QFont buyuk(QStringLiteral("Tahoma"));
+    buyuk.setPixelSize(20);
+    ui->adet->setFont(buyuk);
+    ui->Image1->setPixmap(kit::SvgPicture::pixmap(QStringLiteral(":/kelvar/resim_yok.svg"), QSize(160, 120),
+                                                  devicePixelRatioF()));
+    ui->AsyncResim1->raise();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connect(ui->adet, &QSpinBox::valueChanged, this, &Tstokayarinti::TutarHesapla);
+    connect(ui->ParcaliTus1, &QPushButton::clicked, this, [this] {
+        KutuYuvarla();
+        accept();
+    });
+    connect(ui->ParcaliTus2, &QPushButton::clicked, this, &QDialog::reject);
+    ui->adet->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(ui->birimfiyat), static_cast<QWidget*>(ui->indtutar),
+                       static_cast<QWidget*>(ui->kdvdahiltutar), static_cast<QWidget*>(ui->geneltutar),
+                       static_cast<QWidget*>(ui->edindirim1), static_cast<QWidget*>(ui->edindirim2),
+                       static_cast<QWidget*>(ui->edindirim3), static_cast<QWidget*>(ui->edindirim4)})
+        w->installEventFilter(this);
+    ui->adet->setFocus();
+}
+
+Tstokayarinti::~Tstokayarinti() = default;
+
+void Tstokayarinti::Setkoliadet(int Value) {
+    Fkoliadet = std::max(1, Value); // the rounding needs whole boxes of at least one piece
+    ui->adet->setSingleStep(Fkoliadet);
+    ui->adet->setValue(Fkoliadet);
+    ui->adet->setMinimum(Fkoliadet);
+}
+
+TIndirimSonucu Tstokayarinti::IndirimHesapla(double brut, const double (&oranlar)[4], int adet) {
+    double g = brut;
+    for (const double oran : oranlar) {
+        if (oran > 0) g -= g * oran / 100;
+    }
+    TIndirimSonucu sonuc;
+    sonuc.IndirimTutari = brut - g;
+    sonuc.NetTutar = IkiHaneYuvarla(g);
+    sonuc.NetBirimFiyat = adet != 0 ? IkiHaneYuvarla(sonuc.NetTutar / adet) : 0;
+    return sonuc;
+}
+
+bool Tstokayarinti::IndirimVarmi() const {
+    return ui->edindirim1->value() + ui->edindirim2->value() + ui->edindirim3->value() +
+               ui->edindirim4->value() >
+           1;
+}
+
+void Tstokayarinti::TutarHesapla() {
+    const int adet = ui->adet->value();
+    const double oranlar[4] = {ui->edindirim1->value(), ui->edindirim2->value(), ui->edindirim3->value(),
+                               ui->edindirim4->value()};
+    const TIndirimSonucu r = IndirimHesapla(ui->birimfiyat->value() * adet, oranlar, adet);
+    ui->indtutar->setValue(r.IndirimTutari);
+    const double kdvDahil = IkiHaneYuvarla(r.NetBirimFiyat * (1 + kdvoran / 100));
+    ui->kdvdahiltutar->setValue(kdvDahil);
+    ui->geneltutar->setValue(IkiHaneYuvarla(kdvDahil * adet));
+}
+
+void Tstokayarinti::KdvCikar() {
+    ui->birimfiyat->setValue(ui->birimfiyat->value() / 1.2);
+}
+
+void Tstokayarinti::KutuYuvarla() {
+    const int q = ui->adet->value();
+    if (q % Fkoliadet > 0) ui->adet->setValue(q - q % Fkoliadet + Fkoliadet); // held within 10000
+}
+
+void Tstokayarinti::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    const bool indirim = IndirimVarmi();
+    ui->indirimoran->setVisible(indirim);
+    ui->indtutar->setVisible(indirim);
+    TutarHesapla();
+    ui->AsyncResim1->setUrl(ResimAdresi + QString::number(stokno));
+}
+
+bool Tstokayarinti::event(QEvent* event) {
+    const bool result = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate) ui->adet->selectAll();
+    return result;
+}
+
+bool Tstokayarinti::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->adet) {
+        if (event->type() == QEvent::FocusOut) KutuYuvarla();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                accept(); // at once, without box rounding
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::KeyPress && watched == ui->birimfiyat) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) KdvCikar();
+        TutarHesapla();
+        return static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,113 @@
+#include "catalogue/stokayarintiU.h"
+#include "tests/support/FakePlatform.h"
+#include "ui_stokayarintiU.h"
+
+#include <QtTest>
+
+class TstStokayarinti : public QObject {
+    Q_OBJECT
+private slots:
+    void amounts_data();
+    void amounts();
+    void boxRounding_data();
+    void boxRounding();
+    void f4TakesTheVatOut();
+};
+
+namespace {
+std::unique_ptr<Tstokayarinti> editor(double price, int quantity, QList<double> rates, double vat) {
+    auto w = std::make_unique<Tstokayarinti>(nullptr, 7);
+    Ui::Tstokayarinti& ui = *w->form();
+    w->kdvoran = vat;
+    ui.birimfiyat->setValue(price);
+    kit::CurrencyEdit* edits[] = {ui.edindirim1, ui.edindirim2, ui.edindirim3, ui.edindirim4};
+    for (int i = 0; i < 4; ++i)
+        edits[i]->setValue(rates.value(i));
+    w->Setkoliadet(1);
+    ui.adet->setValue(quantity);
+    return w;
+}
+} // namespace
+
+void TstStokayarinti::amounts_data() {
+    QTest::addColumn<double>("price");
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<QList<double>>("rates");
+    QTest::addColumn<double>("vat");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("unitWithVat");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<bool>("discountShown");
+    QTest::newRow("10 % then 5 %") << 100.0 << 3 << QList<double>{10, 5, 0, 0} << 18.0 << 43.5 << 100.89
+                                   << 302.67 << true;
+    QTest::newRow("0.5 % hidden yet applied")
+        << 100.0 << 1 << QList<double>{0.5, 0, 0, 0} << 0.0 << 0.5 << 99.5 << 99.5 << false;
+    QTest::newRow("negative rate ignored")
+        << 50.0 << 2 << QList<double>{-10, 0, 0, 0} << 20.0 << 0.0 << 60.0 << 120.0 << false;
+    QTest::newRow("exactly 1 point is not shown")
+        << 10.0 << 4 << QList<double>{1, 0, 0, 0} << 0.0 << 0.4 << 9.9 << 39.6 << false;
+}
+
+void TstStokayarinti::amounts() {
+    QFETCH(double, price);
+    QFETCH(int, quantity);
+    QFETCH(QList<double>, rates);
+    QFETCH(double, vat);
+    QFETCH(double, discount);
+    QFETCH(double, unitWithVat);
+    QFETCH(double, total);
+    QFETCH(bool, discountShown);
+    const auto w = editor(price, quantity, rates, vat);
+    w->show();
+    Ui::Tstokayarinti& ui = *w->form();
+    QCOMPARE(ui.indtutar->value(), discount);
+    QCOMPARE(ui.kdvdahiltutar->value(), unitWithVat);
+    QCOMPARE(ui.geneltutar->value(), total);
+    QCOMPARE(ui.indtutar->isVisible(), discountShown);
+    QCOMPARE(ui.indirimoran->isVisible(), discountShown);
+    QVERIFY(ui.AsyncResim1->Url().endsWith(QStringLiteral("7")));
+}
+
+void TstStokayarinti::boxRounding_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("typed");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<int>("result");
+    QTest::newRow("10 in boxes of 6 on Sipariş ekle") << 6 << 10 << false << 12;
+    QTest::newRow("12 stays") << 6 << 12 << false << 12;
+    QTest::newRow("Enter keeps 10") << 6 << 10 << true << 10;
+    QTest::newRow("box 0 counts as 1") << 0 << 7 << false << 7;
+    QTest::newRow("held at the maximum 10000") << 6 << 9999 << false << 10000;
+}
+
+void TstStokayarinti::boxRounding() {
+    QFETCH(int, box);
+    QFETCH(int, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(int, result);
+    Tstokayarinti w(nullptr, 1);
+    w.Setkoliadet(box);
+    QCOMPARE(w.form()->adet->value(), std::max(1, box));
+    w.form()->adet->setValue(typed);
+    w.show();
+    if (byEnter)
+        QTest::keyClick(w.form()->adet, Qt::Key_Return);
+    else
+        w.form()->ParcaliTus1->click();
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    QCOMPARE(w.form()->adet->value(), result);
+}
+
+void TstStokayarinti::f4TakesTheVatOut() {
+    const auto w = editor(120, 1, {0, 0, 0, 0}, 20);
+    w->show();
+    QTest::keyClick(w->form()->birimfiyat, Qt::Key_F4);
+    QCOMPARE(w->form()->birimfiyat->value(), 100.0);
+    QCOMPARE(w->form()->kdvdahiltutar->value(), 120.0);
+    QTest::keyClick(w->form()->birimfiyat, Qt::Key_Return); // swallowed: the window stays
+    QCOMPARE(w->result(), 0);
+    QVERIFY(w->isVisible());
+}
+
+QTEST_MAIN(TstStokayarinti)
+#include "tst_stokayarinti.moc"
