@@ -4,6 +4,8 @@
 #include "app/Deployment.h"
 #include "app/girisformu.h"
 #include "app/utils.h"
+#include "basket/BasketLines.h"
+#include "catalogue/StockTab.h"
 #include "kit/sys/Platform.h"
 #include "kit/tasks/GuiThread.h"
 #include "kit/tasks/IAwait.h"
@@ -16,7 +18,8 @@
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , m_genelmenu(new QMenu(this)) {}
+    , m_genelmenu(new QMenu(this))
+    , m_sepet(std::make_unique<BasketLines>(bagc, sbilgi, this)) {}
 
 TForm1::~TForm1() = default;
 
@@ -53,6 +56,7 @@ void TForm1::KontrolleriKur() {
     auto* sekmeler = ui->sPageControl1;
     sekmeler->setFixedTabSize(QSize(120, 50));
     sekmeler->setCurrentWidget(ui->sstoklistesi);
+    m_stokSekmesi = new StockTab(*this, *ui, bagc, sbilgi, *m_sepet);
 }
 
 bool TForm1::FormCreate() {

@@ -10,6 +10,8 @@ namespace Ui {
 class TForm1;
 }
 class QMenu;
+class BasketLines;
+class StockTab;
 
 // The main window: header, search bar, the business tabs, the status legend and the news
 // line. Owns the shared connection and the login record for the whole run.
@@ -28,6 +30,8 @@ public:
     kit::Connection bagc;
 
     Ui::TForm1* form() const { return ui.get(); }
+    BasketLines& sepetSatirlari() const { return *m_sepet; } // the basket dataset `sepet` and its lines
+    StockTab* stokSekmesi() const { return m_stokSekmesi; }
     QMenu* Genelmenu() const { return m_genelmenu; }
     void G1Click();
     void httpwwwdorvexcom1Click();
@@ -46,4 +50,6 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     QMenu* m_genelmenu;
+    std::unique_ptr<BasketLines> m_sepet;
+    StockTab* m_stokSekmesi = nullptr;
 };

@@ -114,6 +114,8 @@ DataGrid::DataGrid(QWidget* parent)
     m_footer->setSectionResizeMode(QHeaderView::Fixed);
     m_footer->setStretchLastSection(false);
     m_footer->hide();
+    m_footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_footer->setFixedHeight(m_footer->fontMetrics().height() + 10);
 
     auto* footerRow = new QHBoxLayout;
     footerRow->setContentsMargins(m_view->frameWidth(), 0, m_view->frameWidth(), 0);
@@ -121,7 +123,7 @@ DataGrid::DataGrid(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_view);
+    layout->addWidget(m_view, 1);
     layout->addLayout(footerRow);
     setFocusProxy(m_view);
 }

@@ -10,8 +10,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 namespace kit {
+
+namespace {
+constexpr int kIconSide = 24;
+} // namespace
 
 namespace {
 using Kind = GridColumn::Kind;
@@ -86,7 +91,11 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         const int i = column->iconIndexFor(raw);
         if (i < 0) return;
         const QIcon::Mode mode = (opt.state & QStyle::State_Selected) ? QIcon::Selected : QIcon::Normal;
-        column->icons[i].icon.paint(painter, rect, Qt::AlignCenter, mode);
+        // Icon size, not cell size: tall rows keep small, sharp icons.
+        const int side = std::min({rect.width(), rect.height(), kIconSide});
+        QRect place(0, 0, side, side);
+        place.moveCenter(rect.center());
+        column->icons[i].icon.paint(painter, place, Qt::AlignCenter, mode);
         break;
     }
     case Kind::CheckBox: {

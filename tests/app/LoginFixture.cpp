@@ -1,9 +1,13 @@
 #include "tests/app/LoginFixture.h"
 
 #include "app/Deployment.h"
+#include "app/girisformu.h"
 #include "kit/net/WireWriter.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <httplib.h>
 
 LoginFixture::LoginFixture()
@@ -82,4 +86,19 @@ TSonucBilgisi LoginFixture::bayi(int musteriTipi) {
     b.setBILGISAYARID(QStringLiteral("SUNUCUNUN"));
     b.setDisip(QStringLiteral("SUNUCUNUN"));
     return b;
+}
+
+void LoginFixture::answerLogin(const QString& name, const QString& password) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* login = qobject_cast<Tgirisform*>(QApplication::activeModalWidget());
+        if (!login) return;
+        timer->stop();
+        timer->deleteLater();
+        login->findChild<QLineEdit*>(QStringLiteral("adi"))->setText(name);
+        login->findChild<QLineEdit*>(QStringLiteral("sifre"))->setText(password);
+        login->Button1Click();
+    });
+    timer->start();
 }

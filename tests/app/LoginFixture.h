@@ -30,6 +30,8 @@ public:
     QByteArray updateBody = "#!/bin/sh\necho kuruldu\n";
     static inline const QString kAdres = QStringLiteral("203.0.113.7");
     int port() const;
+    // Types the name and password into the login window once it is up, then clicks "Giriş".
+    static void answerLogin(const QString& name, const QString& password);
 
 private:
     mutable QMutex m_mutex;

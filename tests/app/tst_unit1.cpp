@@ -22,29 +22,11 @@ using Grid = CustomerTypeSwitches::Grid;
 using Column = CustomerTypeSwitches::Column;
 
 namespace {
-// Answers the login window with a name and password once it is up.
-void answerLogin(const QString& name, const QString& password) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* login = qobject_cast<Tgirisform*>(QApplication::activeModalWidget());
-        if (!login) return;
-        timer->stop();
-        timer->deleteLater();
-        auto* adi = login->findChild<QLineEdit*>(QStringLiteral("adi"));
-        auto* sifre = login->findChild<QLineEdit*>(QStringLiteral("sifre"));
-        adi->setText(name);
-        sifre->setText(password);
-        login->Button1Click();
-    });
-    timer->start();
-}
-
 // Logs in as the fixture's account and waits for the start-up loads.
 std::unique_ptr<TForm1> started(FakePlatform& platform) {
     auto form = std::make_unique<TForm1>();
     QSignalSpy done(form.get(), &TForm1::baslangicBitti);
-    answerLogin(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    LoginFixture::answerLogin(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
     if (!form->FormCreate()) return nullptr;
     form->show();
     if (!done.wait(20000)) return nullptr;
