@@ -2,6 +2,8 @@
 
 #include "kit/data/Dataset.h"
 #include "kit/data/DatasetModel.h"
+#include "kit/sys/Platform.h"
+#include "kit/ui/ExcelExport.h"
 #include "kit/ui/GridDelegate.h"
 
 #include <QDialog>
@@ -460,6 +462,26 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
     // A letter that matches nothing is dropped, so the search stays on the last match.
     if (typeAhead(m_typed + key->text())) m_typed += key->text();
     return true;
+}
+
+QString DataGrid::exportExcel() {
+    Dataset* data = m_rows->dataset();
+    if (!data) return {};
+    const QString path =
+        Platform::instance().saveFileName(QString(), QStringLiteral("Excel (*.xls*)"), QString());
+    if (path.isEmpty()) return {};
+    QList<ExcelExport::Column> columns;
+    const QHeaderView* header = m_view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical) || logical >= m_columns.size()) continue;
+        const GridColumn& column = m_columns[logical];
+        if (!data->findField(column.field)) continue; // drawn columns have no value to export
+        columns.append({column.field, column.headerText()});
+    }
+    const QString error = ExcelExport::write(*data, columns, visibleRows(), path);
+    if (!error.isEmpty()) Platform::instance().showErrorReport(error);
+    return error;
 }
 
 } // namespace kit

@@ -90,6 +90,10 @@ public:
     // The header's right-click menu: one checkable entry per customisable column. The
     // caller owns it.
     QMenu* createColumnMenu(QWidget* parent);
+    // What the grid shows (its visible data columns in screen order, its rows in the shown
+    // order) into an Excel workbook the user names in the save dialog. Empty when written or
+    // cancelled, else the reason, which has also been reported.
+    QString exportExcel();
     // The header filter of a column: its distinct values to tick. Ticking all or none
     // removes the filter.
     void showFilterPopup(const QString& field, const QPoint& globalPos);

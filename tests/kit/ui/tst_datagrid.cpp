@@ -1,12 +1,15 @@
 #include "kit/data/Dataset.h"
 #include "kit/ui/DataGrid.h"
+#include "tests/support/FakePlatform.h"
 
 #include <QCollator>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -34,6 +37,7 @@ private slots:
     void iconByValueIsPainted();
     void columnMenuAndSwitches();
     void activationSignalsCarryDatasetRows();
+    void excelExportIsWhatTheGridShows();
 };
 
 namespace {
@@ -404,6 +408,37 @@ void TestDataGrid::activationSignalsCarryDatasetRows() {
     QCOMPARE(doubled.last().at(0).toInt(), 3);
     QCOMPARE(doubled.last().at(1).toString(), QStringLiteral("FIYAT"));
     QCOMPARE(activated.last().at(0).toInt(), 3);
+}
+
+// Visible columns in screen order with their captions, the rows as filtered and sorted,
+// read back by LibreOffice; a cancelled dialog writes nothing.
+void TestDataGrid::excelExportIsWhatTheGridShows() {
+    Dataset d;
+    fill(d);
+    DataGrid grid;
+    grid.setDataset(&d);
+    grid.setColumns(
+        {GridColumn("ADI", "Adı"), GridColumn("GRUP"), GridColumn("FIYAT", "Fiyat"), GridColumn("ADET")});
+    grid.setColumnVisible("GRUP", false);
+    grid.view()->horizontalHeader()->moveSection(3, 0); // ADET first on screen
+    grid.setColumnFilter("GRUP", {"A"});
+    QVERIFY(grid.sortBy("FIYAT", Qt::DescendingOrder));
+
+    FakePlatform platform;
+    QTemporaryDir dir;
+    QCOMPARE(grid.exportExcel(), QString()); // no answer: cancelled
+    QVERIFY(QDir(dir.path()).isEmpty());
+    platform.answerSave(dir.filePath("liste"));
+    QCOMPARE(grid.exportExcel(), QString());
+    QProcess office;
+    office.start("soffice", {"-env:UserInstallation=file://" + dir.filePath("profil"), "--headless",
+                             "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
+                             "--outdir", dir.path(), dir.filePath("liste.xlsx")});
+    QVERIFY(office.waitForFinished(120000));
+    QFile csv(dir.filePath("liste.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts),
+             (QStringList{"ADET,Adı,Fiyat", "3,DAL,\"1,234.50\"", "2,IRMAK,2.00", "7,İP,"}));
 }
 
 QTEST_MAIN(TestDataGrid)
