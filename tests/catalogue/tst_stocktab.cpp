@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -107,6 +108,12 @@ void TstStockTab::searchCaptionsAndClear() {
     QVERIFY(ui().gifstokara->isHidden());
     QCOMPARE(tab().grid()->summaryText(QStringLiteral("OEM1")).isEmpty(), false);
 
+    QStringList menu;
+    for (QAction* item : tab().popstok()->actions())
+        menu << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    QCOMPARE(menu, (QStringList{"Sepete Ekle", "-", "Sipariş Bakiyeleriniz", "-", "Siparişleri Göster", "-",
+                                "Stok Hareketleri"}));
+
     QVERIFY(search(QStringLiteral("YOKBOYLEBIRPARCA")));
     QCOMPARE(caption(), QStringLiteral("0=Stok Listesi"));
 
@@ -152,9 +159,13 @@ void TstStockTab::priceInformation() {
     QVERIFY(StockTab::FiyatBilgisi(stok, 1).contains(QStringLiteral("Kampanyalı Fiyat: 90,00\r\n")));
 }
 
-// Run last: the server goes away. The list empties, the standard message shows, the caption resets.
+// Run last: the server goes away. The list empties, the standard message shows, the caption
+// resets; also in a second window whose very first search fails.
 void TstStockTab::failedSearch() {
     QVERIFY(search(QStringLiteral("FILTRE")));
+    TForm1 second;
+    LoginFixture::answerLogin(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    QVERIFY(second.FormCreate());
     m_server->stop();
     m_platform.reset(); // one scripted platform at a time: the old one restores its predecessor
     m_platform = std::make_unique<FakePlatform>();
@@ -163,6 +174,15 @@ void TstStockTab::failedSearch() {
     QCOMPARE(caption(), QStringLiteral("Stok Listesi"));
     QCOMPARE(m_platform->texts().constLast(), kBaglantiKurulamiyor);
     QVERIFY(ui().araedit->isEnabled());
+
+    StockTab& first = *second.stokSekmesi();
+    second.form()->araedit->setText(QStringLiteral("BALATA"));
+    QSignalSpy done(&first, &StockTab::aramaBitti);
+    first.SpeedButton2Click();
+    QVERIFY(done.wait(20000));
+    QVERIFY(done.constFirst().constFirst().toBool());
+    QCOMPARE(first.stok.recordCount(), 0);
+    QCOMPARE(second.form()->sPageControl1->tabText(0), QStringLiteral("Stok Listesi"));
 }
 
 int main(int argc, char** argv) {
