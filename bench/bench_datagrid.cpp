@@ -1,0 +1,190 @@
+// The grid's own work on 100,000 rows, side by side in one run with the plain loop over
+// the same column: one typed character of incremental search against a case-insensitive
+// substring loop over the column's texts, and the footer sum against one summing loop.
+// Sorting by a text and a number column and a column filter are measured for the figures.
+#include "kit/data/Dataset.h"
+#include "kit/ui/DataGrid.h"
+
+#include <QApplication>
+#include <QSet>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <random>
+
+namespace {
+constexpr int kRows = 100000;
+
+struct Fixture {
+    kit::Dataset data;
+    std::unique_ptr<kit::DataGrid> grid;
+};
+
+// Part codes, names of two to four Turkish words with a number, brands and prices.
+Fixture& fixture() {
+    // Never freed: a widget must not be destroyed after the application object.
+    static Fixture* f = [] {
+        auto* out = new Fixture;
+        kit::Dataset& d = out->data;
+        d.addField(QStringLiteral("BARKOD"), kit::FieldType::String);
+        d.addField(QStringLiteral("ADI"), kit::FieldType::String);
+        d.addField(QStringLiteral("MARKA"), kit::FieldType::String);
+        d.addField(QStringLiteral("FIYAT"), kit::FieldType::Float);
+        d.field(3).setDisplayFormat(QStringLiteral("#,###,##0.00"));
+        const QStringList words = {
+            QStringLiteral("FİLTRE"), QStringLiteral("YAĞ"),      QStringLiteral("HAVA"),
+            QStringLiteral("POLEN"),  QStringLiteral("BALATA"),   QStringLiteral("ÖN"),
+            QStringLiteral("ARKA"),   QStringLiteral("DİSK"),     QStringLiteral("AMORTİSÖR"),
+            QStringLiteral("RULMAN"), QStringLiteral("KAYIŞ"),    QStringLiteral("TRİGER"),
+            QStringLiteral("BUJİ"),   QStringLiteral("ŞANZIMAN"), QStringLiteral("DEBRİYAJ"),
+            QStringLiteral("SETİ"),   QStringLiteral("CONTA"),    QStringLiteral("SİLİNDİR"),
+            QStringLiteral("KAPAK"),  QStringLiteral("RADYATÖR")};
+        const QStringList brands = {QStringLiteral("BOSCH"), QStringLiteral("MANN"),  QStringLiteral("FEBİ"),
+                                    QStringLiteral("SACHS"), QStringLiteral("VALEO"), QStringLiteral("İTHAL"),
+                                    QStringLiteral("YERLİ"), QStringLiteral("ÇELİK")};
+        std::mt19937 rng(20261212);
+        d.disableControls();
+        for (int r = 0; r < kRows; ++r) {
+            d.field(0).appendValue(QStringLiteral("KLV-%1").arg(rng() % 1000000, 6, 10, QLatin1Char('0')));
+            QString name;
+            for (int w = 0, n = 2 + int(rng() % 3); w < n; ++w)
+                name += words[int(rng() % words.size())] + QLatin1Char(' ');
+            name += QString::number(rng() % 10000);
+            d.field(1).appendValue(name);
+            d.field(2).appendValue(brands[int(rng() % brands.size())]);
+            d.field(3).appendDouble(double(rng() % 10000000) / 100.0);
+        }
+        d.commitRows();
+        d.enableControls();
+        out->grid = std::make_unique<kit::DataGrid>();
+        out->grid->setColumns({kit::GridColumn(QStringLiteral("BARKOD"), QStringLiteral("Barkod"), 2),
+                               kit::GridColumn(QStringLiteral("ADI"), QStringLiteral("Açıklama"), 3),
+                               kit::GridColumn(QStringLiteral("MARKA"), QStringLiteral("Marka"), 2),
+                               kit::GridColumn(QStringLiteral("FIYAT"), QStringLiteral("Fiyat"), 2)});
+        out->grid->setDataset(&d);
+        out->grid->resize(1600, 700);
+        return out;
+    }();
+    return *f;
+}
+
+// Typed into the name column, each a character longer than the last. No name starts with
+// "ŞANZIMAN SETİ Z", so the last keystrokes walk every row, as a miss does in the grid.
+const QStringList& keystrokes() {
+    static const QStringList typed = [] {
+        const QString text = QStringLiteral("şanzıman seti z");
+        QStringList out;
+        for (int n = 1; n <= text.size(); ++n)
+            out << text.left(n);
+        return out;
+    }();
+    return typed;
+}
+
+// One typed character: what DataGrid::typeAhead asks of the rows for the text so far.
+void BM_KeystrokeFindPrefix(benchmark::State& state) {
+    Fixture& f = fixture();
+    kit::GridRows* rows = f.grid->rows();
+    const int column = rows->columnOf(QStringLiteral("ADI"));
+    const QString typed = keystrokes().back();
+    // The earlier characters of the word come first, as typing does.
+    for (const QString& t : keystrokes())
+        benchmark::DoNotOptimize(rows->findPrefix(column, t));
+    for (auto _ : state) {
+        const int found = rows->findPrefix(column, typed);
+        if (found != -1) state.SkipWithError("unexpected match");
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
+}
+
+// The plain loop: every text of the column, case-insensitive substring test.
+void BM_KeystrokePlainLoop(benchmark::State& state) {
+    const kit::Column& c = fixture().data.field(1);
+    const QString typed = keystrokes().back();
+    for (auto _ : state) {
+        int found = -1;
+        for (int r = 0; r < kRows; ++r) {
+            if (QString::fromUtf8(c.bytesAt(r)).contains(typed, Qt::CaseInsensitive)) {
+                found = r;
+                break;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
+}
+
+void BM_FooterSum(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QList<kit::GridRows::Summary> sums = {{QStringLiteral("FIYAT"), kit::GridRows::Summary::Sum}};
+    for (auto _ : state) {
+        f.grid->setSummaries(sums);
+        benchmark::DoNotOptimize(f.grid->summaryText(QStringLiteral("FIYAT")));
+    }
+    f.grid->setSummaries({});
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
+}
+
+void BM_FooterSumPlainLoop(benchmark::State& state) {
+    const kit::Column& c = fixture().data.field(3);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int r = 0; r < kRows; ++r)
+            if (!c.isNull(r)) sum += c.doubleAt(r);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
+}
+
+void sortBy(benchmark::State& state, const QString& field) {
+    Fixture& f = fixture();
+    bool descending = false;
+    for (auto _ : state) {
+        // Alternating the order so each sort has work to do.
+        f.grid->sortBy(field, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        descending = !descending;
+    }
+    f.grid->rows()->clearSort();
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
+}
+
+void BM_SortText(benchmark::State& state) {
+    sortBy(state, QStringLiteral("ADI"));
+}
+
+void BM_SortNumber(benchmark::State& state) {
+    sortBy(state, QStringLiteral("FIYAT"));
+}
+
+// Three of the eight brands ticked, then the filter removed again (both timed).
+void BM_ColumnFilter(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QSet<QString> ticked = {QStringLiteral("BOSCH"), QStringLiteral("İTHAL"), QStringLiteral("ÇELİK")};
+    int shown = 0;
+    for (auto _ : state) {
+        f.grid->setColumnFilter(QStringLiteral("MARKA"), ticked);
+        shown = f.grid->rows()->rowCount();
+        f.grid->setColumnFilter(QStringLiteral("MARKA"), {});
+    }
+    if (shown < kRows / 5 || shown > kRows / 2) state.SkipWithError("filter kept an unlikely share of rows");
+    state.counters["shown"] = shown;
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
+}
+} // namespace
+
+BENCHMARK(BM_KeystrokeFindPrefix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_KeystrokePlainLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FooterSum)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_FooterSumPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SortNumber)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ColumnFilter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
