@@ -5,6 +5,7 @@
 #include "kit/sys/Platform.h"
 #include "kit/ui/ExcelExport.h"
 #include "kit/ui/GridDelegate.h"
+#include "kit/ui/GridHeader.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -53,7 +54,13 @@ DataGrid::DataGrid(QWidget* parent)
     vh->hide();
     vh->setSectionResizeMode(QHeaderView::Fixed);
 
-    QHeaderView* header = m_view->horizontalHeader();
+    auto* header = new GridHeader(m_view);
+    m_view->setHorizontalHeader(header);
+    header->isFiltered = [this](int section) {
+        return !m_rows->columnFilter(m_rows->fieldAt(section)).isEmpty();
+    };
+    connect(header, &GridHeader::filterButtonClicked, this,
+            [this](int section, const QPoint& at) { showFilterPopup(m_rows->fieldAt(section), at); });
     header->setHighlightSections(false);
     header->setSectionsClickable(true);
     header->setStretchLastSection(false);
@@ -221,10 +228,12 @@ QStringList DataGrid::distinctValues(const QString& field) const {
 
 void DataGrid::setColumnFilter(const QString& field, const QSet<QString>& ticked) {
     m_rows->setColumnFilter(field, ticked);
+    m_view->horizontalHeader()->viewport()->update(); // the filter buttons show which columns filter
 }
 
 void DataGrid::clearFilters() {
     m_rows->clearFilters();
+    m_view->horizontalHeader()->viewport()->update();
 }
 
 int DataGrid::datasetRow(int viewRow) const {

@@ -1,15 +1,20 @@
 #include "kit/data/Dataset.h"
 #include "kit/ui/DataGrid.h"
+#include "kit/ui/GridHeader.h"
 #include "tests/support/FakePlatform.h"
 
+#include <QApplication>
 #include <QCollator>
+#include <QDialog>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -38,6 +43,7 @@ private slots:
     void columnMenuAndSwitches();
     void activationSignalsCarryDatasetRows();
     void excelExportIsWhatTheGridShows();
+    void headerFilterButtonOpensTheListInsteadOfSorting();
 };
 
 namespace {
@@ -439,6 +445,43 @@ void TestDataGrid::excelExportIsWhatTheGridShows() {
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts),
              (QStringList{"ADET,Adı,Fiyat", "3,DAL,\"1,234.50\"", "2,IRMAK,2.00", "7,İP,"}));
+}
+
+// A click on a section's filter button offers the column's values to tick and does not
+// sort; unticking one filters the rows; a click elsewhere on the section still sorts.
+void TestDataGrid::headerFilterButtonOpensTheListInsteadOfSorting() {
+    Dataset d;
+    fill(d);
+    DataGrid grid;
+    grid.resize(600, 300);
+    grid.setDataset(&d);
+    grid.setColumns({GridColumn("ADI"), GridColumn("GRUP"), GridColumn("FIYAT")});
+    grid.view()->horizontalHeader()->resizeSection(1, 120);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    auto* header = qobject_cast<kit::GridHeader*>(grid.view()->horizontalHeader());
+    QVERIFY(header);
+
+    QStringList offered;
+    QTimer::singleShot(50, [&] {
+        auto* popup = qobject_cast<QDialog*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        auto* list = popup->findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i) {
+            offered << list->item(i)->text();
+            if (list->item(i)->text() == "A") list->item(i)->setCheckState(Qt::Unchecked);
+        }
+        popup->accept();
+    });
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->filterButtonRect(1).center());
+    QCOMPARE(offered, (QStringList{"A", "B", "C"}));
+    QCOMPARE(grid.visibleRows(), (QVector<int>{1, 3})); // the B and C rows
+    QVERIFY(grid.rows()->sortField().isEmpty());
+    QVERIFY(header->isFiltered(1));
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 10, 5));
+    QCOMPARE(grid.rows()->sortField(), QStringLiteral("GRUP"));
 }
 
 QTEST_MAIN(TestDataGrid)
