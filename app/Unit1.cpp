@@ -5,6 +5,7 @@
 #include "app/girisformu.h"
 #include "app/utils.h"
 #include "basket/BasketLines.h"
+#include "basket/BasketTab.h"
 #include "catalogue/StockTab.h"
 #include "kit/sys/Platform.h"
 #include "kit/tasks/GuiThread.h"
@@ -57,6 +58,10 @@ void TForm1::KontrolleriKur() {
     sekmeler->setFixedTabSize(QSize(120, 50));
     sekmeler->setCurrentWidget(ui->sstoklistesi);
     m_stokSekmesi = new StockTab(*this, *ui, bagc, sbilgi, *m_sepet);
+    m_sepetSekmesi = new BasketTab(*ui, *m_sepet, ui->ssepet);
+    connect(sekmeler, &QTabWidget::currentChanged, this, [this] {
+        if (ui->sPageControl1->currentWidget() == ui->ssepet) m_sepetSekmesi->ssepetShow();
+    });
 }
 
 bool TForm1::FormCreate() {

@@ -11,6 +11,7 @@ class TForm1;
 }
 class QMenu;
 class BasketLines;
+class BasketTab;
 class StockTab;
 
 // The main window: header, search bar, the business tabs, the status legend and the news
@@ -32,6 +33,7 @@ public:
     Ui::TForm1* form() const { return ui.get(); }
     BasketLines& sepetSatirlari() const { return *m_sepet; } // the basket dataset `sepet` and its lines
     StockTab* stokSekmesi() const { return m_stokSekmesi; }
+    BasketTab* sepetSekmesi() const { return m_sepetSekmesi; }
     QMenu* Genelmenu() const { return m_genelmenu; }
     void G1Click();
     void httpwwwdorvexcom1Click();
@@ -52,4 +54,5 @@ private:
     QMenu* m_genelmenu;
     std::unique_ptr<BasketLines> m_sepet;
     StockTab* m_stokSekmesi = nullptr;
+    BasketTab* m_sepetSekmesi = nullptr;
 };

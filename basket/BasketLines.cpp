@@ -194,9 +194,15 @@ void BasketLines::SepetSatirGuncelle(int sirano, double miktar, double fiyat) {
 }
 
 void BasketLines::SepetGetir() {
+    auto paket = SepetPaketi(bagc, sbilgi.CARINO());
+    if (paket) VeriYukle(sepet, std::move(paket));
+}
+
+std::unique_ptr<kit::Dataset> BasketLines::SepetPaketi(const kit::Connection& bagc, int carino) {
     const std::unique_ptr<kit::Connection> kopya = bagc.CloneConnection();
-    if (!BaglantiAc(*kopya, 1)) return;
+    if (!BaglantiAc(*kopya, 1)) return nullptr;
     TServerMethods1Client istemci(*kopya);
-    VeriYukle(sepet, istemci.SepetVer2(sbilgi.CARINO()));
+    auto paket = istemci.SepetVer2(carino);
     kopya->close();
+    return paket;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace kit {
 class Connection;
@@ -37,6 +38,11 @@ public:
                     double ind3, double ind4);
     void SepetSatirGuncelle(int sirano, double miktar, double fiyat);
     void SepetGetir(); // the server's basket into `sepet`; no totals, no caption
+    // The server's basket as a packet, on a clone of the connection: callable from a worker.
+    // Null when the server cannot be reached (the standard message has been shown).
+    static std::unique_ptr<kit::Dataset> SepetPaketi(const kit::Connection& bagc, int carino);
+    kit::Connection& baglanti() const { return bagc; }
+    TSonucBilgisi& girisBilgisi() const { return sbilgi; }
 
     // The hook where a test answers the editor; by default it is shown modally.
     std::function<int(Tstokayarinti&)> editoruGoster;
