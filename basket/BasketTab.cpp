@@ -5,6 +5,8 @@
 #include "basket/BasketLines.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/net/Connection.h"
+#include "kit/tasks/FreeWorker.h"
+#include "kit/tasks/GuiThread.h"
 #include "kit/tasks/IAwait.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
@@ -13,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -171,6 +174,7 @@ void BasketTab::ssepetShow() {
     m_main.gifsepet->start();
     grid()->setEnabled(false);
     grid()->setDataset(nullptr);
+    CariBakiyeUyariBak();
     const int carino = m_sepet.girisBilgisi().CARINO();
     auto paket = std::make_shared<std::unique_ptr<kit::Dataset>>();
     std::shared_ptr<kit::Connection> bagc = m_sepet.baglanti().CloneConnection();
@@ -197,6 +201,25 @@ void BasketTab::ssepetShow() {
                 emit yuklendi();
             },
             this);
+}
+
+void BasketTab::CariBakiyeUyariBak() {
+    std::shared_ptr<kit::Connection> kopya = m_sepet.baglanti().CloneConnection();
+    const int carino = m_sepet.girisBilgisi().CARINO();
+    QPointer<QLabel> etiket = ui->lbluyarbakiye;
+    kit::FreeWorker::start([kopya, carino, etiket] {
+        if (!BaglantiAc(*kopya, 0)) return;
+        QString uyari;
+        try {
+            uyari = TServerMethods1Client(*kopya).CariVadeGunGecmismiBul(carino);
+        } catch (const std::exception&) {
+            uyari.clear(); // no warning rather than a message
+        }
+        kopya->close();
+        kit::GuiThread::invoke([etiket, uyari] {
+            if (etiket) etiket->setText(uyari);
+        });
+    });
 }
 
 void BasketTab::SepetToplamlari() {

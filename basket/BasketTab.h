@@ -25,6 +25,9 @@ public:
 
     void ssepetShow();
     void SepetToplamlari();
+    // The overdue-balance warning on a thread of its own, into `lbluyarbakiye`; no message
+    // when it cannot be fetched.
+    void CariBakiyeUyariBak();
     void Button4Click(); // "Hepsini Seç"
     void Button5Click(); // "Seçimleri Kaldır"
     void Deitir1Click(); // double-click or "Satır Değiştir": toggle on "Seç", else change the line

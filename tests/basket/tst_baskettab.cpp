@@ -7,6 +7,7 @@
 #include "catalogue/stokayarintiU.h"
 #include "kit/data/DatasetModel.h"
 #include "kit/data/NumberFormat.h"
+#include "kit/tasks/FreeWorker.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
 #include "tests/app/LoginFixture.h"
@@ -31,6 +32,7 @@ private slots:
     void toggleOnSecEditElsewhere();
     void deletingLeavesCaptionAndTotalsUntilTheNextShow();
     void deleteAllOnAnEmptyBasketAsksNothing();
+    void overdueWarning();
 
 private:
     void show();
@@ -209,6 +211,24 @@ void TstBasketTab::deleteAllOnAnEmptyBasketAsksNothing() {
     const qsizetype shown = m_platform->shown().size();
     tab()->HepsiniSil1Click(); // empty now: no question
     QCOMPARE(m_platform->shown().size(), shown);
+}
+
+// The label shows the server's warning for the dealer, or stays empty; shown again, it is
+// emptied first.
+void TstBasketTab::overdueWarning() {
+    kit::Connection bagc;
+    bagc.setHostName(QStringLiteral("127.0.0.1"));
+    bagc.setPort(QString::number(m_server->port()));
+    bagc.open();
+    const QString expected = TServerMethods1Client(bagc).CariVadeGunGecmismiBul(m_form->sbilgi.CARINO());
+    bagc.close();
+    tab()->form()->lbluyarbakiye->setText(QStringLiteral("eski"));
+    show();
+    QTRY_COMPARE_WITH_TIMEOUT(kit::FreeWorker::running(), 0,
+                              20000); // the worker hands its text over on this thread
+    QCOMPARE(tab()->form()->lbluyarbakiye->text(), expected);
+    QCOMPARE(tab()->form()->lbluyarbakiye->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(tab()->form()->lbluyarbakiye->font().bold());
 }
 
 int main(int argc, char** argv) {
