@@ -3,6 +3,7 @@
 #include "app/CustomerTypeSwitches.h"
 #include "app/utils.h"
 #include "basket/BasketLines.h"
+#include "basket/ONAYSIPU.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/net/Connection.h"
 #include "kit/tasks/FreeWorker.h"
@@ -11,6 +12,7 @@
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
 #include "ui_BasketTab.h"
+#include "ui_ONAYSIPU.h"
 #include "ui_Unit1.h"
 
 #include <QGuiApplication>
@@ -39,6 +41,7 @@ QIcon simge(const char* name) {
 
 BasketTab::BasketTab(Ui::TForm1& main, BasketLines& sepet, QWidget* page)
     : QObject(page)
+    , onayGoster([](TONAYSIP& onay) { return onay.exec(); })
     , ui(std::make_unique<Ui::SepetSekmesi>())
     , m_main(main)
     , m_sepet(sepet) {
@@ -75,6 +78,7 @@ BasketTab::BasketTab(Ui::TForm1& main, BasketLines& sepet, QWidget* page)
     connect(ui->Button4, &QPushButton::clicked, this, &BasketTab::Button4Click);
     connect(ui->Button5, &QPushButton::clicked, this, &BasketTab::Button5Click);
     connect(ui->Button2, &QPushButton::clicked, this, &BasketTab::Button2Click);
+    connect(ui->Button1, &QPushButton::clicked, this, &BasketTab::Button1Click);
     grid()->installEventFilter(this);
 }
 
@@ -351,6 +355,48 @@ void BasketTab::HepsiniSil1Click() {
                 kit::MsgDlgBtn::OK);
     bagc.close();
     m_sepet.SepetGetir();
+}
+
+void BasketTab::Button1Click() {
+    if (!SecimVarmi(m_sepet.sepet)) {
+        MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), kit::MsgDlgType::Warning, {kit::MsgDlgBtn::OK},
+                    kit::MsgDlgBtn::OK);
+        return;
+    }
+    TONAYSIP onay(ui->Button1->window(), m_sepet.baglanti(), ui->lbluyarbakiye->text(),
+                  m_sepet.girisBilgisi(), ui->geneltoplaml->text());
+    if (onayGoster(onay) != QDialog::Accepted) return;
+    bool gonderildi = false;
+    try {
+        gonderildi = SiparisGonder(onay.KN, onay.kt, onay.form()->aciklamagir->toPlainText(), onay.td);
+    } catch (const std::exception& e) {
+        return HataRaporu(QString::fromUtf8(e.what()));
+    }
+    if (gonderildi) {
+        MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), kit::MsgDlgType::Information,
+                    {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        m_sepet.SepetGetir();
+    } else {
+        MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK},
+                    kit::MsgDlgBtn::OK);
+    }
+}
+
+bool BasketTab::SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim) {
+    TSonucBilgisi kopya;
+    kopya.Kopyala(m_sepet.girisBilgisi());
+    kit::Connection& bagc = m_sepet.baglanti();
+    if (!BaglantiAc(bagc, 1)) return false;
+    bool sonuc = false;
+    try {
+        sonuc = TServerMethods1Client(bagc).SiparisKaydet(&kopya, kopya.CARINO(), teslim, kargoTuru, mesaj,
+                                                          kopya.Sirano(), kargoFirma);
+    } catch (...) {
+        bagc.close();
+        throw;
+    }
+    bagc.close();
+    return sonuc;
 }
 
 void BasketTab::Button2Click() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -11,6 +12,7 @@ namespace kit {
 class DataGrid;
 }
 class BasketLines;
+class TONAYSIP;
 
 // The "Sepet" tab: the server's basket in a grid, the selection of the lines to send with
 // its totals, line changes and deletions, and the Excel export.
@@ -34,6 +36,10 @@ public:
     void SatrSil1Click();
     void HepsiniSil1Click();
     void Button2Click(); // "Excel Kaydet"
+    void Button1Click(); // "Gönder": the confirmation, then the order
+    bool SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim);
+    // Where a test answers the confirmation window; by default it is shown modally.
+    std::function<int(TONAYSIP&)> onayGoster;
     void SecimKaydet(int sirano, int secim);
     void SepetKolonAyarla();
 

@@ -1,0 +1,112 @@
+#include "basket/ONAYSIPU.h"
+
+#include "app/utils.h"
+#include "kit/net/Connection.h"
+#include "server/proxim.h"
+#include "ui_ONAYSIPU.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+
+namespace {
+// A radio group's items from a reader: column 0 the id, column 1 the text.
+void doldur(QButtonGroup* grup, QWidget* kutu, const kit::Dataset* satirlar) {
+    for (QAbstractButton* eski : grup->buttons()) {
+        grup->removeButton(eski);
+        delete eski;
+    }
+    if (!satirlar || satirlar->fieldCount() < 2) return;
+    for (int r = 0; r < satirlar->recordCount(); ++r) {
+        auto* secenek = new QRadioButton(satirlar->field(1).stringAt(r), kutu);
+        kutu->layout()->addWidget(secenek);
+        grup->addButton(secenek, int(satirlar->field(0).int64At(r)));
+    }
+}
+
+void uyar(const QString& mesaj) {
+    MesajGoster(mesaj, kit::MsgDlgType::Warning, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+}
+} // namespace
+
+TONAYSIP::TONAYSIP(QWidget* AOwner, kit::Connection& _c, const QString& mesaj, TSonucBilgisi& _sbilgi,
+                   const QString& _toplam)
+    : QDialog(AOwner)
+    , ui(std::make_unique<Ui::TONAYSIP>())
+    , bagc(_c)
+    , sbilgi(_sbilgi)
+    , toplam(_toplam)
+    , m_teslim(new QButtonGroup(this))
+    , m_kargoTuru(new QButtonGroup(this)) {
+    ui->setupUi(this);
+    ui->Label3->setText(mesaj);
+    ui->Label2->setText(QStringLiteral("Kullanıcı: ") + sbilgi.ADI() + QLatin1Char('\n') +
+                        QStringLiteral("Cari     : ") + sbilgi.CariAdi() + QLatin1Char('\n') +
+                        QStringLiteral("Tutar    : ") + toplam);
+    connect(m_kargoTuru, &QButtonGroup::buttonClicked, this, &TONAYSIP::boxkargoClick);
+    connect(ui->kargocombo, &QComboBox::currentTextChanged, this, &TONAYSIP::kargocomboChange);
+    connect(ui->Button1, &QPushButton::clicked, this, &TONAYSIP::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
+    SecenekleriYukle();
+}
+
+TONAYSIP::~TONAYSIP() = default;
+
+void TONAYSIP::SecenekleriYukle() {
+    const std::unique_ptr<kit::Connection> kopya = bagc.CloneConnection();
+    if (!BaglantiAc(*kopya, 1)) return;
+    const auto teslimler = TServerMethods1Client(*kopya).TeslimVer();
+    doldur(m_teslim, ui->teslimbox, teslimler.get());
+    const QList<QAbstractButton*> secenekler = m_teslim->buttons();
+    if (secenekler.size() > 1)
+        secenekler[1]->setChecked(true);
+    else if (secenekler.size() == 1)
+        secenekler[0]->setChecked(true);
+    const auto turler = TServerMethods1Client(*kopya).KargoVer();
+    doldur(m_kargoTuru, ui->boxkargo, turler.get());
+    kopya->close();
+}
+
+void TONAYSIP::boxkargoClick() {
+    ui->uyarikargo->clear();
+    if (m_kargoTuru->checkedButton()) KargolarYukle(m_kargoTuru->checkedId());
+}
+
+void TONAYSIP::KargolarYukle(int tur) {
+    if (!BaglantiAc(bagc, 1)) return;
+    VeriYukle(kargo, TServerMethods1Client(bagc).KargolarVer(tur));
+    bagc.close();
+    const QSignalBlocker sessiz(ui->kargocombo);
+    ui->kargocombo->clear();
+    ui->kargocombo->addItem(QStringLiteral(" "));
+    if (kargo.isActive() && kargo.findField(QStringLiteral("ADI"))) {
+        for (kargo.first(); !kargo.eof(); kargo.next())
+            ui->kargocombo->addItem(kargo.text(QStringLiteral("ADI")));
+    }
+    if (ui->kargocombo->count() == 2) {
+        ui->kargocombo->setCurrentIndex(1);
+        kargocomboChange();
+    }
+}
+
+void TONAYSIP::kargocomboChange() {
+    if (kargo.isActive() && kargo.findField(QStringLiteral("ADI")) &&
+        kargo.locate(QStringLiteral("ADI"), ui->kargocombo->currentText()))
+        ui->uyarikargo->setText(kargo.text(QStringLiteral("UYARI")));
+    else
+        ui->uyarikargo->clear();
+}
+
+void TONAYSIP::Button1Click() {
+    if (!m_teslim->checkedButton()) return uyar(QStringLiteral("Lütfen Teslim Durumu Seçiniz !"));
+    if (!m_kargoTuru->checkedButton()) return uyar(QStringLiteral("Lütfen Kargo Türünü Seçiniz !"));
+    if (ui->kargocombo->currentIndex() <= 0) {
+        uyar(QStringLiteral("Lütfen Kargo  Seçiniz !"));
+        ui->kargocombo->setFocus();
+        return;
+    }
+    if (kargo.locate(QStringLiteral("ADI"), ui->kargocombo->currentText()))
+        KN = kargo.value(QStringLiteral("SIRANO")).toInt();
+    td = m_teslim->checkedId();
+    kt = m_kargoTuru->checkedId();
+    accept();
+}
