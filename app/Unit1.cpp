@@ -22,7 +22,12 @@ TForm1::TForm1(QWidget* parent)
     , m_genelmenu(new QMenu(this))
     , m_sepet(std::make_unique<BasketLines>(bagc, sbilgi, this)) {}
 
-TForm1::~TForm1() = default;
+// The tab controllers watch the window's controls and read them through `ui`; they go
+// before `ui` and the controls do.
+TForm1::~TForm1() {
+    delete m_stokSekmesi;
+    delete m_sepetSekmesi;
+}
 
 // The window's controls, built once the login is through: the login window comes up
 // sooner, and nobody sees this window before.
