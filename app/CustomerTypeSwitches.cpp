@@ -1,5 +1,7 @@
 #include "app/CustomerTypeSwitches.h"
 
+#include "kit/ui/GridColumn.h"
+
 bool CustomerTypeSwitches::isSalesRep(int musteriTipi) {
     return musteriTipi == 1 || musteriTipi == 2;
 }
@@ -29,4 +31,15 @@ QList<CustomerTypeSwitches::Column> CustomerTypeSwitches::columns(Grid grid, int
         if (grid == Grid::Yeniler) return {hidden("K"), hidden("KAMPFIYAT")};
     }
     return {};
+}
+
+void CustomerTypeSwitches::apply(QList<kit::GridColumn>& columns, Grid grid, int musteriTipi) {
+    for (const Column& change : CustomerTypeSwitches::columns(grid, musteriTipi)) {
+        for (kit::GridColumn& c : columns) {
+            if (c.field == change.field) {
+                c.visible = change.visible;
+                c.customisable = change.customisable;
+            }
+        }
+    }
 }

@@ -3,6 +3,10 @@
 #include <QList>
 #include <QString>
 
+namespace kit {
+struct GridColumn;
+}
+
 // What the customer type of the login changes in the main window, in one place. The window
 // definitions hold the columns in their starting state (the sales representatives' quantity
 // columns hidden and not offered for customisation, the rest shown); each grid applies
@@ -18,6 +22,8 @@ public:
     };
 
     static QList<Column> columns(Grid grid, int musteriTipi);
+    // The same changes made to a grid's column definitions.
+    static void apply(QList<kit::GridColumn>& columns, Grid grid, int musteriTipi);
     static bool isSalesRep(int musteriTipi);         // types 1 and 2 act for a chosen dealer
     static bool showsMusteriTus(int musteriTipi);    // "Başka Cari Seç"
     static bool showsRaporlar(int musteriTipi);      // menu item "Raporlar"

@@ -4,6 +4,7 @@
 #include "app/utils.h"
 #include "basket/BasketLines.h"
 #include "basket/ONAYSIPU.h"
+#include "catalogue/StockTab.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/net/Connection.h"
 #include "kit/tasks/FreeWorker.h"
@@ -34,9 +35,6 @@ GridColumn kolon(const char* field, const char* caption, int tag, bool visible, 
     return c;
 }
 
-QIcon simge(const char* name) {
-    return QIcon(QStringLiteral(":/kelvar/%1.svg").arg(QLatin1String(name)));
-}
 } // namespace
 
 BasketTab::BasketTab(Ui::TForm1& main, BasketLines& sepet, QWidget* page)
@@ -90,12 +88,7 @@ kit::DataGrid* BasketTab::grid() const {
 
 void BasketTab::kolonlariKur() {
     GridColumn durum = kolon("DURUM", "Durum", 1, true, true, Kind::IconByValue);
-    durum.icons = {{0, QStringLiteral("Yok"), simge("durum_yok")},
-                   {1, QStringLiteral("Var"), simge("durum_var")},
-                   {2, QStringLiteral("Telefon Açınız"), simge("durum_telefon")},
-                   {3, QStringLiteral("Yolda"), simge("durum_yolda")},
-                   {4, QStringLiteral("Özel Sipariş"), simge("durum_ozel")},
-                   {5, QStringLiteral("Tedarik Sürecinde"), simge("durum_tedarik")}};
+    durum.icons = StockTab::DurumSimgeleri();
     GridColumn indirim = kolon("INDIRIMYAZI", "İndirim Oran", 2, true, true);
     indirim.alignment = Qt::AlignCenter;
     QList<GridColumn> kolonlar = {
@@ -152,15 +145,8 @@ void BasketTab::kolonlariKur() {
         kolon("KALAN", "Kalan", 1, false, false),
         kolon("INDIRIMORANI4", "", 0, false, true),
     };
-    for (const auto& degisiklik : CustomerTypeSwitches::columns(CustomerTypeSwitches::Grid::Sepet,
-                                                                m_sepet.girisBilgisi().MusteriTipi())) {
-        for (GridColumn& c : kolonlar) {
-            if (c.field == degisiklik.field) {
-                c.visible = degisiklik.visible;
-                c.customisable = degisiklik.customisable;
-            }
-        }
-    }
+    CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Sepet,
+                                m_sepet.girisBilgisi().MusteriTipi());
     kit::DataGrid& g = *grid();
     g.setColumns(kolonlar);
     g.setSummaries({{QStringLiteral("VERILISTARIHI"), kit::GridRows::Summary::Count},

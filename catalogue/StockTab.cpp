@@ -3,7 +3,6 @@
 #include "app/CustomerTypeSwitches.h"
 #include "app/utils.h"
 #include "basket/BasketLines.h"
-#include "kit/data/DatasetModel.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/net/Connection.h"
 #include "kit/tasks/IAwait.h"
@@ -87,12 +86,7 @@ StockTab::~StockTab() = default;
 
 void StockTab::kolonlariKur() {
     GridColumn merkez = kolon("DURUM", "Merkez", 1, true, Kind::IconByValue);
-    merkez.icons = {{0, QStringLiteral("Yok"), simge("durum_yok")},
-                    {1, QStringLiteral("Var"), simge("durum_var")},
-                    {2, QStringLiteral("Telefon Açınız"), simge("durum_telefon")},
-                    {3, QStringLiteral("Yolda"), simge("durum_yolda")},
-                    {4, QStringLiteral("Özel Sipariş"), simge("durum_ozel")},
-                    {5, QStringLiteral("Tedarik Sürecinde"), simge("durum_tedarik")}};
+    merkez.icons = DurumSimgeleri();
     GridColumn resim = kolon("RESIM", "Resim", 1, true, Kind::IconByValue);
     resim.icons = {{1, QStringLiteral("Var"), simge("resim")}};
     GridColumn yeni = kolon("Y", "Yeni", 1, true, Kind::IconByValue);
@@ -154,19 +148,20 @@ void StockTab::kolonlariKur() {
         kolon("KDVDAHIL", "KDV Dahil Fiyat", 3, true),
         fiyatBilgisi,
     };
-    for (const auto& degisiklik :
-         CustomerTypeSwitches::columns(CustomerTypeSwitches::Grid::Stok, sbilgi.MusteriTipi())) {
-        for (GridColumn& c : kolonlar) {
-            if (c.field == degisiklik.field) {
-                c.visible = degisiklik.visible;
-                c.customisable = degisiklik.customisable;
-            }
-        }
-    }
+    CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Stok, sbilgi.MusteriTipi());
     m_grid->setColumns(kolonlar);
     m_grid->setSummaries({{QStringLiteral("OEM1"), kit::GridRows::Summary::Count}});
     m_grid->setHeaderHeight(40);
     m_grid->setRowSelect(true);
+}
+
+QList<kit::GridColumn::IconValue> StockTab::DurumSimgeleri() {
+    return {{0, QStringLiteral("Yok"), simge("durum_yok")},
+            {1, QStringLiteral("Var"), simge("durum_var")},
+            {2, QStringLiteral("Telefon Açınız"), simge("durum_telefon")},
+            {3, QStringLiteral("Yolda"), simge("durum_yolda")},
+            {4, QStringLiteral("Özel Sipariş"), simge("durum_ozel")},
+            {5, QStringLiteral("Tedarik Sürecinde"), simge("durum_tedarik")}};
 }
 
 QString StockTab::FiyatBilgisi(const kit::Dataset& stok, int row) {
@@ -321,15 +316,10 @@ void StockTab::StokKolonAyarla() {
     m_grid->setRowHeight(genis ? 60 : 100);
     m_grid->applyWeightedWidths(m_grid->width());
     if (!genis) {
-        QAbstractItemModel* model = m_grid->view()->model();
-        for (int c = 0; c < model->columnCount(); ++c) {
-            const QString field =
-                model->headerData(c, Qt::Horizontal, kit::DatasetModel::FieldNameRole).toString();
-            if (field == QLatin1String("OEM1") || field == QLatin1String("OEM2") ||
-                field == QLatin1String("OEM3"))
-                m_grid->view()->setColumnWidth(c, 80);
-            if (field == QLatin1String("FIYATBILGISI")) m_grid->view()->setColumnWidth(c, 150);
-        }
+        const kit::GridRows& rows = *m_grid->rows();
+        for (const char* oem : {"OEM1", "OEM2", "OEM3"})
+            m_grid->view()->setColumnWidth(rows.columnOf(QString::fromLatin1(oem)), 80);
+        m_grid->view()->setColumnWidth(rows.columnOf(QStringLiteral("FIYATBILGISI")), 150);
     }
 }
 

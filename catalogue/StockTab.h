@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/data/Dataset.h"
+#include "kit/ui/GridColumn.h"
 
 #include <QObject>
 #include <memory>
@@ -35,6 +36,8 @@ public:
     void StokKolonAyarla();
     void SatirAc();                      // the focused row into the basket ("Sepete Ekle", double-click)
     static QChar HarfCevir(QChar typed); // the Turkish letters typed into the search
+    // The central stock state's icons by value (0 to 5), also the basket's "Durum".
+    static QList<kit::GridColumn::IconValue> DurumSimgeleri();
     // The "Fiyat Bilgisi" text of a row: list, campaign (when there is one), net and
     // VAT-inclusive price, one per line.
     static QString FiyatBilgisi(const kit::Dataset& stok, int row);
