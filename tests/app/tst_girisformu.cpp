@@ -9,6 +9,7 @@
 #include "server/TSonucBilgisi.h"
 #include "tests/app/LoginFixture.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/GuiTestMain.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QApplication>
@@ -366,13 +367,6 @@ void TstGirisform::serverDownAfterElevenAttempts() {
     QCOMPARE(login.form->result(), 0);
 }
 
-int main(int argc, char** argv) {
-    // A home of its own: the settings file and downloads stay apart from other tests that run at once.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    TstGirisform test;
-    return QTest::qExec(&test, argc, argv);
-}
+KELVAR_GUI_TEST_MAIN(TstGirisform)
 
 #include "tst_girisformu.moc"

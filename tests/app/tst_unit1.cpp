@@ -7,6 +7,7 @@
 #include "kit/ui/CountTabWidget.h"
 #include "tests/app/LoginFixture.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/GuiTestMain.h"
 #include "ui_Unit1.h"
 
 #include <QApplication>
@@ -198,13 +199,6 @@ void TstUnit1::againstTheDemoServer() {
     server.stop();
 }
 
-int main(int argc, char** argv) {
-    // A home of its own: the settings file and downloads stay apart from other tests that run at once.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    TstUnit1 test;
-    return QTest::qExec(&test, argc, argv);
-}
+KELVAR_GUI_TEST_MAIN(TstUnit1)
 
 #include "tst_unit1.moc"

@@ -15,6 +15,7 @@
 #include "server/proxim.h"
 #include "tests/app/LoginFixture.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/GuiTestMain.h"
 #include "tests/support/TestHttpServer.h"
 #include "ui_BasketTab.h"
 #include "ui_ONAYSIPU.h"
@@ -113,12 +114,7 @@ void TstBasketTab::addLines(int count) {
 }
 
 int TstBasketTab::column(const char* field) {
-    QAbstractItemModel* model = tab()->grid()->view()->model();
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal, kit::DatasetModel::FieldNameRole).toString() ==
-            QLatin1String(field))
-            return c;
-    return -1;
+    return tab()->grid()->rows()->columnOf(QString::fromLatin1(field));
 }
 
 void TstBasketTab::totalsOfTheSelectedLines() {
@@ -412,12 +408,6 @@ void TstBasketTab::fromSearchToOrder() {
     QCOMPARE(lines->text(QStringLiteral("BARKOD")), sent);
 }
 
-int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    TstBasketTab test;
-    return QTest::qExec(&test, argc, argv);
-}
+KELVAR_GUI_TEST_MAIN(TstBasketTab)
 
 #include "tst_baskettab.moc"

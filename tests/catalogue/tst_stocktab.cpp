@@ -7,6 +7,7 @@
 #include "kit/ui/DataGrid.h"
 #include "tests/app/LoginFixture.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/GuiTestMain.h"
 #include "tests/support/TestHttpServer.h"
 #include "ui_Unit1.h"
 
@@ -128,12 +129,8 @@ void TstStockTab::layoutsByWindowWidth() {
     QVERIFY(search(QStringLiteral("FILTRE")));
     QTableView* view = tab().grid()->view();
     const auto shown = [&](const char* field) {
-        QAbstractItemModel* model = view->model();
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->headerData(c, Qt::Horizontal, kit::DatasetModel::FieldNameRole).toString() ==
-                QLatin1String(field))
-                return !view->isColumnHidden(c);
-        return false;
+        const int c = tab().grid()->rows()->columnOf(QString::fromLatin1(field));
+        return c >= 0 && !view->isColumnHidden(c);
     };
     for (const int width : {1152, 1153}) {
         m_form->resize(width, 800);
@@ -185,12 +182,6 @@ void TstStockTab::failedSearch() {
     QCOMPARE(second.form()->sPageControl1->tabText(0), QStringLiteral("Stok Listesi"));
 }
 
-int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    TstStockTab test;
-    return QTest::qExec(&test, argc, argv);
-}
+KELVAR_GUI_TEST_MAIN(TstStockTab)
 
 #include "tst_stocktab.moc"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A GUI test's main with a home of its own: settings files and downloads stay apart from
+// other tests that run at the same time.
+#define KELVAR_GUI_TEST_MAIN(TestClass)                                                                      \
+    int main(int argc, char** argv) {                                                                        \
+        QTemporaryDir home;                                                                                  \
+        qputenv("HOME", home.path().toUtf8());                                                               \
+        QApplication app(argc, argv);                                                                        \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    }
