@@ -15,6 +15,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using kit::Connection;
 using kit::NetError;
@@ -335,35 +338,50 @@ void TstProxim::badRepliesAreCleanErrors() {
     }
 }
 
+// Two clones on two threads call at once: each request waits inside the server until the
+// other has arrived too (a rendezvous with a time-out), so the calls must overlap whatever
+// the scheduler does. Calls that shared one socket would meet only after the time-out.
 void TstProxim::clonesWorkFromTwoThreadsAtOnce() {
     FakePlatform platform;
-    std::atomic<int> inside = 0;
-    std::atomic<int> most = 0;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int inside = 0;
+    std::atomic<int> met = 0;
     TestHttpServer server([&](const httplib::Request& req, httplib::Response& res) {
-        const int now = ++inside;
-        most = std::max(most.load(), now);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        {
+            std::unique_lock lock(mutex);
+            ++inside;
+            arrived.notify_all();
+            if (arrived.wait_for(lock, std::chrono::seconds(10), [&] { return inside >= 2; })) ++met;
+        }
         kit::WireReader params(req.body, "params");
         const int carino = params.int32();
-        --inside;
         kit::WireWriter reply = kit::WireWriter::reply();
         reply.addString(QStringLiteral("Cari %1 güncel").arg(carino));
         res.set_content(reply.finish(), "application/json");
     });
     auto bagc = connectionTo(server.port());
+    QString texts[2];
+    std::atomic<int> done = 0;
     auto work = [&](int carino) {
         auto clone = bagc->CloneConnection();
-        if (!BaglantiAc(*clone, 0)) return QString();
-        TServerMethods1Client client(*clone);
-        QString text = client.CariDurumVer(carino);
-        clone->close();
-        return text;
+        if (BaglantiAc(*clone, 0)) {
+            TServerMethods1Client client(*clone);
+            texts[carino - 1] = client.CariDurumVer(carino);
+            clone->close();
+        }
+        ++done;
     };
-    QFuture<QString> a = QtConcurrent::run(work, 1);
-    QFuture<QString> b = QtConcurrent::run(work, 2);
-    QCOMPARE(a.result(), QStringLiteral("Cari 1 güncel"));
-    QCOMPARE(b.result(), QStringLiteral("Cari 2 güncel"));
-    QCOMPARE(most.load(), 2);
+    // Threads of their own: a pool of one thread (one CPU) would run the calls in turn.
+    std::thread a(work, 1);
+    std::thread b(work, 2);
+    // The event loop keeps running: a failed attempt's message comes to this thread.
+    QTRY_COMPARE_WITH_TIMEOUT(done.load(), 2, 30000);
+    a.join();
+    b.join();
+    QCOMPARE(texts[0], QStringLiteral("Cari 1 güncel"));
+    QCOMPARE(texts[1], QStringLiteral("Cari 2 güncel"));
+    QCOMPARE(met.load(), 2);
     QVERIFY(!bagc->isOpen());
     QVERIFY(platform.shown().isEmpty());
 }
