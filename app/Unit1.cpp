@@ -1,33 +1,31 @@
 #include "app/Unit1.h"
 
-#include "app/CustomerTypeSwitches.h"
-#include "app/Deployment.h"
 #include "app/girisformu.h"
-#include "app/utils.h"
-#include "basket/BasketLines.h"
 #include "basket/BasketTab.h"
 #include "catalogue/StockTab.h"
+#include "core/ClientContext.h"
+#include "core/CustomerTypeSwitches.h"
+#include "core/Deployment.h"
+#include "core/SearchBar.h"
+#include "core/utils.h"
 #include "kit/sys/Platform.h"
 #include "kit/tasks/GuiThread.h"
 #include "kit/tasks/IAwait.h"
+#include "kit/tasks/UserAction.h"
+#include "kit/ui/BusyIndicator.h"
 #include "kit/ui/MessageDialog.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QVBoxLayout>
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TForm1>())
-    , m_genelmenu(new QMenu(this))
-    , m_sepet(std::make_unique<BasketLines>(bagc, sbilgi, this)) {}
+    , m_genelmenu(new QMenu(this)) {}
 
-// The tab controllers watch the window's controls and read them through `ui`; they go
-// before `ui` and the controls do.
-TForm1::~TForm1() {
-    delete m_stokSekmesi;
-    delete m_sepetSekmesi;
-}
+TForm1::~TForm1() = default;
 
 // The window's controls, built once the login is through: the login window comes up
 // sooner, and nobody sees this window before.
@@ -56,17 +54,36 @@ void TForm1::KontrolleriKur() {
     ui->R1->setVisible(false);
     ui->Button3->setMenu(m_genelmenu);
     connect(ui->Button3, &QToolButton::clicked, ui->Button3, &QToolButton::showMenu);
-    connect(ui->G1, &QAction::triggered, this, &TForm1::G1Click);
-    connect(ui->httpwwwdorvexcom1, &QAction::triggered, this, &TForm1::httpwwwdorvexcom1Click);
+    kit::onUserAction(ui->G1, &QAction::triggered, this, &TForm1::G1Click);
+    kit::onUserAction(ui->httpwwwdorvexcom1, &QAction::triggered, this, &TForm1::httpwwwdorvexcom1Click);
 
-    auto* sekmeler = ui->sPageControl1;
-    sekmeler->setFixedTabSize(QSize(120, 50));
-    sekmeler->setCurrentWidget(ui->sstoklistesi);
-    m_stokSekmesi = new StockTab(*this, *ui, bagc, sbilgi, *m_sepet);
-    m_sepetSekmesi = new BasketTab(*ui, *m_sepet, ui->ssepet);
-    connect(sekmeler, &QTabWidget::currentChanged, this, [this] {
-        if (ui->sPageControl1->currentWidget() == ui->ssepet) m_sepetSekmesi->ssepetShow();
+    m_context = std::make_shared<ClientContext>(bagc, sbilgi, this);
+    m_context->setSearchBar(new SearchBar(ui->araedit, ui->SpeedButton2, ui->SpeedButton1, this));
+    connect(m_context.get(), &ClientContext::screenRequested, this, &TForm1::showScreen);
+
+    ui->sPageControl1->setFixedTabSize(QSize(120, 50));
+    ui->sPageControl1->setCurrentWidget(ui->sstoklistesi);
+    placeScreen(ui->sstoklistesi, new StockTab(m_context));
+    placeScreen(ui->ssepet, new BasketTab(m_context));
+}
+
+void TForm1::placeScreen(QWidget* page, Screen* screen) {
+    auto* duzen = new QVBoxLayout(page);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->addWidget(screen);
+    ui->mesgulGostergeleri->addWidget(screen->busyIndicator());
+    connect(screen, &Screen::captionChanged, this, [this, page](const QString& caption) {
+        ui->sPageControl1->setTabText(ui->sPageControl1->indexOf(page), caption);
     });
+}
+
+void TForm1::showScreen(QWidget* screen) {
+    for (int i = 0; i < ui->sPageControl1->count(); ++i) {
+        if (ui->sPageControl1->widget(i)->isAncestorOf(screen)) {
+            if (ui->sPageControl1->currentIndex() != i) ui->sPageControl1->setCurrentIndex(i);
+            return;
+        }
+    }
 }
 
 bool TForm1::FormCreate() {
@@ -81,7 +98,7 @@ bool TForm1::FormCreate() {
     sbilgi.setBILGISAYARID(BilgisayarIdAl());
 
     bagc.setHostName(SunucuAdi);
-    bagc.setPort(Deployment::current().serverPort);
+    Deployment::current().configure(bagc);
 
     if (!GirisYap()) return false;
     KontrolleriKur();
@@ -126,12 +143,14 @@ void TForm1::AnaBilgiAl() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    const int cevap =
-        MesajGoster(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"), kit::MsgDlgType::Confirmation,
-                    {kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}, kit::MsgDlgBtn::Yes);
     // The window stays as it was unless the process ends here.
     event->ignore();
-    if (cevap == kit::ModalResult::Yes) kit::Platform::instance().exitProcess(0);
+    kit::runUserAction([] {
+        const int cevap =
+            MesajGoster(QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"), kit::MsgDlgType::Confirmation,
+                        {kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}, kit::MsgDlgBtn::Yes);
+        if (cevap == kit::ModalResult::Yes) kit::Platform::instance().exitProcess(0);
+    });
 }
 
 void TForm1::G1Click() {
@@ -140,6 +159,5 @@ void TForm1::G1Click() {
 
 void TForm1::httpwwwdorvexcom1Click() {
     kit::Platform::instance().shellOpen(Deployment::current().webBase());
-    ui->araedit->selectAll();
-    ui->araedit->setFocus();
+    if (SearchBar* bar = m_context->searchBar()) bar->focus();
 }

@@ -9,13 +9,13 @@
 namespace Ui {
 class TForm1;
 }
+class ClientContext;
 class QMenu;
-class BasketLines;
-class BasketTab;
-class StockTab;
+class Screen;
 
-// The main window: header, search bar, the business tabs, the status legend and the news
-// line. Owns the shared connection and the login record for the whole run.
+// The main window: header, search bar, the business tabs with their screens, the status
+// legend and the news line. Owns the login connection and the login record; the screens
+// share a ClientContext made from them after the login.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
@@ -30,10 +30,6 @@ public:
     int _acilisadet = 0;
     kit::Connection bagc;
 
-    Ui::TForm1* form() const { return ui.get(); }
-    BasketLines& sepetSatirlari() const { return *m_sepet; } // the basket dataset `sepet` and its lines
-    StockTab* stokSekmesi() const { return m_stokSekmesi; }
-    BasketTab* sepetSekmesi() const { return m_sepetSekmesi; }
     QMenu* Genelmenu() const { return m_genelmenu; }
     void G1Click();
     void httpwwwdorvexcom1Click();
@@ -49,10 +45,11 @@ private:
     bool GirisYap();
     void MusteriTipiAyarla();
     void AnaBilgiAl();
+    // A screen into its tab page: its caption on the tab, its busy indicator in the search bar.
+    void placeScreen(QWidget* page, Screen* screen);
+    void showScreen(QWidget* screen);
 
     std::unique_ptr<Ui::TForm1> ui;
     QMenu* m_genelmenu;
-    std::unique_ptr<BasketLines> m_sepet;
-    StockTab* m_stokSekmesi = nullptr;
-    BasketTab* m_sepetSekmesi = nullptr;
+    std::shared_ptr<ClientContext> m_context;
 };

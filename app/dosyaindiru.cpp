@@ -1,7 +1,7 @@
 #include "app/dosyaindiru.h"
 
-#include "app/Deployment.h"
-#include "app/utils.h"
+#include "core/Deployment.h"
+#include "core/utils.h"
 #include "kit/sys/Platform.h"
 #include "ui_dosyaindiru.h"
 

@@ -1,10 +1,10 @@
 #include "app/girisformu.h"
 
-#include "app/CustomerTypeSwitches.h"
-#include "app/Deployment.h"
+#include "app/LoginDecision.h"
+#include "core/Deployment.h"
 #include "app/dosyaindiru.h"
 #include "app/formistekyeniu.h"
-#include "app/utils.h"
+#include "core/utils.h"
 #include "kit/net/Connection.h"
 #include "kit/sys/IniFile.h"
 #include "kit/sys/Platform.h"
@@ -191,38 +191,34 @@ void Tgirisform::Devamet(const QString& ip) {
     bagim.setHostName(SunucuAdi);
     auto dogrusonuc = std::make_shared<bool>(false);
     kit::Async([this, dogrusonuc] { *dogrusonuc = GirisBilgisiAl(); })
-        ->Await(
-            [this, dogrusonuc] {
-                Mesgul(false);
-                if (!*dogrusonuc) {
-                    GirisHatali(QStringLiteral("Bağlantı Kurulamadı !"), kit::MsgDlgType::Error);
-                    return;
-                }
-                if (Bilgim.Version() != Deployment::current().clientVersion) {
-                    Tdosyaindir indir(this, Bilgim.Version());
-                    indir.exec();
-                }
-                if (!Bilgim.Varmi()) {
-                    KayitIstegi();
-                    kit::Platform::instance().exitProcess(0);
-                    reject();
-                    return;
-                }
-                if (ui->adi->text() == Bilgim.ADI() && ui->sifre->text() == Bilgim.SIFRE()) {
-                    AyarYaz();
-                    if (Bilgim.AKTIF() == 1) {
-                        if (CustomerTypeSwitches::isSalesRep(Bilgim.MusteriTipi()) && !MusteriSecimi()) {
-                            kit::Platform::instance().exitProcess(0);
-                            reject();
-                            return;
-                        }
-                        accept();
-                        return;
-                    }
-                }
-                GirisHatali(kHataliGiris, kit::MsgDlgType::Warning);
-            },
-            this);
+        ->Await([this, dogrusonuc] { GirisKarari(*dogrusonuc); }, this);
+}
+
+void Tgirisform::GirisKarari(bool hesapAlindi) {
+    Mesgul(false);
+    using Sonuc = LoginDecision::Sonuc;
+    const LoginDecision karar = LoginDecision::ver(hesapAlindi, Bilgim, ui->adi->text(), ui->sifre->text(),
+                                                   Deployment::current().clientVersion);
+    if (karar.sonuc == Sonuc::BaglantiYok)
+        return GirisHatali(QStringLiteral("Bağlantı Kurulamadı !"), kit::MsgDlgType::Error);
+    if (karar.guncelle) {
+        Tdosyaindir indir(this, Bilgim.Version());
+        indir.exec();
+    }
+    if (karar.sonuc == Sonuc::KayitIstegi) {
+        KayitIstegi();
+        kit::Platform::instance().exitProcess(0);
+        reject();
+        return;
+    }
+    if (karar.hatirla) AyarYaz();
+    if (karar.sonuc == Sonuc::Hatali) return GirisHatali(kHataliGiris, kit::MsgDlgType::Warning);
+    if (karar.sonuc == Sonuc::MusteriSecimi && !MusteriSecimi()) {
+        kit::Platform::instance().exitProcess(0);
+        reject();
+        return;
+    }
+    accept();
 }
 
 void Tgirisform::GirisHatali(const QString& mesaj, kit::MsgDlgType tip) {

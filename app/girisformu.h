@@ -41,6 +41,7 @@ private:
     bool adiKeyDown();   // true when the key was handled
     bool sifreKeyDown(); // true when the key was handled
     void Devamet(const QString& ip);
+    void GirisKarari(bool hesapAlindi);
     bool GirisBilgisiAl();
     void GirisHatali(const QString& mesaj, kit::MsgDlgType tip);
     bool MusteriSecimi();

@@ -1,15 +1,15 @@
-#include "app/Deployment.h"
+#include "core/Deployment.h"
 #include "app/FirmStyle.h"
 #include "app/Unit1.h"
 #include "kit/sys/Platform.h"
+#include "kit/ui/Application.h"
 #include "kit/ui/WidgetPlatform.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <QScreen>
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
+    kit::Application application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     kit::WidgetPlatform platform;
     kit::Platform::install(&platform);

@@ -1,8 +1,9 @@
 // kelvar-appserver: the distributor's application server for demos, tests and small
 // deployments. See docs/appserver.md.
-#include "app/utils.h"
 #include "appserver/AppServer.h"
 #include "appserver/admin/AdminCommands.h"
+#include "kelvar_config.h"
+#include "kit/sys/SystemIdentity.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     settings.demoParts = number(demoParts, 0, 1000000);
     settings.expectVersion = number(expectVersion, 0, 1000000);
     if (!ok) return 2;
-    settings.ownWorkstation = BilgisayarIdAl();
+    settings.ownWorkstation = kit::SystemIdentity::current().workstationId(kelvar::config::kSharedDiskSerials,
+                                                                         kelvar::config::kSharedWorkstationId);
 
     try {
         AppServer server(settings);

@@ -1,27 +1,28 @@
 #include "basket/BasketTab.h"
 
-#include "app/CustomerTypeSwitches.h"
-#include "app/utils.h"
-#include "basket/BasketLines.h"
+#include "basket/BasketTotals.h"
 #include "basket/ONAYSIPU.h"
-#include "catalogue/StockTab.h"
+#include "core/BasketLines.h"
+#include "core/ClientContext.h"
+#include "core/CustomerTypeSwitches.h"
+#include "core/ScopedCall.h"
+#include "core/SearchBar.h"
+#include "core/StockStateIcons.h"
+#include "core/utils.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/net/Connection.h"
 #include "kit/tasks/FreeWorker.h"
 #include "kit/tasks/GuiThread.h"
-#include "kit/tasks/IAwait.h"
+#include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
 #include "ui_BasketTab.h"
-#include "ui_ONAYSIPU.h"
-#include "ui_Unit1.h"
 
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 using kit::GridColumn;
@@ -37,17 +38,10 @@ GridColumn kolon(const char* field, const char* caption, int tag, bool visible, 
 
 } // namespace
 
-BasketTab::BasketTab(Ui::TForm1& main, BasketLines& sepet, QWidget* page)
-    : QObject(page)
-    , onayGoster([](TONAYSIP& onay) { return onay.exec(); })
-    , ui(std::make_unique<Ui::SepetSekmesi>())
-    , m_main(main)
-    , m_sepet(sepet) {
-    auto* icerik = new QWidget(page);
-    ui->setupUi(icerik);
-    auto* duzen = new QVBoxLayout(page);
-    duzen->setContentsMargins(0, 0, 0, 0);
-    duzen->addWidget(icerik);
+BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
+    : Screen(std::move(context), QStringLiteral("Sepet"), QStringLiteral("gifsepet"), parent)
+    , ui(std::make_unique<Ui::SepetSekmesi>()) {
+    ui->setupUi(this);
     QFont uyari(QStringLiteral("Tahoma"));
     uyari.setPixelSize(16);
     uyari.setBold(true);
@@ -57,26 +51,30 @@ BasketTab::BasketTab(Ui::TForm1& main, BasketLines& sepet, QWidget* page)
     ui->lbluyarbakiye->setPalette(kirmizi);
 
     kolonlariKur();
-    grid()->setDataset(&m_sepet.sepet);
+    grid()->setDataset(&sepet());
+    addLoadGrid(grid(), &sepet());
 
     auto* PopupMenu1 = new QMenu(grid());
-    connect(PopupMenu1->addAction(QStringLiteral("Satır Değiştir")), &QAction::triggered, this,
-            &BasketTab::Deitir1Click);
+    QAction* degistir = PopupMenu1->addAction(QStringLiteral("Satır Değiştir"));
+    degistir->setObjectName(QStringLiteral("Deitir1"));
     PopupMenu1->addSeparator();
-    connect(PopupMenu1->addAction(QStringLiteral("Satır Sil")), &QAction::triggered, this,
-            &BasketTab::SatrSil1Click);
+    QAction* sil = PopupMenu1->addAction(QStringLiteral("Satır Sil"));
+    sil->setObjectName(QStringLiteral("SatrSil1"));
     PopupMenu1->addSeparator();
-    connect(PopupMenu1->addAction(QStringLiteral("Hepsini Sil")), &QAction::triggered, this,
-            &BasketTab::HepsiniSil1Click);
+    QAction* hepsi = PopupMenu1->addAction(QStringLiteral("Hepsini Sil"));
+    hepsi->setObjectName(QStringLiteral("HepsiniSil1"));
+    kit::onUserAction(degistir, &QAction::triggered, this, &BasketTab::Deitir1Click);
+    kit::onUserAction(sil, &QAction::triggered, this, &BasketTab::SatrSil1Click);
+    kit::onUserAction(hepsi, &QAction::triggered, this, &BasketTab::HepsiniSil1Click);
     grid()->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid()->view(), &QWidget::customContextMenuRequested, this, [this, PopupMenu1](const QPoint& at) {
         PopupMenu1->popup(grid()->view()->viewport()->mapToGlobal(at));
     });
-    connect(grid(), &kit::DataGrid::cellDoubleClicked, this, [this] { Deitir1Click(); });
-    connect(ui->Button4, &QPushButton::clicked, this, &BasketTab::Button4Click);
-    connect(ui->Button5, &QPushButton::clicked, this, &BasketTab::Button5Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &BasketTab::Button2Click);
-    connect(ui->Button1, &QPushButton::clicked, this, &BasketTab::Button1Click);
+    kit::onUserAction(grid(), &kit::DataGrid::cellDoubleClicked, this, &BasketTab::Deitir1Click);
+    kit::onUserAction(ui->Button4, &QPushButton::clicked, this, &BasketTab::Button4Click);
+    kit::onUserAction(ui->Button5, &QPushButton::clicked, this, &BasketTab::Button5Click);
+    kit::onUserAction(ui->Button2, &QPushButton::clicked, this, &BasketTab::Button2Click);
+    kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &BasketTab::Button1Click);
     grid()->installEventFilter(this);
 }
 
@@ -86,9 +84,13 @@ kit::DataGrid* BasketTab::grid() const {
     return ui->cxGrid2;
 }
 
+kit::Dataset& BasketTab::sepet() const {
+    return context().sepet().sepet;
+}
+
 void BasketTab::kolonlariKur() {
     GridColumn durum = kolon("DURUM", "Durum", 1, true, true, Kind::IconByValue);
-    durum.icons = StockTab::DurumSimgeleri();
+    durum.icons = StockStateIcons::DurumSimgeleri();
     GridColumn indirim = kolon("INDIRIMYAZI", "İndirim Oran", 2, true, true);
     indirim.alignment = Qt::AlignCenter;
     QList<GridColumn> kolonlar = {
@@ -145,8 +147,7 @@ void BasketTab::kolonlariKur() {
         kolon("KALAN", "Kalan", 1, false, false),
         kolon("INDIRIMORANI4", "", 0, false, true),
     };
-    CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Sepet,
-                                m_sepet.girisBilgisi().MusteriTipi());
+    CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Sepet, context().sbilgi().MusteriTipi());
     kit::DataGrid& g = *grid();
     g.setColumns(kolonlar);
     g.setSummaries({{QStringLiteral("VERILISTARIHI"), kit::GridRows::Summary::Count},
@@ -158,44 +159,38 @@ void BasketTab::kolonlariKur() {
     g.setHeaderHeight(40);
 }
 
+void BasketTab::shown() {
+    ssepetShow();
+}
+
 void BasketTab::ssepetShow() {
     ui->lbluyarbakiye->clear();
-    m_main.gifsepet->show();
-    m_main.gifsepet->start();
-    grid()->setEnabled(false);
-    grid()->setDataset(nullptr);
     CariBakiyeUyariBak();
-    const int carino = m_sepet.girisBilgisi().CARINO();
-    auto paket = std::make_shared<std::unique_ptr<kit::Dataset>>();
-    std::shared_ptr<kit::Connection> bagc = m_sepet.baglanti().CloneConnection();
-    kit::Async([paket, bagc, carino] {
-        try {
-            *paket = BasketLines::SepetPaketi(*bagc, carino);
-        } catch (const std::exception& e) {
-            HataRaporu(QString::fromUtf8(e.what()));
-        }
-    })
-        ->Await(
-            [this, paket] {
-                // The basket keeps what it held when the server could not be reached.
-                if (*paket) VeriYukle(m_sepet.sepet, std::move(*paket));
-                m_main.sPageControl1->setTabText(m_main.sPageControl1->indexOf(m_main.ssepet),
-                                                 QString::number(m_sepet.sepet.recordCount()) +
-                                                     QStringLiteral("=Sepet"));
-                SepetToplamlari();
-                grid()->setEnabled(true);
-                grid()->setDataset(&m_sepet.sepet);
-                m_main.gifsepet->stop();
-                m_main.gifsepet->hide();
-                SepetKolonAyarla();
-                emit yuklendi();
-            },
-            this);
+    const int carino = context().sbilgi().CARINO();
+    load<std::unique_ptr<kit::Dataset>>(
+        [carino](TServerMethods1Client& istemci) { return istemci.SepetVer2(carino); }, // SepetGetir
+        [this](std::unique_ptr<kit::Dataset> paket, const LoadOutcome&) {
+            // The basket keeps what it held when the server could not be reached, and a basket
+            // reloaded here since this load began is newer than its reply.
+            if (paket) context().sepet().Yukle(std::move(paket), m_surum);
+            setCount(sepet().recordCount());
+            SepetToplamlari();
+        },
+        LoadFailure::ErrorText, 1);
+}
+
+void BasketTab::beforeLoad() {
+    m_surum = context().sepet().surum();
+}
+
+void BasketTab::afterLoad(bool) {
+    SepetKolonAyarla();
+    emit yuklendi();
 }
 
 void BasketTab::CariBakiyeUyariBak() {
-    std::shared_ptr<kit::Connection> kopya = m_sepet.baglanti().CloneConnection();
-    const int carino = m_sepet.girisBilgisi().CARINO();
+    std::shared_ptr<kit::Connection> kopya = context().connection();
+    const int carino = context().sbilgi().CARINO();
     QPointer<QLabel> etiket = ui->lbluyarbakiye;
     kit::FreeWorker::start([kopya, carino, etiket] {
         if (!BaglantiAc(*kopya, 0)) return;
@@ -213,54 +208,40 @@ void BasketTab::CariBakiyeUyariBak() {
 }
 
 void BasketTab::SepetToplamlari() {
-    double toplam = 0, indirim = 0, vergi = 0;
-    kit::Dataset& sepet = m_sepet.sepet;
-    if (sepet.isActive()) {
-        for (sepet.first(); !sepet.eof(); sepet.next()) {
-            if (sepet.value(QStringLiteral("SEC")).toInt() != 1) continue;
-            toplam = IkiHaneYuvarla(toplam + sepet.value(QStringLiteral("TUTAR")).toDouble());
-            indirim = IkiHaneYuvarla(indirim + sepet.value(QStringLiteral("INDIRIMTUTAR")).toDouble());
-            vergi = IkiHaneYuvarla(vergi + sepet.value(QStringLiteral("VERGITUTARI")).toDouble());
-        }
-    }
-    const double araToplam = IkiHaneYuvarla(toplam - indirim);
-    const double genel = IkiHaneYuvarla(vergi + araToplam);
+    const BasketTotals t = BasketTotals::of(sepet());
     const auto yaz = [](QLabel* label, double value) {
         label->setText(kit::NumberFormat::format(value, u"#,###,##0.00"));
     };
-    yaz(ui->aratoplaml, toplam);
-    yaz(ui->indiriml, indirim);
-    yaz(ui->vergil, vergi);
-    yaz(ui->nettutarl, araToplam);
-    yaz(ui->geneltoplaml, genel);
+    yaz(ui->aratoplaml, t.toplam);
+    yaz(ui->indiriml, t.indirim);
+    yaz(ui->vergil, t.vergi);
+    yaz(ui->nettutarl, t.araToplam);
+    yaz(ui->geneltoplaml, t.genel);
 }
 
 void BasketTab::SecimKaydet(int sirano, int secim) {
-    const std::unique_ptr<kit::Connection> kopya = m_sepet.baglanti().CloneConnection();
-    if (!BaglantiAc(*kopya, 1)) return;
+    ScopedCall call(context().connection(), 1);
+    if (!call) return;
     try {
-        TServerMethods1Client(*kopya).SepetSecimGuncelle(sirano, secim);
+        call->SepetSecimGuncelle(sirano, secim);
     } catch (const std::exception&) {
         // A selection that did not reach the server stays changed here.
     }
-    kopya->close();
 }
 
 void BasketTab::hepsiniIsaretle(int secim) {
-    kit::Dataset& sepet = m_sepet.sepet;
-    if (sepet.isActive()) {
-        for (sepet.first(); !sepet.eof(); sepet.next()) {
-            sepet.edit();
-            sepet.setValue(QStringLiteral("SEC"), secim);
-            sepet.post();
-            SecimKaydet(sepet.value(QStringLiteral("SIRANO")).toInt(), secim);
+    kit::Dataset& s = sepet();
+    if (s.isActive()) {
+        for (s.first(); !s.eof(); s.next()) {
+            s.edit();
+            s.setValue(QStringLiteral("SEC"), secim);
+            s.post();
+            SecimKaydet(s.value(QStringLiteral("SIRANO")).toInt(), secim);
         }
     }
     SepetToplamlari();
-    if (m_main.araedit->isEnabled()) {
-        m_main.araedit->selectAll();
-        m_main.araedit->setFocus();
-    }
+    SearchBar* bar = context().searchBar();
+    if (bar && bar->isEnabled()) bar->focus();
 }
 
 void BasketTab::Button4Click() {
@@ -273,116 +254,88 @@ void BasketTab::Button5Click() {
 
 bool BasketTab::odaktakiSatir() {
     const int satir = grid()->currentDatasetRow();
-    kit::Dataset& sepet = m_sepet.sepet;
-    if (satir < 0 || !sepet.isActive() || satir >= sepet.recordCount()) return false;
-    sepet.setRecNo(satir + 1);
-    return sepet.locate(QStringLiteral("SIRANO"), sepet.value(QStringLiteral("SIRANO")));
+    kit::Dataset& s = sepet();
+    if (satir < 0 || !s.isActive() || satir >= s.recordCount()) return false;
+    s.setRecNo(satir + 1);
+    return s.locate(QStringLiteral("SIRANO"), s.value(QStringLiteral("SIRANO")));
 }
 
 void BasketTab::Deitir1Click() {
     if (!odaktakiSatir()) return;
-    kit::Dataset& sepet = m_sepet.sepet;
-    const int sirano = sepet.value(QStringLiteral("SIRANO")).toInt();
+    kit::Dataset& s = sepet();
+    const int sirano = s.value(QStringLiteral("SIRANO")).toInt();
     const QModelIndex odak = grid()->view()->currentIndex();
     const QString baslik = grid()->view()->model()->headerData(odak.column(), Qt::Horizontal).toString();
     if (baslik != QStringLiteral("Seç")) {
-        m_sepet.SepetSatirDuzenle(sirano);
+        context().sepet().SepetSatirDuzenle(sirano);
         return;
     }
-    const int yeni = sepet.value(QStringLiteral("SEC")).toInt() == 0 ? 1 : 0;
-    sepet.edit();
-    sepet.setValue(QStringLiteral("SEC"), yeni);
-    sepet.post();
+    const int yeni = s.value(QStringLiteral("SEC")).toInt() == 0 ? 1 : 0;
+    s.edit();
+    s.setValue(QStringLiteral("SEC"), yeni);
+    s.post();
     SecimKaydet(sirano, yeni);
     SepetToplamlari();
 }
 
 void BasketTab::SatrSil1Click() {
     if (!odaktakiSatir()) return;
-    kit::Dataset& sepet = m_sepet.sepet;
+    kit::Dataset& s = sepet();
     if (MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz "), kit::MsgDlgType::Confirmation,
                     {kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}, kit::MsgDlgBtn::No) != kit::ModalResult::Yes)
         return;
-    kit::Connection& bagc = m_sepet.baglanti();
-    if (!BaglantiAc(bagc, 1)) return;
-    TSonucBilgisi kopya;
-    kopya.Kopyala(m_sepet.girisBilgisi());
-    try {
-        TServerMethods1Client(bagc).SepetSatirSil(&kopya, sepet.value(QStringLiteral("SIRANO")).toInt(),
-                                                  sepet.text(QStringLiteral("BARKOD")) + QLatin1Char('-') +
-                                                      sepet.text(QStringLiteral("STOKADI")));
-    } catch (const std::exception& e) {
-        bagc.close();
-        return HataRaporu(QString::fromUtf8(e.what()));
+    const TSonucBilgisi kopya = context().kopya();
+    {
+        ScopedCall call(context().connection(), 1);
+        if (!call) return;
+        call->SepetSatirSil(&kopya, s.value(QStringLiteral("SIRANO")).toInt(),
+                            s.text(QStringLiteral("BARKOD")) + QLatin1Char('-') + s.text(QStringLiteral("STOKADI")));
     }
-    bagc.close();
-    m_sepet.SepetGetir();
+    context().sepet().SepetGetir();
     MesajGoster(QStringLiteral("Satır silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
                 kit::MsgDlgBtn::OK);
 }
 
 void BasketTab::HepsiniSil1Click() {
-    kit::Dataset& sepet = m_sepet.sepet;
-    if (!sepet.isActive() || sepet.isEmpty()) return;
+    kit::Dataset& s = sepet();
+    if (!s.isActive() || s.isEmpty()) return;
     if (MesajGoster(QStringLiteral("Tüm Sepeti Silmek İstiyor musunuz "), kit::MsgDlgType::Confirmation,
                     {kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}, kit::MsgDlgBtn::No) != kit::ModalResult::Yes)
         return;
-    TSonucBilgisi kopya;
-    kopya.Kopyala(m_sepet.girisBilgisi());
-    kit::Connection& bagc = m_sepet.baglanti();
-    if (!BaglantiAc(bagc, 1)) return;
-    try {
-        TServerMethods1Client(bagc).SepetHepsiniSil(&kopya);
-    } catch (const std::exception& e) {
-        bagc.close();
-        return HataRaporu(QString::fromUtf8(e.what()));
+    const TSonucBilgisi kopya = context().kopya();
+    {
+        ScopedCall call(context().connection(), 1);
+        if (!call) return;
+        call->SepetHepsiniSil(&kopya);
+        MesajGoster(QStringLiteral("Sepet Silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
+                    kit::MsgDlgBtn::OK);
     }
-    MesajGoster(QStringLiteral("Sepet Silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
-                kit::MsgDlgBtn::OK);
-    bagc.close();
-    m_sepet.SepetGetir();
+    context().sepet().SepetGetir();
 }
 
 void BasketTab::Button1Click() {
-    if (!SecimVarmi(m_sepet.sepet)) {
+    if (!SecimVarmi(sepet())) {
         MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), kit::MsgDlgType::Warning, {kit::MsgDlgBtn::OK},
                     kit::MsgDlgBtn::OK);
         return;
     }
-    TONAYSIP onay(ui->Button1->window(), m_sepet.baglanti(), ui->lbluyarbakiye->text(),
-                  m_sepet.girisBilgisi(), ui->geneltoplaml->text());
-    if (onayGoster(onay) != QDialog::Accepted) return;
-    bool gonderildi = false;
-    try {
-        gonderildi = SiparisGonder(onay.KN, onay.kt, onay.form()->aciklamagir->toPlainText(), onay.td);
-    } catch (const std::exception& e) {
-        return HataRaporu(QString::fromUtf8(e.what()));
-    }
-    if (gonderildi) {
-        MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), kit::MsgDlgType::Information,
-                    {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-        m_sepet.SepetGetir();
-    } else {
+    TONAYSIP onay(window(), context(), ui->lbluyarbakiye->text(), ui->geneltoplaml->text());
+    if (onay.exec() != QDialog::Accepted) return;
+    if (!SiparisGonder(onay.KN, onay.kt, onay.aciklama(), onay.td)) {
         MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK},
                     kit::MsgDlgBtn::OK);
+        return;
     }
+    MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
+                kit::MsgDlgBtn::OK);
+    context().sepet().SepetGetir();
 }
 
 bool BasketTab::SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim) {
-    TSonucBilgisi kopya;
-    kopya.Kopyala(m_sepet.girisBilgisi());
-    kit::Connection& bagc = m_sepet.baglanti();
-    if (!BaglantiAc(bagc, 1)) return false;
-    bool sonuc = false;
-    try {
-        sonuc = TServerMethods1Client(bagc).SiparisKaydet(&kopya, kopya.CARINO(), teslim, kargoTuru, mesaj,
-                                                          kopya.Sirano(), kargoFirma);
-    } catch (...) {
-        bagc.close();
-        throw;
-    }
-    bagc.close();
-    return sonuc;
+    const TSonucBilgisi kopya = context().kopya();
+    ScopedCall call(context().connection(), 1);
+    if (!call) return false;
+    return call->SiparisKaydet(&kopya, kopya.CARINO(), teslim, kargoTuru, mesaj, kopya.Sirano(), kargoFirma);
 }
 
 void BasketTab::Button2Click() {
@@ -400,5 +353,5 @@ void BasketTab::SepetKolonAyarla() {
 
 bool BasketTab::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid() && event->type() == QEvent::Resize) SepetKolonAyarla();
-    return QObject::eventFilter(watched, event);
+    return Screen::eventFilter(watched, event);
 }

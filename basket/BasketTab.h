@@ -1,29 +1,26 @@
 #pragma once
 
-#include <QObject>
-#include <functional>
+#include "core/Screen.h"
+
 #include <memory>
 
 namespace Ui {
 class SepetSekmesi;
-class TForm1;
-} // namespace Ui
-namespace kit {
-class DataGrid;
 }
-class BasketLines;
-class TONAYSIP;
+namespace kit {
+class Dataset;
+}
 
 // The "Sepet" tab: the server's basket in a grid, the selection of the lines to send with
-// its totals, line changes and deletions, and the Excel export.
-class BasketTab : public QObject {
+// its totals, line changes and deletions, the Excel export and the order.
+class BasketTab : public Screen {
     Q_OBJECT
 public:
-    BasketTab(Ui::TForm1& main, BasketLines& sepet, QWidget* page);
+    explicit BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent = nullptr);
     ~BasketTab() override;
 
-    Ui::SepetSekmesi* form() const { return ui.get(); }
     kit::DataGrid* grid() const;
+    kit::Dataset& sepet() const; // the basket lines the grid shows (the basket service's)
 
     void ssepetShow();
     void SepetToplamlari();
@@ -38,8 +35,6 @@ public:
     void Button2Click(); // "Excel Kaydet"
     void Button1Click(); // "Gönder": the confirmation, then the order
     bool SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim);
-    // Where a test answers the confirmation window; by default it is shown modally.
-    std::function<int(TONAYSIP&)> onayGoster;
     void SecimKaydet(int sirano, int secim);
     void SepetKolonAyarla();
 
@@ -47,6 +42,9 @@ signals:
     void yuklendi(); // the show's load and its completion have run
 
 protected:
+    void shown() override;
+    void beforeLoad() override;
+    void afterLoad(bool failed) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -55,6 +53,5 @@ private:
     void kolonlariKur();
 
     std::unique_ptr<Ui::SepetSekmesi> ui;
-    Ui::TForm1& m_main;
-    BasketLines& m_sepet;
+    int m_surum = 0; // the basket's version when the running load began
 };

@@ -1,7 +1,10 @@
 #include "basket/ONAYSIPU.h"
 
-#include "app/utils.h"
-#include "kit/net/Connection.h"
+#include "basket/OrderChecks.h"
+#include "core/ClientContext.h"
+#include "core/ScopedCall.h"
+#include "core/utils.h"
+#include "kit/tasks/UserAction.h"
 #include "server/proxim.h"
 #include "ui_ONAYSIPU.h"
 
@@ -28,42 +31,44 @@ void uyar(const QString& mesaj) {
 }
 } // namespace
 
-TONAYSIP::TONAYSIP(QWidget* AOwner, kit::Connection& _c, const QString& mesaj, TSonucBilgisi& _sbilgi,
-                   const QString& _toplam)
+TONAYSIP::TONAYSIP(QWidget* AOwner, ClientContext& context, const QString& mesaj, const QString& _toplam)
     : QDialog(AOwner)
     , ui(std::make_unique<Ui::TONAYSIP>())
-    , bagc(_c)
-    , sbilgi(_sbilgi)
+    , m_context(context)
     , toplam(_toplam)
     , m_teslim(new QButtonGroup(this))
     , m_kargoTuru(new QButtonGroup(this)) {
     ui->setupUi(this);
     ui->Label3->setText(mesaj);
+    const TSonucBilgisi& sbilgi = m_context.sbilgi();
     ui->Label2->setText(QStringLiteral("Kullanıcı: ") + sbilgi.ADI() + QLatin1Char('\n') +
                         QStringLiteral("Cari     : ") + sbilgi.CariAdi() + QLatin1Char('\n') +
                         QStringLiteral("Tutar    : ") + toplam);
-    connect(m_kargoTuru, &QButtonGroup::buttonClicked, this, &TONAYSIP::boxkargoClick);
-    connect(ui->kargocombo, &QComboBox::currentTextChanged, this, &TONAYSIP::kargocomboChange);
-    connect(ui->Button1, &QPushButton::clicked, this, &TONAYSIP::Button1Click);
+    kit::onUserAction(m_kargoTuru, &QButtonGroup::buttonClicked, this, &TONAYSIP::boxkargoClick);
+    kit::onUserAction(ui->kargocombo, &QComboBox::currentTextChanged, this, &TONAYSIP::kargocomboChange);
+    kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &TONAYSIP::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
     SecenekleriYukle();
 }
 
 TONAYSIP::~TONAYSIP() = default;
 
+QString TONAYSIP::aciklama() const {
+    return ui->aciklamagir->toPlainText();
+}
+
 void TONAYSIP::SecenekleriYukle() {
-    const std::unique_ptr<kit::Connection> kopya = bagc.CloneConnection();
-    if (!BaglantiAc(*kopya, 1)) return;
-    const auto teslimler = TServerMethods1Client(*kopya).TeslimVer();
+    ScopedCall call(m_context.connection(), 1);
+    if (!call) return;
+    const auto teslimler = call->TeslimVer();
     doldur(m_teslim, ui->teslimbox, teslimler.get());
     const QList<QAbstractButton*> secenekler = m_teslim->buttons();
     if (secenekler.size() > 1)
         secenekler[1]->setChecked(true);
     else if (secenekler.size() == 1)
         secenekler[0]->setChecked(true);
-    const auto turler = TServerMethods1Client(*kopya).KargoVer();
+    const auto turler = call->KargoVer();
     doldur(m_kargoTuru, ui->boxkargo, turler.get());
-    kopya->close();
 }
 
 void TONAYSIP::boxkargoClick() {
@@ -72,9 +77,11 @@ void TONAYSIP::boxkargoClick() {
 }
 
 void TONAYSIP::KargolarYukle(int tur) {
-    if (!BaglantiAc(bagc, 1)) return;
-    VeriYukle(kargo, TServerMethods1Client(bagc).KargolarVer(tur));
-    bagc.close();
+    {
+        ScopedCall call(m_context.connection(), 1);
+        if (!call) return;
+        VeriYukle(kargo, call->KargolarVer(tur));
+    }
     const QSignalBlocker sessiz(ui->kargocombo);
     ui->kargocombo->clear();
     ui->kargocombo->addItem(QStringLiteral(" "));
@@ -97,11 +104,11 @@ void TONAYSIP::kargocomboChange() {
 }
 
 void TONAYSIP::Button1Click() {
-    if (!m_teslim->checkedButton()) return uyar(QStringLiteral("Lütfen Teslim Durumu Seçiniz !"));
-    if (!m_kargoTuru->checkedButton()) return uyar(QStringLiteral("Lütfen Kargo Türünü Seçiniz !"));
-    if (ui->kargocombo->currentIndex() <= 0) {
-        uyar(QStringLiteral("Lütfen Kargo  Seçiniz !"));
-        ui->kargocombo->setFocus();
+    const OrderChecks::Eksik eksik =
+        OrderChecks::kontrol(m_teslim->checkedButton(), m_kargoTuru->checkedButton(), ui->kargocombo->currentIndex());
+    if (eksik != OrderChecks::Eksik::Yok) {
+        uyar(OrderChecks::mesaj(eksik));
+        if (eksik == OrderChecks::Eksik::Kargo) ui->kargocombo->setFocus();
         return;
     }
     if (kargo.locate(QStringLiteral("ADI"), ui->kargocombo->currentText()))

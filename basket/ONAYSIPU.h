@@ -8,11 +8,8 @@
 namespace Ui {
 class TONAYSIP;
 }
-namespace kit {
-class Connection;
-}
+class ClientContext;
 class QButtonGroup;
-class TSonucBilgisi;
 
 // "Sipariş Onay": who orders for which account and for what amount, with the delivery
 // state, cargo type and cargo firm to choose and a message. Accepted, it leaves the chosen
@@ -20,15 +17,15 @@ class TSonucBilgisi;
 class TONAYSIP : public QDialog {
     Q_OBJECT
 public:
-    // Ac: fills the window, asking the server for the delivery states and cargo types.
-    TONAYSIP(QWidget* AOwner, kit::Connection& _c, const QString& mesaj, TSonucBilgisi& _sbilgi,
-             const QString& _toplam);
+    // Ac: fills the window, asking the server for the delivery states and cargo types; a
+    // server error there is raised to the caller.
+    TONAYSIP(QWidget* AOwner, ClientContext& context, const QString& mesaj, const QString& _toplam);
     ~TONAYSIP() override;
 
-    Ui::TONAYSIP* form() const { return ui.get(); }
     int td = 0;
     int kt = 0;
     int KN = 0;
+    QString aciklama() const; // the message typed for the order
     kit::Dataset kargo;
 
     void boxkargoClick();
@@ -40,8 +37,7 @@ private:
     void KargolarYukle(int tur);
 
     std::unique_ptr<Ui::TONAYSIP> ui;
-    kit::Connection& bagc;
-    TSonucBilgisi& sbilgi;
+    ClientContext& m_context;
     QString toplam;
     QButtonGroup* m_teslim;
     QButtonGroup* m_kargoTuru;

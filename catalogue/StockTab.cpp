@@ -1,32 +1,28 @@
 #include "catalogue/StockTab.h"
 
-#include "app/CustomerTypeSwitches.h"
-#include "app/utils.h"
-#include "basket/BasketLines.h"
+#include "core/ClientContext.h"
+#include "core/BasketLines.h"
+#include "core/CustomerTypeSwitches.h"
+#include "core/SearchBar.h"
+#include "core/StockStateIcons.h"
+#include "core/utils.h"
 #include "kit/data/NumberFormat.h"
-#include "kit/net/Connection.h"
-#include "kit/tasks/IAwait.h"
+#include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
-#include "ui_Unit1.h"
 
-#include <QKeyEvent>
-#include <QMainWindow>
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 namespace {
 using kit::GridColumn;
 using Kind = GridColumn::Kind;
 
-const QString kBaslik = QStringLiteral("Stok Listesi");
 constexpr int kGenis = 1153;
-
-QIcon simge(const char* name) {
-    return QIcon(QStringLiteral(":/kelvar/%1.svg").arg(QLatin1String(name)));
-}
 
 GridColumn kolon(const char* field, const char* caption, int tag, bool visible, Kind kind = Kind::Text,
                  bool customisable = true) {
@@ -38,30 +34,27 @@ GridColumn kolon(const char* field, const char* caption, int tag, bool visible, 
 
 GridColumn depo(const char* field, const char* caption, const char* kritik) {
     GridColumn c = kolon(field, caption, 1, true, Kind::IconByValue);
-    c.icons = {{QStringLiteral("VAR"), QStringLiteral("VAR"), simge("durum_var")},
-               {QStringLiteral("YOK"), QStringLiteral("YOK"), simge("durum_yok")},
-               {QString::fromUtf8(kritik), QString::fromUtf8(kritik), simge("durum_kritik")}};
+    c.icons = StockStateIcons::DepoSimgeleri(QString::fromUtf8(kritik));
     return c;
 }
 } // namespace
 
-StockTab::StockTab(QMainWindow& window, Ui::TForm1& ui_, kit::Connection& bagc_, TSonucBilgisi& sbilgi_,
-                   BasketLines& sepet)
-    : QObject(&window)
-    , m_window(window)
-    , ui(ui_)
-    , bagc(bagc_)
-    , sbilgi(sbilgi_)
-    , m_sepet(sepet)
-    , m_grid(new kit::DataGrid(ui.sstoklistesi))
+StockTab::StockTab(std::shared_ptr<ClientContext> context, QWidget* parent)
+    : Screen(std::move(context), QStringLiteral("Stok Listesi"), QStringLiteral("gifstokara"), parent)
+    , m_grid(new kit::DataGrid(this))
     , m_popstok(new QMenu(m_grid)) {
-    auto* duzen = new QVBoxLayout(ui.sstoklistesi);
+    auto* duzen = new QVBoxLayout(this);
     duzen->setContentsMargins(0, 0, 0, 0);
     duzen->addWidget(m_grid);
     kolonlariKur();
     m_grid->setDataset(&stok);
+    addLoadGrid(m_grid, &stok);
+    addLoadControl([this](bool enabled) {
+        if (SearchBar* bar = this->context().searchBar()) bar->setEnabled(enabled);
+    });
 
     QAction* S2 = m_popstok->addAction(QStringLiteral("Sepete Ekle"));
+    S2->setObjectName(QStringLiteral("S2"));
     m_popstok->addSeparator();
     m_popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz")); // does nothing
     m_popstok->addSeparator();
@@ -69,30 +62,31 @@ StockTab::StockTab(QMainWindow& window, Ui::TForm1& ui_, kit::Connection& bagc_,
     m_popstok->addSeparator();
     m_popstok->addAction(QStringLiteral("Stok Hareketleri"))
         ->setObjectName(QStringLiteral("StokHareketleri1"));
-    S2->setObjectName(QStringLiteral("S2"));
-    connect(S2, &QAction::triggered, this, &StockTab::SatirAc);
+    kit::onUserAction(S2, &QAction::triggered, this, &StockTab::SatirAc);
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { m_popstok->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
-    connect(m_grid, &kit::DataGrid::rowActivated, this, &StockTab::SatirAc);
-
-    ui.araedit->installEventFilter(this);
+    kit::onUserAction(m_grid, &kit::DataGrid::rowActivated, this, &StockTab::SatirAc);
     m_grid->installEventFilter(this);
-    connect(ui.SpeedButton2, &QToolButton::clicked, this, &StockTab::SpeedButton2Click);
-    connect(ui.SpeedButton1, &QToolButton::clicked, this, &StockTab::SpeedButton1Click);
+
+    if (SearchBar* bar = this->context().searchBar()) {
+        bar->setLetterMap(&StockTab::HarfCevir);
+        kit::onUserAction(bar, &SearchBar::searchRequested, this, &StockTab::SpeedButton2Click);
+        kit::onUserAction(bar, &SearchBar::clearRequested, this, &StockTab::SpeedButton1Click);
+    }
 }
 
 StockTab::~StockTab() = default;
 
 void StockTab::kolonlariKur() {
     GridColumn merkez = kolon("DURUM", "Merkez", 1, true, Kind::IconByValue);
-    merkez.icons = DurumSimgeleri();
+    merkez.icons = StockStateIcons::DurumSimgeleri();
     GridColumn resim = kolon("RESIM", "Resim", 1, true, Kind::IconByValue);
-    resim.icons = {{1, QStringLiteral("Var"), simge("resim")}};
+    resim.icons = {{1, QStringLiteral("Var"), StockStateIcons::simge("resim")}};
     GridColumn yeni = kolon("Y", "Yeni", 1, true, Kind::IconByValue);
-    yeni.icons = {{1, QStringLiteral("Evet"), simge("tab_yeniler")}};
+    yeni.icons = {{1, QStringLiteral("Evet"), StockStateIcons::simge("tab_yeniler")}};
     GridColumn kampanyali = kolon("K", "Kampanyalı", 1, true, Kind::IconByValue);
-    kampanyali.icons = {{1, QStringLiteral("Evet"), simge("tab_kampanyali")}};
+    kampanyali.icons = {{1, QStringLiteral("Evet"), StockStateIcons::simge("tab_kampanyali")}};
     GridColumn indirim = kolon("INDIRIMYAZI", "İndirim Oran", 2, true);
     indirim.alignment = Qt::AlignCenter;
     GridColumn fiyatBilgisi = kolon("FIYATBILGISI", "Fiyat Bilgisi", 2, true, Kind::Custom);
@@ -148,20 +142,11 @@ void StockTab::kolonlariKur() {
         kolon("KDVDAHIL", "KDV Dahil Fiyat", 3, true),
         fiyatBilgisi,
     };
-    CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Stok, sbilgi.MusteriTipi());
+    CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Stok, context().sbilgi().MusteriTipi());
     m_grid->setColumns(kolonlar);
     m_grid->setSummaries({{QStringLiteral("OEM1"), kit::GridRows::Summary::Count}});
     m_grid->setHeaderHeight(40);
     m_grid->setRowSelect(true);
-}
-
-QList<kit::GridColumn::IconValue> StockTab::DurumSimgeleri() {
-    return {{0, QStringLiteral("Yok"), simge("durum_yok")},
-            {1, QStringLiteral("Var"), simge("durum_var")},
-            {2, QStringLiteral("Telefon Açınız"), simge("durum_telefon")},
-            {3, QStringLiteral("Yolda"), simge("durum_yolda")},
-            {4, QStringLiteral("Özel Sipariş"), simge("durum_ozel")},
-            {5, QStringLiteral("Tedarik Sürecinde"), simge("durum_tedarik")}};
 }
 
 QString StockTab::FiyatBilgisi(const kit::Dataset& stok, int row) {
@@ -210,102 +195,61 @@ QChar StockTab::HarfCevir(QChar typed) {
 }
 
 bool StockTab::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui.araedit && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            AramaBaslat();
-            return true;
-        }
-        const QString text = key->text();
-        if (text.size() == 1 && HarfCevir(text.front()) != text.front()) {
-            ui.araedit->insert(QString(HarfCevir(text.front())).toUpper());
-            return true;
-        }
-    }
     if (watched == m_grid && event->type() == QEvent::Resize) StokKolonAyarla();
-    return QObject::eventFilter(watched, event);
-}
-
-void StockTab::baslik(const QString& text) {
-    ui.sPageControl1->setTabText(ui.sPageControl1->indexOf(ui.sstoklistesi), text);
+    return Screen::eventFilter(watched, event);
 }
 
 void StockTab::SpeedButton2Click() {
-    if (ui.araedit->isEnabled()) AramaBaslat();
+    SearchBar* bar = context().searchBar();
+    if (bar && bar->isEnabled()) AramaBaslat();
 }
 
 void StockTab::AramaBaslat() {
-    if (ui.sPageControl1->currentWidget() != ui.sstoklistesi)
-        ui.sPageControl1->setCurrentWidget(ui.sstoklistesi);
-    ui.araedit->setEnabled(false);
-    ui.gifstokara->show();
-    ui.gifstokara->start();
-    m_grid->setDataset(nullptr);
+    context().showScreen(this);
     m_grid->clearFilters();
-
-    struct Sonuc {
-        std::unique_ptr<kit::Dataset> paket;
-        bool basarisiz = true;
-    };
-    auto sonuc = std::make_shared<Sonuc>();
-    const QString kod = ui.araedit->text();
-    auto kopya = std::make_shared<TSonucBilgisi>();
-    kopya->Kopyala(sbilgi);
-    std::shared_ptr<kit::Connection> baglanti = bagc.CloneConnection();
-    kit::Async([sonuc, kod, kopya, baglanti] {
+    const QString kod = context().searchBar()->text();
+    const TSonucBilgisi kopya = context().kopya();
+    load<std::unique_ptr<kit::Dataset>>(
         // StokGetir
-        if (!BaglantiAc(*baglanti, 0)) return;
-        try {
-            TServerMethods1Client istemci(*baglanti);
-            auto paket = istemci.StokAraGetirKelvar(kod, kopya.get());
-            if (!paket || paket->fieldIndex(QStringLiteral("IND1")) < 0) return; // not a stock list
-            sonuc->paket = std::move(paket);
-            sonuc->basarisiz = false;
-        } catch (const std::exception&) {
-        }
-        baglanti->close();
-    })
-        ->Await(
-            [this, sonuc] {
-                if (!sonuc->basarisiz) {
-                    VeriYukle(stok, std::move(sonuc->paket));
-                    baslik(QString::number(stok.recordCount()) + QStringLiteral("=") + kBaslik);
-                }
-                ui.araedit->setEnabled(true);
-                m_grid->setDataset(&stok);
-                ui.araedit->selectAll();
-                ui.araedit->setFocus();
-                ui.gifstokara->stop();
-                ui.gifstokara->hide();
-                if (sonuc->basarisiz) {
-                    if (stok.isActive() && !stok.isEmpty()) stok.emptyDataSet();
-                    MesajGoster(kBaglantiKurulamiyor, kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK},
-                                kit::MsgDlgBtn::OK);
-                    baslik(kBaslik);
-                }
-                StokKolonAyarla();
-                emit aramaBitti(sonuc->basarisiz);
-            },
-            this);
+        [kod, kopya](TServerMethods1Client& istemci) {
+            auto paket = istemci.StokAraGetirKelvar(kod, &kopya);
+            if (!paket || paket->fieldIndex(QStringLiteral("IND1")) < 0)
+                throw std::runtime_error("not a stock list");
+            return paket;
+        },
+        [this](std::unique_ptr<kit::Dataset> paket, const LoadOutcome& sonuc) {
+            if (!sonuc.failed) {
+                VeriYukle(stok, std::move(paket));
+                setCount(stok.recordCount());
+                return;
+            }
+            if (stok.isActive() && !stok.isEmpty()) stok.emptyDataSet();
+            resetCaption();
+        });
+}
+
+void StockTab::afterLoad(bool failed) {
+    context().searchBar()->focus();
+    StokKolonAyarla();
+    emit aramaBitti(failed);
 }
 
 void StockTab::SpeedButton1Click() {
-    if (!ui.araedit->isEnabled()) return;
+    SearchBar* bar = context().searchBar();
+    if (!bar || !bar->isEnabled()) return;
     if (stok.isActive()) {
         stok.emptyDataSet();
-        baslik(kBaslik);
+        resetCaption();
     }
-    if (ui.sPageControl1->currentWidget() != ui.sstoklistesi)
-        ui.sPageControl1->setCurrentWidget(ui.sstoklistesi);
+    context().showScreen(this);
     m_grid->clearFilters();
-    ui.araedit->clear();
-    ui.araedit->selectAll();
-    ui.araedit->setFocus();
+    bar->clear();
+    bar->focus();
 }
 
 void StockTab::StokKolonAyarla() {
-    if (!ui.araedit->isEnabled()) return; // a search is under way
-    const bool genis = m_window.width() >= kGenis;
+    if (isLoading()) return; // a search is under way
+    const bool genis = window()->width() >= kGenis;
     m_grid->setColumnVisible(QStringLiteral("KDVDAHIL"), genis);
     m_grid->setColumnVisible(QStringLiteral("NETFIYAT"), genis);
     m_grid->setColumnVisible(QStringLiteral("FIYATBILGISI"), !genis);
@@ -329,5 +273,5 @@ void StockTab::SatirAc() {
     stok.setRecNo(satir + 1);
     const int stokno = stok.value(QStringLiteral("STOK_STOKNO")).toInt();
     stok.locate(QStringLiteral("STOK_STOKNO"), stokno); // the cursor by key, as the grid may be sorted
-    m_sepet.SatirAc(stok, stokno, BasketLines::Kaynak::Stok);
+    context().sepet().SatirAc(stok, stokno, BasketLines::Kaynak::Stok);
 }

@@ -1,43 +1,27 @@
 #pragma once
 
+#include "core/Screen.h"
 #include "kit/data/Dataset.h"
-#include "kit/ui/GridColumn.h"
 
-#include <QObject>
-#include <memory>
-
-namespace Ui {
-class TForm1;
-}
-namespace kit {
-class Connection;
-class DataGrid;
-} // namespace kit
-class BasketLines;
-class QMainWindow;
 class QMenu;
-class TSonucBilgisi;
 
 // The "Stok Listesi" tab: the search bar's search, the result `stok` in its grid, the
 // column layouts by the window's width, and a row handed to the basket.
-class StockTab : public QObject {
+class StockTab : public Screen {
     Q_OBJECT
 public:
-    StockTab(QMainWindow& window, Ui::TForm1& ui, kit::Connection& bagc, TSonucBilgisi& sbilgi,
-             BasketLines& sepet);
+    explicit StockTab(std::shared_ptr<ClientContext> context, QWidget* parent = nullptr);
     ~StockTab() override;
 
     kit::Dataset stok;
     kit::DataGrid* grid() const { return m_grid; }
     QMenu* popstok() const { return m_popstok; }
 
-    void SpeedButton2Click(); // "Ara"
+    void SpeedButton2Click(); // "Ara", Enter in the search edit
     void SpeedButton1Click(); // "Temizle"
     void StokKolonAyarla();
     void SatirAc();                      // the focused row into the basket ("Sepete Ekle", double-click)
     static QChar HarfCevir(QChar typed); // the Turkish letters typed into the search
-    // The central stock state's icons by value (0 to 5), also the basket's "Durum".
-    static QList<kit::GridColumn::IconValue> DurumSimgeleri();
     // The "Fiyat Bilgisi" text of a row: list, campaign (when there is one), net and
     // VAT-inclusive price, one per line.
     static QString FiyatBilgisi(const kit::Dataset& stok, int row);
@@ -47,17 +31,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void afterLoad(bool failed) override;
 
 private:
     void AramaBaslat();
     void kolonlariKur();
-    void baslik(const QString& text);
 
-    QMainWindow& m_window;
-    Ui::TForm1& ui;
-    kit::Connection& bagc;
-    TSonucBilgisi& sbilgi;
-    BasketLines& m_sepet;
     kit::DataGrid* m_grid;
     QMenu* m_popstok;
 };

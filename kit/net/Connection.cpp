@@ -1,6 +1,5 @@
 #include "kit/net/Connection.h"
 
-#include "kelvar_config.h"
 #include "kit/net/NetError.h"
 
 #include <httplib.h>
@@ -49,10 +48,10 @@ QString errorText(const std::string& body) {
 } // namespace
 
 Connection::Connection()
-    : m_port(kelvar::config::kServerPort),
+    : m_port(QStringLiteral("9090")),
       m_contextPath(QStringLiteral("datasnap/")),
-      m_connectTimeoutMs(kelvar::config::kConnectTimeoutMs),
-      m_readTimeoutMs(kelvar::config::kReadTimeoutMs) {}
+      m_connectTimeoutMs(kDefaultConnectTimeoutMs),
+      m_readTimeoutMs(kDefaultReadTimeoutMs) {}
 
 Connection::~Connection() = default;
 

@@ -12,9 +12,13 @@ namespace kit {
 // A connection to the application server: host, port and context path, opened by
 // establishing the TCP connection (with a time-out), closed by closing it. A remote call
 // runs over the open connection. A connection belongs to one thread at a time; work on
-// another thread takes a CloneConnection().
+// another thread takes a CloneConnection(). A new connection has the protocol's port and
+// plain time-outs; the client sets its deployment's (Deployment::configure).
 class Connection {
 public:
+    static constexpr int kDefaultConnectTimeoutMs = 5000;
+    static constexpr int kDefaultReadTimeoutMs = 120000;
+
     Connection();
     ~Connection();
     Connection(const Connection&) = delete;

@@ -131,6 +131,29 @@ QStringList SystemIdentity::adapterAddresses() const {
     return out;
 }
 
+QString SystemIdentity::adapterAddress() const {
+    static const QString zero = QStringLiteral("00-00-00-00-00-00");
+    QString value;
+    for (const QString& address : adapterAddresses()) {
+        value = address;
+        if (value != zero) break; // only an all-zero address moves on to the next adapter
+    }
+    return value;
+}
+
+QString SystemIdentity::workstationId(const QStringList& sharedSerials, const QString& sharedId) const {
+    QString value;
+    try {
+        value = diskSerial().trimmed();
+    } catch (const IdentityError&) {
+        value.clear();
+    }
+    if (value.isEmpty()) value = adapterAddress().trimmed();
+    value.remove(u' ');
+    if (sharedSerials.contains(value)) value = sharedId;
+    return value;
+}
+
 QString SystemIdentity::hostName() const {
     return m_sources.hostName ? m_sources.hostName() : defaultHostName();
 }

@@ -37,6 +37,13 @@ public:
     // adapters before virtual ones, each by interface index; loopback left out. An
     // adapter whose address cannot be read gives an empty entry.
     QStringList adapterAddresses() const;
+    // The first adapter address that is not all zeros (the last one read when all are), or
+    // empty when there is no adapter.
+    QString adapterAddress() const;
+    // This workstation's identifier as the server registers it: the disk serial, else the
+    // adapter address, without blanks; a serial that several machines share (sharedSerials)
+    // becomes sharedId. Empty when neither can be read.
+    QString workstationId(const QStringList& sharedSerials, const QString& sharedId) const;
     QString hostName() const;
     QString userName() const;
     QStringList hostAddresses(const QString& host) const;

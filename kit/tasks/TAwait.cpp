@@ -3,6 +3,7 @@
 #include "kit/sys/Platform.h"
 #include "kit/tasks/GuiThread.h"
 #include "kit/tasks/TaskPool.h"
+#include "kit/tasks/UserAction.h"
 
 #include <QCoreApplication>
 #include <QFutureWatcher>
@@ -10,27 +11,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace kit {
-
-namespace {
-QString errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Beklenmeyen bir hata oluştu.");
-    }
-}
-
-// Runs a step on the GUI thread, turning an escaping error into the default report.
-void runReporting(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (...) {
-        Platform::instance().showErrorReport(errorText(std::current_exception()));
-    }
-}
-} // namespace
 
 std::shared_ptr<IAwait> Async(std::function<void()> background) {
     return std::make_shared<TAwait>(std::move(background));
@@ -48,7 +28,7 @@ void TAwait::Await(std::function<void()> completion, QObject* owner) {
             if (background) background();
             return QString();
         } catch (...) {
-            return errorText(std::current_exception());
+            return currentErrorText();
         }
     });
 
@@ -60,7 +40,7 @@ void TAwait::Await(std::function<void()> completion, QObject* owner) {
             const QString error = watcher->future().result();
             watcher->deleteLater();
             if (!error.isEmpty()) Platform::instance().showErrorReport(error);
-            if (completion) runReporting(completion);
+            if (completion) runUserAction(completion);
         });
         watcher->setFuture(future);
     };

@@ -38,6 +38,10 @@ TSonuc TSonuc::parse(const QString& caption) {
     return out;
 }
 
+QString TSonuc::caption() const {
+    return QString::number(sayi) + u'=' + baslik;
+}
+
 QString TSonuc::rozet() const {
     if (sayi <= 0) return {};
     return u'(' + QString::number(sayi) + u')';

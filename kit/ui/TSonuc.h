@@ -13,6 +13,8 @@ struct TSonuc {
     QString baslik;
 
     static TSonuc parse(const QString& caption);
+    // The caption back: "12=Sepet" (any count, 0 too), the form parse() takes apart.
+    QString caption() const;
     // The badge drawn beside the title: "(12)", or nothing when there is no positive count.
     QString rozet() const;
 };

@@ -1,12 +1,14 @@
 #include "tests/app/LoginFixture.h"
 
-#include "app/Deployment.h"
+#include "core/Deployment.h"
 #include "app/girisformu.h"
 #include "kit/net/WireWriter.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <QTimer>
 #include <httplib.h>
 
@@ -96,9 +98,13 @@ void LoginFixture::answerLogin(const QString& name, const QString& password) {
         if (!login) return;
         timer->stop();
         timer->deleteLater();
-        login->findChild<QLineEdit*>(QStringLiteral("adi"))->setText(name);
-        login->findChild<QLineEdit*>(QStringLiteral("sifre"))->setText(password);
-        login->Button1Click();
+        auto* adi = login->findChild<QLineEdit*>(QStringLiteral("adi"));
+        auto* sifre = login->findChild<QLineEdit*>(QStringLiteral("sifre"));
+        adi->clear();
+        sifre->clear();
+        QTest::keyClicks(adi, name);
+        QTest::keyClicks(sifre, password);
+        QTest::mouseClick(login->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
     });
     timer->start();
 }

@@ -1,16 +1,17 @@
-#include "app/CustomerTypeSwitches.h"
-#include "app/Deployment.h"
+#include "core/CustomerTypeSwitches.h"
+#include "core/Deployment.h"
 #include "app/Unit1.h"
 #include "app/girisformu.h"
-#include "app/utils.h"
+#include "core/utils.h"
 #include "appserver/AppServer.h"
 #include "kit/ui/CountTabWidget.h"
 #include "tests/app/LoginFixture.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/GuiTestMain.h"
-#include "ui_Unit1.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -76,19 +77,22 @@ void TstUnit1::switchesByCustomerType() {
     FakePlatform platform;
     const auto form = started(platform);
     QVERIFY(form);
-    Ui::TForm1& ui = *form->form();
-    QCOMPARE(ui.musteritus->isVisible(), rep);
-    QCOMPARE(ui.R1->isVisible(), rep);
-    QCOMPARE(ui.sPageControl1->isTabVisible(ui.sPageControl1->indexOf(ui.skampanyali)), campaignTab);
-    for (QWidget* tab : {ui.sstoklistesi, ui.ssepet, ui.sonceki, ui.sccariekstre, ui.syeniler,
-                         ui.sTabSheetduyuru, ui.sTabbakiyeler, ui.ss})
-        QVERIFY(ui.sPageControl1->isTabVisible(ui.sPageControl1->indexOf(tab)));
+    const auto& tabs = child<kit::CountTabWidget>(*form, "sPageControl1");
+    const auto tabVisible = [&](const char* page) {
+        return tabs.isTabVisible(tabs.indexOf(&child<QWidget>(*form, page)));
+    };
+    QCOMPARE(child<QPushButton>(*form, "musteritus").isVisible(), rep);
+    QCOMPARE(child<QAction>(*form, "R1").isVisible(), rep);
+    QCOMPARE(tabVisible("skampanyali"), campaignTab);
+    for (const char* page :
+         {"sstoklistesi", "ssepet", "sonceki", "sccariekstre", "syeniler", "sTabSheetduyuru", "sTabbakiyeler", "ss"})
+        QVERIFY(tabVisible(page));
     // The header, filled by the start-up task.
-    QCOMPARE(ui.kullanicilbl->text(), QStringLiteral("BAYI"));
-    QCOMPARE(ui.cariadilbl->text(), QStringLiteral("ÖZ KELVAR OTO YEDEK PARÇA"));
-    QCOMPARE(ui.saticilbl->text(),
+    QCOMPARE(child<QLabel>(*form, "kullanicilbl").text(), QStringLiteral("BAYI"));
+    QCOMPARE(child<QLabel>(*form, "cariadilbl").text(), QStringLiteral("ÖZ KELVAR OTO YEDEK PARÇA"));
+    QCOMPARE(child<QLabel>(*form, "saticilbl").text(),
              QStringLiteral("AHMET YILMAZ Telefonu: 0 532 000 00 00 email: ahmet@kelvar.example"));
-    QCOMPARE(ui.sPageControl1->currentWidget(), ui.sstoklistesi);
+    QCOMPARE(tabs.currentWidget(), &child<QWidget>(*form, "sstoklistesi"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Kelvar Otomotiv B2B Programı"));
     QCOMPARE(QApplication::applicationName(), QStringLiteral("Kelvar Otomotiv B2B"));
     QCOMPARE(form->bagc.port(), Deployment::current().serverPort);
@@ -135,11 +139,12 @@ void TstUnit1::exitQuestion() {
     FakePlatform platform;
     const auto form = started(platform);
     QVERIFY(form);
-    form->form()->araedit->setText(QStringLiteral("FİLTRE"));
+    auto& araedit = child<QLineEdit>(*form, "araedit");
+    araedit.setText(QStringLiteral("FİLTRE"));
     platform.answer(kit::ModalResult::No);
     form->close();
     QVERIFY(form->isVisible());
-    QCOMPARE(form->form()->araedit->text(), QStringLiteral("FİLTRE"));
+    QCOMPARE(araedit.text(), QStringLiteral("FİLTRE"));
     QVERIFY(platform.exitCodes().isEmpty());
     const auto question = platform.shown().constLast();
     QCOMPARE(question.text, QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"));
@@ -148,7 +153,7 @@ void TstUnit1::exitQuestion() {
     QVERIFY(question.request.buttons == (kit::MsgDlgButtons{kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}));
 
     platform.answer(kit::ModalResult::Yes);
-    form->form()->G1->trigger(); // "Çıkış" asks the same
+    child<QAction>(*form, "G1").trigger(); // "Çıkış" asks the same
     QCOMPARE(platform.texts().size(), 2);
     QCOMPARE(platform.exitCodes(), QList<int>{0});
 }
@@ -164,10 +169,11 @@ void TstUnit1::webSiteMenu() {
         captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(captions, (QStringList{"Mail Gönder", "-", "Şifre Değiştirme İsteği", "-",
                                     Deployment::current().webSiteName, "-", "Çıkış", "-", "Raporlar"}));
-    form->form()->araedit->setText(QStringLiteral("BALATA"));
-    form->form()->httpwwwdorvexcom1->trigger();
+    auto& araedit = child<QLineEdit>(*form, "araedit");
+    araedit.setText(QStringLiteral("BALATA"));
+    child<QAction>(*form, "httpwwwdorvexcom1").trigger();
     QCOMPARE(platform.opened(), QStringList{QStringLiteral("http://127.0.0.1:%1/").arg(server.port())});
-    QCOMPARE(form->form()->araedit->selectedText(), QStringLiteral("BALATA"));
+    QCOMPARE(araedit.selectedText(), QStringLiteral("BALATA"));
 }
 
 // The whole start against the real application server: this workstation is the demo dealer's.
@@ -190,9 +196,9 @@ void TstUnit1::againstTheDemoServer() {
     const auto form = started(platform);
     Deployment::install(Deployment::builtIn());
     QVERIFY(form);
-    QCOMPARE(form->form()->kullanicilbl->text(), QStringLiteral("BAYI"));
-    QVERIFY(!form->form()->cariadilbl->text().isEmpty());
-    QVERIFY(form->form()->saticilbl->text().contains(QStringLiteral(" Telefonu: ")));
+    QCOMPARE(child<QLabel>(*form, "kullanicilbl").text(), QStringLiteral("BAYI"));
+    QVERIFY(!child<QLabel>(*form, "cariadilbl").text().isEmpty());
+    QVERIFY(child<QLabel>(*form, "saticilbl").text().contains(QStringLiteral(" Telefonu: ")));
     QCOMPARE(form->sbilgi.Disip(), QStringLiteral("127.0.0.1"));
     QCOMPARE(form->sbilgi.MusteriTipi(), 3);
     QVERIFY(platform.texts().isEmpty());

@@ -1,4 +1,4 @@
-#include "app/utils.h"
+#include "core/utils.h"
 #include "appserver/AppServer.h"
 #include "appserver/db/Database.h"
 #include "kit/data/Dataset.h"

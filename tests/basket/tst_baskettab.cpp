@@ -1,240 +1,252 @@
-#include "app/Deployment.h"
-#include "app/Unit1.h"
-#include "app/utils.h"
-#include "appserver/AppServer.h"
 #include "appserver/db/Database.h"
-#include "basket/BasketLines.h"
+#include "appserver/db/Statement.h"
 #include "basket/BasketTab.h"
 #include "basket/ONAYSIPU.h"
 #include "catalogue/StockTab.h"
-#include "catalogue/stokayarintiU.h"
-#include "kit/data/DatasetModel.h"
-#include "kit/data/NumberFormat.h"
+#include "core/stokayarintiU.h"
 #include "kit/tasks/FreeWorker.h"
+#include "kit/ui/CountTabWidget.h"
 #include "kit/ui/DataGrid.h"
-#include "server/proxim.h"
-#include "tests/app/LoginFixture.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/DemoServerFixture.h"
 #include "tests/support/GuiTestMain.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TestHttpServer.h"
-#include "ui_BasketTab.h"
-#include "ui_ONAYSIPU.h"
-#include "ui_Unit1.h"
 
-#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <cmath>
 #include <httplib.h>
+#include <thread>
+
+namespace {
+double twoPlaces(double v) {
+    return std::round(v * 100) / 100;
+}
+// "#,###,##0.00" with Turkish separators, written out independently of the program's formatter.
+QString money(double v) {
+    const QString plain = QString::number(std::abs(v), 'f', 2);
+    QString whole = plain.section(u'.', 0, 0);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, u'.');
+    return (v < 0 ? QStringLiteral("-") : QString()) + whole + u',' + plain.section(u'.', 1);
+}
+} // namespace
 
 // The basket tab of a main window logged in to the real application server.
 class TstBasketTab : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void cleanupTestCase();
     void totalsOfTheSelectedLines();
-    void totalsExample();
-    void toggleOnSecEditElsewhere();
+    void doubleClickTogglesOnSecEditsElsewhere();
     void deletingLeavesCaptionAndTotalsUntilTheNextShow();
     void deleteAllOnAnEmptyBasketAsksNothing();
     void overdueWarning();
     void confirmAndSendAnOrder();
+    void serverErrorsInUserActionsAreReported_data();
+    void serverErrorsInUserActionsAreReported();
+    void aCargoTypeThatCannotLoadLeavesTheWindowOpen();
+    void showsDuringALoadAreQueuedAndNoLineIsDoubled();
     void aCutReplyLeavesTheWholeOrderAndNoDouble();
     void fromSearchToOrder();
 
 private:
-    void show();
+    void show(); // the basket tab brought up by a click on its tab, and its load waited for
     void addLines(int count);
-    int column(const char* field);
+    QModelIndex cell(int row, const char* field);
+    void doubleClick(int row, const char* field);
+    void trigger(const char* action) { child<QAction>(tab(), action).trigger(); } // a popup menu item
+    void click(const char* button) { QTest::mouseClick(&child<QPushButton>(tab(), button), Qt::LeftButton); }
+    QString label(const char* name) { return child<QLabel>(tab(), name).text(); }
+    // The next confirmation window: choose runs on it, then "Gönder" is clicked.
+    static std::shared_ptr<bool> answerConfirmation(std::function<void(TONAYSIP&)> choose);
+    static void pick(QWidget& box, int index); // a radio button of a group box, clicked
+    BasketTab& tab() { return m_demo->screen<BasketTab>(); }
+    kit::Dataset& sepet() { return tab().sepet(); }
+    QString caption() { return m_demo->caption(tab()); }
+    QString lastText() { return m_demo->platform().texts().constLast(); }
+    std::int64_t count(const char* sql);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<AppServer> m_server;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<TForm1> m_form;
-    BasketTab* tab() { return m_form->sepetSekmesi(); }
-    kit::Dataset& sepet() { return m_form->sepetSatirlari().sepet; }
-    QString caption() { return m_form->form()->sPageControl1->tabText(1); }
+    std::unique_ptr<DemoServerFixture> m_demo;
 };
 
 void TstBasketTab::initTestCase() {
-    ServerSettings settings;
-    settings.databasePath = m_dir.filePath(QStringLiteral("demo.sqlite"));
-    settings.port = 0;
-    settings.webPort = 0;
-    settings.demoParts = 300;
-    settings.ownWorkstation = BilgisayarIdAl();
-    m_server = std::make_unique<AppServer>(settings);
-    m_server->start();
-    Deployment d = Deployment::builtIn();
-    d.serverPort = QString::number(m_server->port());
-    d.webHost = d.echoHost = d.updateHost = QStringLiteral("127.0.0.1:%1").arg(m_server->webPort());
-    Deployment::install(d);
-    m_platform = std::make_unique<FakePlatform>();
-    m_form = std::make_unique<TForm1>();
-    LoginFixture::answerLogin(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
-    QVERIFY(m_form->FormCreate());
-    m_form->resize(1400, 800);
-    m_form->show();
+    m_demo = std::make_unique<DemoServerFixture>(300);
+}
+
+void TstBasketTab::init() {
+    m_demo->emptyBasket();
+    QVERIFY(m_demo->login());
+}
+
+void TstBasketTab::cleanup() {
+    m_demo->faults().clear();
+    m_demo->closeWindow();
 }
 
 void TstBasketTab::cleanupTestCase() {
-    m_form.reset();
-    m_server->stop();
-    Deployment::install(Deployment::builtIn());
+    m_demo.reset();
 }
 
 void TstBasketTab::show() {
-    QSignalSpy done(tab(), &BasketTab::yuklendi);
-    if (m_form->form()->sPageControl1->currentWidget() == m_form->form()->ssepet)
-        tab()->ssepetShow();
-    else
-        m_form->form()->sPageControl1->setCurrentWidget(m_form->form()->ssepet);
+    QSignalSpy done(&tab(), &BasketTab::yuklendi);
+    if (m_demo->tabs().currentWidget()->isAncestorOf(&tab())) m_demo->clickTab(m_demo->screen<StockTab>());
+    m_demo->clickTab(tab());
     QVERIFY(done.wait(20000));
 }
 
-// Lines put straight into the server's basket.
-void TstBasketTab::addLines(int count) {
-    kit::Connection bagc;
-    bagc.setHostName(QStringLiteral("127.0.0.1"));
-    bagc.setPort(QString::number(m_server->port()));
-    bagc.open();
-    TServerMethods1Client client(bagc);
-    TSonucBilgisi kopya;
-    kopya.Kopyala(m_form->sbilgi);
-    client.SepetHepsiniSil(&kopya); // the demo dealer's basket starts with lines of its own
-    const auto stok = client.StokAraGetirKelvar(QStringLiteral("FILTRE"), &kopya);
-    stok->first();
-    for (int i = 0; i < count; ++i, stok->next())
-        client.SepetEkle2(&kopya, kopya.CARINO(), stok->value("STOK_STOKNO").toInt(), stok->text("BARKOD"),
-                          stok->text("ADI"), 1 + i, 20, stok->value("FIYAT").toDouble(), 10, kopya.Sirano(),
-                          0, 0, 0, 0);
+// Lines put straight into the server's basket: quantities 1, 2, ... at the list price with 10 %.
+void TstBasketTab::addLines(int n) {
+    const TSonucBilgisi kopya = m_demo->account();
+    m_demo->direct([&](TServerMethods1Client& client) {
+        const auto stok = client.StokAraGetirKelvar(QStringLiteral("FILTRE"), &kopya);
+        stok->first();
+        for (int i = 0; i < n; ++i, stok->next())
+            client.SepetEkle2(&kopya, kopya.CARINO(), stok->value("STOK_STOKNO").toInt(), stok->text("BARKOD"),
+                              stok->text("ADI"), 1 + i, 20, stok->value("FIYAT").toDouble(), 10, kopya.Sirano(),
+                              0, 0, 0, 0);
+        return 0;
+    });
 }
 
-int TstBasketTab::column(const char* field) {
-    return tab()->grid()->rows()->columnOf(QString::fromLatin1(field));
+QModelIndex TstBasketTab::cell(int row, const char* field) {
+    QTableView* view = tab().grid()->view();
+    return view->model()->index(row, tab().grid()->rows()->columnOf(QString::fromLatin1(field)));
+}
+
+void TstBasketTab::doubleClick(int row, const char* field) {
+    QTableView* view = tab().grid()->view();
+    const QModelIndex at = cell(row, field);
+    view->scrollTo(at);
+    const QPoint centre = view->visualRect(at).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+}
+
+std::shared_ptr<bool> TstBasketTab::answerConfirmation(std::function<void(TONAYSIP&)> choose) {
+    return answerNext<TONAYSIP>([choose](TONAYSIP& w) {
+        choose(w);
+        if (w.isVisible()) QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+    });
+}
+
+void TstBasketTab::pick(QWidget& box, int index) {
+    QRadioButton* button = box.findChildren<QRadioButton*>().value(index);
+    if (button) QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+}
+
+std::int64_t TstBasketTab::count(const char* sql) {
+    Statement q = m_demo->server().pool().local().prepare(sql);
+    q.bind(1, m_demo->account().CARINO());
+    q.step();
+    return q.int64(0);
 }
 
 void TstBasketTab::totalsOfTheSelectedLines() {
     addLines(3);
     show();
-    QCOMPARE(caption(), QString::number(sepet().recordCount()) + QStringLiteral("=Sepet"));
     QCOMPARE(sepet().recordCount(), 3);
-    tab()->Button4Click(); // every line selected, on the server too
-    double all = 0;
-    for (sepet().first(); !sepet().eof(); sepet().next())
-        all += sepet().value("TUTAR").toDouble();
-    QCOMPARE(tab()->form()->aratoplaml->text(),
-             kit::NumberFormat::format(IkiHaneYuvarla(all), u"#,###,##0.00"));
+    QCOMPARE(caption(), QStringLiteral("3=Sepet"));
+    click("Button4"); // "Hepsini Seç": every line, on the server too
+    QList<double> tutar;
+    for (int r = 0; r < 3; ++r) {
+        sepet().setRecNo(tab().grid()->datasetRow(r) + 1);
+        tutar << sepet().value("TUTAR").toDouble();
+    }
+    QCOMPARE(label("aratoplaml"), money(twoPlaces(tutar[0] + tutar[1] + tutar[2])));
 
     // The second line unselected by a double-click on its "Seç" cell: lines one and three count.
-    tab()->grid()->view()->setCurrentIndex(tab()->grid()->view()->model()->index(1, column("SEC")));
-    tab()->Deitir1Click();
-    double oneAndThree = 0;
-    for (int r : {0, 2}) {
-        sepet().setRecNo(tab()->grid()->datasetRow(r) + 1);
-        oneAndThree = IkiHaneYuvarla(oneAndThree + sepet().value("TUTAR").toDouble());
-    }
-    QCOMPARE(tab()->form()->aratoplaml->text(), kit::NumberFormat::format(oneAndThree, u"#,###,##0.00"));
+    doubleClick(1, "SEC");
+    QCOMPARE(label("aratoplaml"), money(twoPlaces(tutar[0] + tutar[2])));
     show(); // the server holds the selection
     int selected = 0;
     for (sepet().first(); !sepet().eof(); sepet().next())
         selected += sepet().value("SEC").toInt();
     QCOMPARE(selected, 2);
-    tab()->Button5Click();
-    QCOMPARE(tab()->form()->geneltoplaml->text(), QStringLiteral("0,00"));
+    click("Button5"); // "Seçimleri Kaldır"
+    QCOMPARE(label("geneltoplaml"), QStringLiteral("0,00"));
+    QVERIFY(child<QWidget>(tab(), "GroupBox2").isHidden());
 }
 
-void TstBasketTab::totalsExample() {
-    kit::Dataset& s = sepet();
-    s.clearFields();
-    for (const char* f : {"SEC", "TUTAR", "INDIRIMTUTAR", "VERGITUTARI"})
-        s.addField(QString::fromLatin1(f),
-                   f == std::string("SEC") ? kit::FieldType::Int32 : kit::FieldType::Float);
-    s.appendRecord({1, 100.0, 12.5, 15.75});
-    s.appendRecord({0, 999.0, 1.0, 1.0});
-    tab()->SepetToplamlari();
-    const Ui::SepetSekmesi& ui = *tab()->form();
-    QCOMPARE(ui.aratoplaml->text(), QStringLiteral("100,00"));
-    QCOMPARE(ui.indiriml->text(), QStringLiteral("12,50"));
-    QCOMPARE(ui.vergil->text(), QStringLiteral("15,75"));
-    QCOMPARE(ui.nettutarl->text(), QStringLiteral("87,50"));
-    QCOMPARE(ui.geneltoplaml->text(), QStringLiteral("103,25"));
-    QVERIFY(ui.GroupBox2->isHidden());
-}
-
-void TstBasketTab::toggleOnSecEditElsewhere() {
+void TstBasketTab::doubleClickTogglesOnSecEditsElsewhere() {
+    addLines(1);
     show();
-    QVERIFY(sepet().recordCount() > 0);
-    int editorShown = 0;
-    m_form->sepetSatirlari().editoruGoster = [&](Tstokayarinti&) {
-        ++editorShown;
-        return int(QDialog::Rejected);
-    };
-    QTableView* view = tab()->grid()->view();
-    view->setCurrentIndex(view->model()->index(0, column("STOKADI")));
+    int editors = 0;
+    auto answered = answerNext<Tstokayarinti>([&](Tstokayarinti& e) {
+        ++editors;
+        QTest::mouseClick(&child<QPushButton>(e, "ParcaliTus2"), Qt::LeftButton); // "Vazgeç"
+    });
+    doubleClick(0, "STOKADI");
+    QVERIFY(*answered);
+    QCOMPARE(editors, 1);
+    sepet().setRecNo(tab().grid()->datasetRow(0) + 1);
     const int before = sepet().value("SEC").toInt();
-    tab()->Deitir1Click();
-    QCOMPARE(editorShown, 1);
-    view->setCurrentIndex(view->model()->index(0, column("SEC")));
-    tab()->Deitir1Click();
-    QCOMPARE(editorShown, 1);
-    sepet().setRecNo(tab()->grid()->datasetRow(0) + 1);
+    doubleClick(0, "SEC");
+    QCOMPARE(editors, 1);
+    sepet().setRecNo(tab().grid()->datasetRow(0) + 1);
     QCOMPARE(sepet().value("SEC").toInt(), before == 0 ? 1 : 0);
 }
 
 void TstBasketTab::deletingLeavesCaptionAndTotalsUntilTheNextShow() {
+    addLines(3);
     show();
-    tab()->Button4Click();
-    const int lines = sepet().recordCount();
+    click("Button4");
     const QString captionBefore = caption();
-    const QString totalBefore = tab()->form()->geneltoplaml->text();
-    tab()->grid()->view()->setCurrentIndex(tab()->grid()->view()->model()->index(0, column("STOKADI")));
-    m_platform->answer(kit::ModalResult::No);
-    tab()->SatrSil1Click();
-    QCOMPARE(sepet().recordCount(), lines); // "Hayır": nothing happens
-    const auto question = m_platform->shown().constLast();
+    const QString totalBefore = label("geneltoplaml");
+    tab().grid()->view()->setCurrentIndex(cell(0, "STOKADI"));
+    m_demo->platform().answer(kit::ModalResult::No);
+    trigger("SatrSil1");
+    QCOMPARE(sepet().recordCount(), 3); // "Hayır": nothing happens
+    const auto question = m_demo->platform().shown().constLast();
     QCOMPARE(question.text, QStringLiteral("Satırı silmek istiyor musunuz "));
     QCOMPARE(question.request.focus, kit::MsgDlgBtn::No);
-    m_platform->answer(kit::ModalResult::Yes);
-    tab()->SatrSil1Click();
-    QCOMPARE(m_platform->texts().constLast(), QStringLiteral("Satır silindi !"));
-    QCOMPARE(sepet().recordCount(), lines - 1);
+    m_demo->platform().answer(kit::ModalResult::Yes);
+    trigger("SatrSil1");
+    QCOMPARE(lastText(), QStringLiteral("Satır silindi !"));
+    QCOMPARE(sepet().recordCount(), 2);
     QCOMPARE(caption(), captionBefore);
-    QCOMPARE(tab()->form()->geneltoplaml->text(), totalBefore);
+    QCOMPARE(label("geneltoplaml"), totalBefore);
     show();
-    QCOMPARE(caption(), QString::number(lines - 1) + QStringLiteral("=Sepet"));
+    QCOMPARE(caption(), QStringLiteral("2=Sepet"));
 }
 
 void TstBasketTab::deleteAllOnAnEmptyBasketAsksNothing() {
+    addLines(2);
     show();
-    m_platform->answer(kit::ModalResult::Yes);
-    tab()->HepsiniSil1Click();
-    QCOMPARE(m_platform->texts().constLast(), QStringLiteral("Sepet Silindi !"));
+    m_demo->platform().answer(kit::ModalResult::Yes);
+    trigger("HepsiniSil1");
+    QCOMPARE(lastText(), QStringLiteral("Sepet Silindi !"));
     QCOMPARE(sepet().recordCount(), 0);
-    const qsizetype shown = m_platform->shown().size();
-    tab()->HepsiniSil1Click(); // empty now: no question
-    QCOMPARE(m_platform->shown().size(), shown);
+    const qsizetype shown = m_demo->platform().shown().size();
+    trigger("HepsiniSil1"); // empty now: no question
+    QCOMPARE(m_demo->platform().shown().size(), shown);
 }
 
 // The label shows the server's warning for the dealer, or stays empty; shown again, it is
 // emptied first.
 void TstBasketTab::overdueWarning() {
-    kit::Connection bagc;
-    bagc.setHostName(QStringLiteral("127.0.0.1"));
-    bagc.setPort(QString::number(m_server->port()));
-    bagc.open();
-    const QString expected = TServerMethods1Client(bagc).CariVadeGunGecmismiBul(m_form->sbilgi.CARINO());
-    bagc.close();
-    tab()->form()->lbluyarbakiye->setText(QStringLiteral("eski"));
+    const int carino = m_demo->account().CARINO();
+    const QString expected =
+        m_demo->direct([&](TServerMethods1Client& c) { return c.CariVadeGunGecmismiBul(carino); });
+    QVERIFY(!expected.isEmpty()); // the demo dealer is overdue
+    auto& uyari = child<QLabel>(tab(), "lbluyarbakiye");
+    uyari.setText(QStringLiteral("eski"));
     show();
-    QTRY_COMPARE_WITH_TIMEOUT(kit::FreeWorker::running(), 0,
-                              20000); // the worker hands its text over on this thread
-    QCOMPARE(tab()->form()->lbluyarbakiye->text(), expected);
-    QCOMPARE(tab()->form()->lbluyarbakiye->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QVERIFY(tab()->form()->lbluyarbakiye->font().bold());
+    QTRY_COMPARE_WITH_TIMEOUT(kit::FreeWorker::running(), 0, 20000); // the worker hands its text over here
+    QCOMPARE(uyari.text(), expected);
+    QCOMPARE(uyari.palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(uyari.font().bold());
 }
 
 // Nothing selected: no window. Then one of two lines selected and sent through the
@@ -242,70 +254,191 @@ void TstBasketTab::overdueWarning() {
 void TstBasketTab::confirmAndSendAnOrder() {
     addLines(2);
     show();
-    tab()->Button5Click();
-    int windows = 0;
-    tab()->onayGoster = [&](TONAYSIP&) { return ++windows, int(QDialog::Rejected); };
-    tab()->Button1Click();
-    QCOMPARE(m_platform->texts().constLast(), QStringLiteral("Gönderilecek Parça Yok "));
-    QCOMPARE(windows, 0);
+    click("Button5");
+    click("Button1");
+    QCOMPARE(lastText(), QStringLiteral("Gönderilecek Parça Yok "));
 
-    QTableView* view = tab()->grid()->view();
-    view->setCurrentIndex(view->model()->index(0, column("SEC")));
-    tab()->Deitir1Click();
-    const int kept = sepet().recordCount() - 1;
+    doubleClick(0, "SEC");
     QString summary, single, warning, blankCheck;
-    tab()->onayGoster = [&](TONAYSIP& w) {
-        Ui::TONAYSIP& ui = *w.form();
-        summary = ui.Label2->text();
-        const QList<QRadioButton*> states = ui.teslimbox->findChildren<QRadioButton*>();
-        const QList<QRadioButton*> types = ui.boxkargo->findChildren<QRadioButton*>();
-        if (states.size() != 3 || !states[1]->isChecked() || types.size() != 3) return int(QDialog::Rejected);
+    bool preselected = false, noTypeAtFirst = true;
+    auto answered = answerConfirmation([&](TONAYSIP& w) {
+        summary = child<QLabel>(w, "Label2").text();
+        const QList<QRadioButton*> states = child<QWidget>(w, "teslimbox").findChildren<QRadioButton*>();
+        const QList<QRadioButton*> types = child<QWidget>(w, "boxkargo").findChildren<QRadioButton*>();
+        preselected = states.size() == 3 && states[1]->isChecked() && types.size() == 3;
         for (QRadioButton* t : types)
-            if (t->isChecked()) return int(QDialog::Rejected); // no cargo type at first
-        types[2]->click();                                     // one firm: chosen at once, with its warning
-        single = ui.kargocombo->currentText();
-        warning = ui.uyarikargo->text();
-        types[0]->click(); // four firms: the blank stays
-        ui.aciklamagir->setPlainText(QStringLiteral("Acil, teşekkürler"));
-        w.Button1Click();
-        blankCheck = m_platform->texts().constLast();
-        if (w.result() != 0) return int(QDialog::Rejected);
-        ui.kargocombo->setCurrentText(QStringLiteral("MNG Kargo"));
-        w.Button1Click();
-        return w.result();
-    };
-    tab()->Button1Click();
+            noTypeAtFirst = noTypeAtFirst && !t->isChecked();
+        auto& combo = child<QComboBox>(w, "kargocombo");
+        pick(child<QWidget>(w, "boxkargo"), 2); // one firm: chosen at once, with its warning
+        single = combo.currentText();
+        warning = child<QLabel>(w, "uyarikargo").text();
+        pick(child<QWidget>(w, "boxkargo"), 0); // four firms: the blank stays
+        typeText(&child<QPlainTextEdit>(w, "aciklamagir"), QStringLiteral("Acil, teşekkürler"));
+        QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+        blankCheck = m_demo->platform().texts().constLast();
+        combo.setCurrentText(QStringLiteral("MNG Kargo"));
+    });
+    click("Button1");
+    QVERIFY(*answered);
+    QVERIFY(preselected);
+    QVERIFY(noTypeAtFirst);
     QVERIFY(summary.startsWith(QStringLiteral("Kullanıcı: BAYI\nCari     : ")));
-    QVERIFY(summary.endsWith(QStringLiteral("\nTutar    : ") + tab()->form()->geneltoplaml->text()));
+    QVERIFY(summary.endsWith(QStringLiteral("\nTutar    : ") + label("geneltoplaml")));
     QCOMPARE(single, QStringLiteral("Kelvar Anlaşmalı Ambar"));
     QCOMPARE(warning, QStringLiteral("Ambar siparişleri ertesi iş günü yola çıkar."));
     QCOMPARE(blankCheck, QStringLiteral("Lütfen Kargo  Seçiniz !"));
-    QCOMPARE(m_platform->texts().constLast(), QStringLiteral("Siparişiniz Gönderildi !"));
-    QCOMPARE(sepet().recordCount(), kept); // only the unselected line is left
+    QCOMPARE(lastText(), QStringLiteral("Siparişiniz Gönderildi !"));
+    QCOMPARE(sepet().recordCount(), 1); // only the unselected line is left
 
-    Statement order = m_server->pool().local().prepare(
+    Statement order = m_demo->server().pool().local().prepare(
         "SELECT teslim_id, kargo_id, aciklama FROM orders WHERE carino = ? ORDER BY sirano DESC LIMIT 1");
-    order.bind(1, m_form->sbilgi.CARINO());
+    order.bind(1, m_demo->account().CARINO());
     QVERIFY(order.step());
     QCOMPARE(order.text(2), QStringLiteral("Acil, teşekkürler"));
     QCOMPARE(order.text(1).toInt(), 1);
     QCOMPARE(order.text(0).toInt(), 2); // the second delivery state, as preselected
 }
 
+// A server error in a user action reaches the default error report with the server's
+// text, and the client goes on: the tab works afterwards.
+void TstBasketTab::serverErrorsInUserActionsAreReported_data() {
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("confirmation fills its delivery states") << "TeslimVer" << "Gönder";
+    QTest::newRow("confirmation fills its cargo types") << "KargoVer" << "Gönder";
+    QTest::newRow("reload after Satır Sil") << "SepetVer2" << "Satır Sil";
+    QTest::newRow("reload after Hepsini Sil") << "SepetVer2" << "Hepsini Sil";
+    QTest::newRow("reload after a sent order") << "SepetVer2" << "Sipariş";
+}
+
+void TstBasketTab::serverErrorsInUserActionsAreReported() {
+    QFETCH(QString, method);
+    QFETCH(QString, action);
+    addLines(2);
+    show();
+    click("Button4");
+    const QString text = QStringLiteral("%1 şu an yanıt veremiyor").arg(method);
+    m_demo->faults().failMethod(method, text);
+    m_demo->platform().answer(kit::ModalResult::Yes);
+    tab().grid()->view()->setCurrentIndex(cell(0, "STOKADI"));
+    std::shared_ptr<bool> confirmed;
+    if (action == QStringLiteral("Gönder")) {
+        click("Button1"); // the window cannot be filled: it is not shown
+    } else if (action == QStringLiteral("Satır Sil")) {
+        trigger("SatrSil1");
+    } else if (action == QStringLiteral("Hepsini Sil")) {
+        trigger("HepsiniSil1");
+    } else {
+        confirmed = answerConfirmation([](TONAYSIP& w) {
+            pick(child<QWidget>(w, "boxkargo"), 2);
+        });
+        click("Button1");
+        QVERIFY(*confirmed);
+    }
+    const FakePlatform::Shown report = m_demo->platform().shown().constLast();
+    QCOMPARE(report.kind, FakePlatform::Kind::ErrorReport);
+    QCOMPARE(report.text, text);
+    // The client goes on.
+    m_demo->faults().clear();
+    show();
+    QVERIFY(tab().grid()->isEnabled());
+    QCOMPARE(caption(), QString::number(sepet().recordCount()) + QStringLiteral("=Sepet"));
+}
+
+void TstBasketTab::aCargoTypeThatCannotLoadLeavesTheWindowOpen() {
+    addLines(1);
+    show();
+    click("Button4");
+    QString reported;
+    bool stillOpen = false;
+    auto answered = answerNext<TONAYSIP>([&](TONAYSIP& w) {
+        m_demo->faults().failMethod(QStringLiteral("KargolarVer"), QStringLiteral("Kargo listesi yok"));
+        pick(child<QWidget>(w, "boxkargo"), 0);
+        reported = m_demo->platform().texts().constLast();
+        stillOpen = w.isVisible();
+        QTest::mouseClick(&child<QPushButton>(w, "Button2"), Qt::LeftButton); // "Vazgeç"
+    });
+    click("Button1");
+    QVERIFY(*answered);
+    QCOMPARE(reported, QStringLiteral("Kargo listesi yok"));
+    QVERIFY(stillOpen);
+}
+
+// The basket's load is slow: its reply (an empty basket) arrives only after a part went into
+// the basket from the stock list and the basket was reloaded in the foreground. The older
+// reply must not overwrite the newer basket, a show meanwhile is queued behind the running
+// load, and opening the same part again changes its line instead of adding a second one.
+void TstBasketTab::showsDuringALoadAreQueuedAndNoLineIsDoubled() {
+    m_demo->closeWindow();
+    const int target = m_demo->server().port();
+    std::atomic<int> basketCalls = 0;
+    std::atomic<bool> release = false;
+    TestHttpServer proxy([&](const httplib::Request& request, httplib::Response& response) {
+        httplib::Client server("127.0.0.1", target);
+        const auto reply = server.Post("/datasnap/call", request.body, "application/json");
+        if (!reply) return;
+        // The first basket read is answered now by the server and held back here.
+        if (request.body.find("TServerMethods1.SepetVer2") != std::string::npos && ++basketCalls == 1)
+            for (int i = 0; i < 2000 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        response.status = reply->status;
+        response.set_content(reply->body, "application/json");
+    });
+    QVERIFY(m_demo->loginThrough(proxy.port()));
+
+    StockTab& stok = m_demo->screen<StockTab>();
+    QTest::keyClicks(&m_demo->searchEdit(), QStringLiteral("FILTRE"));
+    QSignalSpy found(&stok, &StockTab::aramaBitti);
+    QTest::keyClick(&m_demo->searchEdit(), Qt::Key_Return);
+    QVERIFY(found.wait(20000));
+    QVERIFY(stok.stok.recordCount() > 0);
+    stok.grid()->view()->setCurrentIndex(stok.grid()->view()->model()->index(0, 0));
+    stok.stok.setRecNo(stok.grid()->datasetRow(0) + 1);
+    const int stokno = stok.stok.value("STOK_STOKNO").toInt();
+
+    QList<bool> partInBasketAtEachLoad;
+    connect(&tab(), &BasketTab::yuklendi, this,
+            [&] { partInBasketAtEachLoad << sepet().locate(QStringLiteral("STOKNO"), stokno); });
+    m_demo->clickTab(tab()); // load 1: its reply is held
+    m_demo->clickTab(stok);
+    m_demo->clickTab(tab()); // a second show: queued behind load 1
+    m_demo->clickTab(stok);
+    QTRY_COMPARE_WITH_TIMEOUT(basketCalls.load(), 1, 20000);
+    QVERIFY(tab().isLoading());
+    const auto sepeteEkle = [&] {
+        auto answered = answerNext<Tstokayarinti>(
+            [](Tstokayarinti& e) { QTest::mouseClick(&child<QPushButton>(e, "ParcaliTus1"), Qt::LeftButton); });
+        child<QAction>(stok, "S2").trigger(); // "Sepete Ekle"
+        QVERIFY(*answered);
+    };
+    sepeteEkle(); // a new line; the basket reloaded at once
+    QCOMPARE(basketCalls.load(), 3); // load 1 still alone in the background: load 2 has not started
+    release = true;
+    QTRY_COMPARE_WITH_TIMEOUT(partInBasketAtEachLoad.size(), 2, 20000);
+    QCOMPARE(partInBasketAtEachLoad, (QList<bool>{true, true})); // the older reply did not win
+    QCOMPARE(basketCalls.load(), 4);
+
+    sepeteEkle(); // the same part again: its line is changed
+    const TSonucBilgisi hesap = m_demo->account();
+    const auto onServer = m_demo->direct([&](TServerMethods1Client& c) { return c.SepetVer2(hesap.CARINO()); });
+    int lines = 0;
+    for (onServer->first(); !onServer->eof(); onServer->next())
+        lines += onServer->value("STOKNO").toInt() == stokno ? 1 : 0;
+    QCOMPARE(lines, 1);
+}
+
 // The reply to the order is cut after the server has stored it: the client reports the
 // error; the server holds the whole order; sending again adds nothing.
 void TstBasketTab::aCutReplyLeavesTheWholeOrderAndNoDouble() {
-    addLines(3);
-    show();
-    tab()->Button4Click();
-    const int selected = sepet().recordCount();
-    const int target = m_server->port();
-    TestHttpServer proxy([target](const httplib::Request& request, httplib::Response& response) {
+    m_demo->closeWindow();
+    const int target = m_demo->server().port();
+    std::atomic<bool> cut = true;
+    TestHttpServer proxy([&](const httplib::Request& request, httplib::Response& response) {
         httplib::Client server("127.0.0.1", target);
         const auto reply = server.Post("/datasnap/call", request.body, "application/json");
         if (!reply) return;
         response.status = reply->status;
-        if (request.body.find("TServerMethods1.SiparisKaydet") == std::string::npos) {
+        if (!cut || request.body.find("TServerMethods1.SiparisKaydet") == std::string::npos) {
             response.set_content(reply->body, "application/json");
             return;
         }
@@ -313,99 +446,94 @@ void TstBasketTab::aCutReplyLeavesTheWholeOrderAndNoDouble() {
         response.set_content_provider(reply->body.size(), "application/json",
                                       [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
     });
-    const QString port = m_form->bagc.port();
-    m_form->bagc.setPort(proxy.portText());
-    tab()->onayGoster = [](TONAYSIP& w) {
-        w.form()->teslimbox->findChildren<QRadioButton*>().value(0)->setChecked(true);
-        w.form()->boxkargo->findChildren<QRadioButton*>().value(2)->click();
-        w.Button1Click();
-        return w.result();
-    };
-    const auto orders = [&] {
-        Statement count =
-            m_server->pool().local().prepare("SELECT COUNT(*), (SELECT COUNT(*) FROM order_lines WHERE "
-                                             "siparis_sirano = (SELECT MAX(sirano) FROM orders "
-                                             "WHERE carino = ?)) FROM orders WHERE carino = ?");
-        count.bind(1, m_form->sbilgi.CARINO()).bind(2, m_form->sbilgi.CARINO());
-        count.step();
-        return std::pair(count.int64(0), count.int64(1));
-    };
-    const auto before = orders().first;
-    tab()->Button1Click();
-    QCOMPARE(m_platform->shown().constLast().kind, FakePlatform::Kind::ErrorReport);
-    const auto [count, lines] = orders();
-    QCOMPARE(count, before + 1);
-    QCOMPARE(lines, std::int64_t(selected)); // the whole order, every selected line
+    QVERIFY(m_demo->loginThrough(proxy.port()));
 
-    m_form->bagc.setPort(port); // the line is back
-    tab()->Button1Click();      // the user tries again: nothing is left selected on the server
-    QCOMPARE(m_platform->texts().constLast(), QStringLiteral("Sipariş Göndermede Hata"));
-    QCOMPARE(orders().first, before + 1);
+    addLines(3);
+    show();
+    click("Button4");
+    const auto orders = [&] { return count("SELECT COUNT(*) FROM orders WHERE carino = ?"); };
+    const auto newestLines = [&] {
+        return count("SELECT COUNT(*) FROM order_lines WHERE siparis_sirano = "
+                     "(SELECT MAX(sirano) FROM orders WHERE carino = ?)");
+    };
+    const auto send = [&] {
+        return answerConfirmation([](TONAYSIP& w) {
+            pick(child<QWidget>(w, "teslimbox"), 0);
+            pick(child<QWidget>(w, "boxkargo"), 2);
+        });
+    };
+    const auto before = orders();
+    auto answered = send();
+    click("Button1");
+    QVERIFY(*answered);
+    QCOMPARE(m_demo->platform().shown().constLast().kind, FakePlatform::Kind::ErrorReport);
+    QCOMPARE(orders(), before + 1);
+    QCOMPARE(newestLines(), 3); // the whole order, every selected line
+
+    cut = false; // the line is back; the user tries again: nothing is left selected on the server
+    answered = send();
+    click("Button1");
+    QVERIFY(*answered);
+    QCOMPARE(lastText(), QStringLiteral("Sipariş Göndermede Hata"));
+    QCOMPARE(orders(), before + 1);
 }
 
 // The whole road: search, two parts into the basket through the editor, one selected,
 // sent with a delivery state, cargo type, firm and message; the basket keeps the other
 // line and the previous orders hold the new one with the message.
 void TstBasketTab::fromSearchToOrder() {
-    kit::Connection direct;
-    direct.setHostName(QStringLiteral("127.0.0.1"));
-    direct.setPort(QString::number(m_server->port()));
-    direct.open();
-    TSonucBilgisi kopya;
-    kopya.Kopyala(m_form->sbilgi);
-    TServerMethods1Client(direct).SepetHepsiniSil(&kopya);
-    direct.close();
-
-    StockTab& stok = *m_form->stokSekmesi();
-    m_form->form()->araedit->setText(QStringLiteral("BALATA"));
+    StockTab& stok = m_demo->screen<StockTab>();
+    QTest::keyClicks(&m_demo->searchEdit(), QStringLiteral("balata"));
     QSignalSpy found(&stok, &StockTab::aramaBitti);
-    stok.SpeedButton2Click();
+    QTest::keyClick(&m_demo->searchEdit(), Qt::Key_Return);
     QVERIFY(found.wait(20000));
     QVERIFY(stok.stok.recordCount() >= 2);
-    m_form->sepetSatirlari().editoruGoster = [](Tstokayarinti&) { return int(QDialog::Accepted); };
     QTableView* stockView = stok.grid()->view();
-    QStringList codes;
     for (int row : {0, 1}) {
-        stockView->setCurrentIndex(stockView->model()->index(row, 0));
-        stok.SatirAc();
-        codes << stok.stok.text(QStringLiteral("BARKOD"));
+        auto answered = answerNext<Tstokayarinti>(
+            [](Tstokayarinti& e) { QTest::mouseClick(&child<QPushButton>(e, "ParcaliTus1"), Qt::LeftButton); });
+        const int adi = stok.grid()->rows()->columnOf(QStringLiteral("ADI"));
+        const QPoint at = stockView->visualRect(stockView->model()->index(row, adi)).center();
+        QTest::mouseClick(stockView->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(stockView->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(*answered);
     }
     show();
     QCOMPARE(sepet().recordCount(), 2);
-    tab()->Button5Click();
-    QTableView* view = tab()->grid()->view();
-    view->setCurrentIndex(view->model()->index(0, column("SEC")));
-    tab()->Deitir1Click();
-    sepet().setRecNo(tab()->grid()->datasetRow(0) + 1);
+    click("Button5");
+    doubleClick(0, "SEC");
+    sepet().setRecNo(tab().grid()->datasetRow(0) + 1);
     const QString sent = sepet().text(QStringLiteral("BARKOD"));
-    tab()->onayGoster = [](TONAYSIP& w) {
-        w.form()->teslimbox->findChildren<QRadioButton*>().value(2)->setChecked(true);
-        w.form()->boxkargo->findChildren<QRadioButton*>().value(1)->click();
-        w.form()->kargocombo->setCurrentText(QStringLiteral("Aras Kargo"));
-        w.form()->aciklamagir->setPlainText(QStringLiteral("Hafta içi teslim, teşekkürler"));
-        w.Button1Click();
-        return w.result();
-    };
-    tab()->Button1Click();
-    QCOMPARE(m_platform->texts().constLast(), QStringLiteral("Siparişiniz Gönderildi !"));
+    auto answered = answerConfirmation([](TONAYSIP& w) {
+        pick(child<QWidget>(w, "teslimbox"), 2);
+        pick(child<QWidget>(w, "boxkargo"), 1);
+        child<QComboBox>(w, "kargocombo").setCurrentText(QStringLiteral("Aras Kargo"));
+        typeText(&child<QPlainTextEdit>(w, "aciklamagir"), QStringLiteral("Hafta içi teslim, teşekkürler"));
+    });
+    click("Button1");
+    QVERIFY(*answered);
+    QCOMPARE(lastText(), QStringLiteral("Siparişiniz Gönderildi !"));
     QCOMPARE(sepet().recordCount(), 1);
     sepet().first();
     QVERIFY(sepet().text(QStringLiteral("BARKOD")) != sent);
 
-    direct.open();
-    TServerMethods1Client client(direct);
-    const auto orders = client.OncekiSiparisler(m_form->sbilgi.CARINO());
-    int newest = 0;
-    for (orders->first(); !orders->eof(); orders->next())
-        newest = std::max(newest, orders->value(QStringLiteral("IDNO")).toInt());
-    QVERIFY(orders->locate(QStringLiteral("IDNO"), newest));
-    QCOMPARE(orders->text(QStringLiteral("VERENINNOTU")), QStringLiteral("Hafta içi teslim, teşekkürler"));
-    QCOMPARE(orders->text(QStringLiteral("KARGOADI")), QStringLiteral("Aras Kargo"));
-    const auto lines = client.SiparisAyrintisi2(m_form->sbilgi.CARINO(), newest);
-    direct.close();
-    QCOMPARE(lines->recordCount(), 1);
-    lines->first();
-    QCOMPARE(lines->text(QStringLiteral("BARKOD")), sent);
+    const int carino = m_demo->account().CARINO();
+    m_demo->direct([&](TServerMethods1Client& client) {
+        const auto orders = client.OncekiSiparisler(carino);
+        int newest = 0;
+        for (orders->first(); !orders->eof(); orders->next())
+            newest = std::max(newest, orders->value(QStringLiteral("IDNO")).toInt());
+        [&] {
+            QVERIFY(orders->locate(QStringLiteral("IDNO"), newest));
+            QCOMPARE(orders->text(QStringLiteral("VERENINNOTU")), QStringLiteral("Hafta içi teslim, teşekkürler"));
+            QCOMPARE(orders->text(QStringLiteral("KARGOADI")), QStringLiteral("Aras Kargo"));
+            const auto lines = client.SiparisAyrintisi2(carino, newest);
+            QCOMPARE(lines->recordCount(), 1);
+            lines->first();
+            QCOMPARE(lines->text(QStringLiteral("BARKOD")), sent);
+        }();
+        return 0;
+    });
 }
 
 KELVAR_GUI_TEST_MAIN(TstBasketTab)

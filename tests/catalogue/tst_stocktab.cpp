@@ -1,23 +1,20 @@
-#include "app/Deployment.h"
-#include "app/Unit1.h"
-#include "app/utils.h"
-#include "appserver/AppServer.h"
 #include "catalogue/StockTab.h"
+#include "core/utils.h"
 #include "kit/data/DatasetModel.h"
+#include "kit/ui/CountTabWidget.h"
 #include "kit/ui/DataGrid.h"
-#include "tests/app/LoginFixture.h"
-#include "tests/support/FakePlatform.h"
+#include "tests/support/DemoServerFixture.h"
 #include "tests/support/GuiTestMain.h"
-#include "tests/support/TestHttpServer.h"
-#include "ui_Unit1.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 // The stock tab of a main window logged in to the real application server.
@@ -25,57 +22,50 @@ class TstStockTab : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void cleanupTestCase();
     void letterMapping();
     void searchCaptionsAndClear();
+    void searchFromAnotherTabBringsTheStockTab();
     void layoutsByWindowWidth();
     void priceInformation();
-    void failedSearch();
+    void failedSearchEmptiesTheList();
+    void firstSearchAgainstAStoppedServer(); // last: the server goes
 
 private:
+    // Types text into the search edit and presses Enter; true when the search succeeded.
     bool search(const QString& text);
-    StockTab& tab() { return *m_form->stokSekmesi(); }
-    Ui::TForm1& ui() { return *m_form->form(); }
-    QString caption() { return ui().sPageControl1->tabText(0); }
+    StockTab& tab() { return m_demo->screen<StockTab>(); }
+    QLineEdit& edit() { return m_demo->searchEdit(); }
+    QString caption() { return m_demo->caption(tab()); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<AppServer> m_server;
-    std::unique_ptr<FakePlatform> m_platform;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<DemoServerFixture> m_demo;
 };
 
 void TstStockTab::initTestCase() {
-    ServerSettings settings;
-    settings.databasePath = m_dir.filePath(QStringLiteral("demo.sqlite"));
-    settings.port = 0;
-    settings.webPort = 0;
-    settings.demoParts = 600;
-    settings.ownWorkstation = BilgisayarIdAl();
-    m_server = std::make_unique<AppServer>(settings);
-    m_server->start();
-    Deployment d = Deployment::builtIn();
-    d.serverPort = QString::number(m_server->port());
-    d.webHost = d.echoHost = d.updateHost = QStringLiteral("127.0.0.1:%1").arg(m_server->webPort());
-    Deployment::install(d);
-    m_platform = std::make_unique<FakePlatform>();
-    m_form = std::make_unique<TForm1>();
-    LoginFixture::answerLogin(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
-    QVERIFY(m_form->FormCreate());
-    m_form->resize(1300, 800);
-    m_form->show();
+    m_demo = std::make_unique<DemoServerFixture>(600);
+}
+
+void TstStockTab::init() {
+    QVERIFY(m_demo->login(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"), QSize(1300, 800)));
+}
+
+void TstStockTab::cleanup() {
+    m_demo->faults().clear();
+    m_demo->closeWindow();
 }
 
 void TstStockTab::cleanupTestCase() {
-    m_form.reset();
-    m_server->stop();
-    Deployment::install(Deployment::builtIn());
+    m_demo.reset();
 }
 
 bool TstStockTab::search(const QString& text) {
-    ui().araedit->setText(text);
+    edit().clear();
+    QTest::keyClicks(&edit(), text);
     QSignalSpy done(&tab(), &StockTab::aramaBitti);
-    QTest::keyClick(ui().araedit, Qt::Key_Return);
-    if (ui().araedit->isEnabled()) return false; // the disabled edit is the guard while searching
+    QTest::keyClick(&edit(), Qt::Key_Return);
+    if (edit().isEnabled()) return false; // the disabled edit is the guard while searching
     return done.wait(20000) && !done.constFirst().constFirst().toBool();
 }
 
@@ -89,24 +79,24 @@ void TstStockTab::letterMapping() {
             return out;
         }(),
         QStringLiteral("gGuUsSoOcCIIaz9"));
-    ui().araedit->clear();
+    edit().clear();
     for (QChar c : QStringLiteral("yağ")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(ui().araedit, &press);
+        QApplication::sendEvent(&edit(), &press);
     }
-    QCOMPARE(ui().araedit->text(), QStringLiteral("YAG"));
+    QCOMPARE(edit().text(), QStringLiteral("YAG"));
     QApplication::clipboard()->setText(QStringLiteral("şoför"));
-    QTest::keyClick(ui().araedit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(ui().araedit->text(), QStringLiteral("YAGŞOFÖR")); // pasted text keeps its letters
+    QTest::keyClick(&edit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit().text(), QStringLiteral("YAGŞOFÖR")); // pasted text keeps its letters
 }
 
 void TstStockTab::searchCaptionsAndClear() {
     QVERIFY(search(QStringLiteral("FILTRE")));
     QVERIFY(tab().stok.recordCount() > 0);
     QCOMPARE(caption(), QString::number(tab().stok.recordCount()) + QStringLiteral("=Stok Listesi"));
-    QVERIFY(ui().araedit->isEnabled());
-    QCOMPARE(ui().araedit->selectedText(), QStringLiteral("FILTRE"));
-    QVERIFY(ui().gifstokara->isHidden());
+    QVERIFY(edit().isEnabled());
+    QCOMPARE(edit().selectedText(), QStringLiteral("FILTRE"));
+    QVERIFY(child<QWidget>(m_demo->window(), "gifstokara").isHidden());
     QCOMPARE(tab().grid()->summaryText(QStringLiteral("OEM1")).isEmpty(), false);
 
     QStringList menu;
@@ -119,10 +109,21 @@ void TstStockTab::searchCaptionsAndClear() {
     QCOMPARE(caption(), QStringLiteral("0=Stok Listesi"));
 
     QVERIFY(search(QStringLiteral("BALATA")));
-    tab().SpeedButton1Click(); // "Temizle"
+    QTest::mouseClick(&child<QToolButton>(m_demo->window(), "SpeedButton1"), Qt::LeftButton); // "Temizle"
     QCOMPARE(tab().stok.recordCount(), 0);
     QCOMPARE(caption(), QStringLiteral("Stok Listesi"));
-    QVERIFY(ui().araedit->text().isEmpty());
+    QVERIFY(edit().text().isEmpty());
+}
+
+void TstStockTab::searchFromAnotherTabBringsTheStockTab() {
+    kit::CountTabWidget& tabs = m_demo->tabs();
+    tabs.setCurrentIndex(tabs.indexOf(&child<QWidget>(m_demo->window(), "sonceki")));
+    QTest::keyClicks(&edit(), QStringLiteral("FILTRE"));
+    QSignalSpy done(&tab(), &StockTab::aramaBitti);
+    QTest::mouseClick(&child<QToolButton>(m_demo->window(), "SpeedButton2"), Qt::LeftButton); // "Ara"
+    QVERIFY(done.wait(20000));
+    QVERIFY(tabs.currentWidget()->isAncestorOf(&tab()));
+    QVERIFY(tab().stok.recordCount() > 0);
 }
 
 void TstStockTab::layoutsByWindowWidth() {
@@ -133,10 +134,9 @@ void TstStockTab::layoutsByWindowWidth() {
         return c >= 0 && !view->isColumnHidden(c);
     };
     for (const int width : {1152, 1153}) {
-        m_form->resize(width, 800);
+        m_demo->window().resize(width, 800);
         QApplication::processEvents();
-        QCOMPARE(m_form->width(), width);
-        tab().StokKolonAyarla();
+        QCOMPARE(m_demo->window().width(), width);
         const bool wide = width >= 1153;
         QCOMPARE(shown("KDVDAHIL"), wide);
         QCOMPARE(shown("FIYATBILGISI"), !wide);
@@ -156,30 +156,27 @@ void TstStockTab::priceInformation() {
     QVERIFY(StockTab::FiyatBilgisi(stok, 1).contains(QStringLiteral("Kampanyalı Fiyat: 90,00\r\n")));
 }
 
-// Run last: the server goes away. The list empties, the standard message shows, the caption
-// resets; also in a second window whose very first search fails.
-void TstStockTab::failedSearch() {
+// A search the server answers with an error: the list empties, the standard message
+// shows, the caption resets and the edit is usable again.
+void TstStockTab::failedSearchEmptiesTheList() {
     QVERIFY(search(QStringLiteral("FILTRE")));
-    TForm1 second;
-    LoginFixture::answerLogin(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
-    QVERIFY(second.FormCreate());
-    m_server->stop();
-    m_platform.reset(); // one scripted platform at a time: the old one restores its predecessor
-    m_platform = std::make_unique<FakePlatform>();
+    m_demo->faults().failMethod(QStringLiteral("StokAraGetirKelvar"), QStringLiteral("Veritabanı meşgul"));
     QVERIFY(!search(QStringLiteral("BALATA")));
     QCOMPARE(tab().stok.recordCount(), 0);
     QCOMPARE(caption(), QStringLiteral("Stok Listesi"));
-    QCOMPARE(m_platform->texts().constLast(), kBaglantiKurulamiyor);
-    QVERIFY(ui().araedit->isEnabled());
+    QCOMPARE(m_demo->platform().texts().constLast(), kBaglantiKurulamiyor);
+    QVERIFY(edit().isEnabled());
+    QVERIFY(tab().grid()->isEnabled());
+    QVERIFY(child<QWidget>(m_demo->window(), "gifstokara").isHidden());
+}
 
-    StockTab& first = *second.stokSekmesi();
-    second.form()->araedit->setText(QStringLiteral("BALATA"));
-    QSignalSpy done(&first, &StockTab::aramaBitti);
-    first.SpeedButton2Click();
-    QVERIFY(done.wait(20000));
-    QVERIFY(done.constFirst().constFirst().toBool());
-    QCOMPARE(first.stok.recordCount(), 0);
-    QCOMPARE(second.form()->sPageControl1->tabText(0), QStringLiteral("Stok Listesi"));
+void TstStockTab::firstSearchAgainstAStoppedServer() {
+    m_demo->server().stop();
+    QVERIFY(!search(QStringLiteral("BALATA")));
+    QCOMPARE(tab().stok.recordCount(), 0);
+    QCOMPARE(caption(), QStringLiteral("Stok Listesi"));
+    QCOMPARE(m_demo->platform().texts().constLast(), kBaglantiKurulamiyor);
+    QVERIFY(edit().isEnabled());
 }
 
 KELVAR_GUI_TEST_MAIN(TstStockTab)

@@ -1,4 +1,4 @@
-#include "app/utils.h"
+#include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/net/Connection.h"
 #include "kit/net/NetError.h"

@@ -1,7 +1,12 @@
-#include "catalogue/stokayarintiU.h"
+#include "core/asyncresimu.h"
+#include "core/stokayarintiU.h"
+#include "kit/ui/CurrencyEdit.h"
 #include "tests/support/FakePlatform.h"
-#include "ui_stokayarintiU.h"
+#include "tests/support/ModalAnswer.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 class TstStokayarinti : public QObject {
@@ -17,14 +22,10 @@ private slots:
 namespace {
 std::unique_ptr<Tstokayarinti> editor(double price, int quantity, QList<double> rates, double vat) {
     auto w = std::make_unique<Tstokayarinti>(nullptr, 7);
-    Ui::Tstokayarinti& ui = *w->form();
     w->kdvoran = vat;
-    ui.birimfiyat->setValue(price);
-    kit::CurrencyEdit* edits[] = {ui.edindirim1, ui.edindirim2, ui.edindirim3, ui.edindirim4};
-    for (int i = 0; i < 4; ++i)
-        edits[i]->setValue(rates.value(i));
+    w->FiyatBilgisi(price, {rates.value(0), rates.value(1), rates.value(2), rates.value(3)});
     w->Setkoliadet(1);
-    ui.adet->setValue(quantity);
+    w->setAdet(quantity);
     return w;
 }
 } // namespace
@@ -59,13 +60,12 @@ void TstStokayarinti::amounts() {
     QFETCH(bool, discountShown);
     const auto w = editor(price, quantity, rates, vat);
     w->show();
-    Ui::Tstokayarinti& ui = *w->form();
-    QCOMPARE(ui.indtutar->value(), discount);
-    QCOMPARE(ui.kdvdahiltutar->value(), unitWithVat);
-    QCOMPARE(ui.geneltutar->value(), total);
-    QCOMPARE(ui.indtutar->isVisible(), discountShown);
-    QCOMPARE(ui.indirimoran->isVisible(), discountShown);
-    QVERIFY(ui.AsyncResim1->Url().endsWith(QStringLiteral("7")));
+    QCOMPARE(child<kit::CurrencyEdit>(*w, "indtutar").value(), discount);
+    QCOMPARE(child<kit::CurrencyEdit>(*w, "kdvdahiltutar").value(), unitWithVat);
+    QCOMPARE(child<kit::CurrencyEdit>(*w, "geneltutar").value(), total);
+    QCOMPARE(child<kit::CurrencyEdit>(*w, "indtutar").isVisible(), discountShown);
+    QCOMPARE(child<QLabel>(*w, "indirimoran").isVisible(), discountShown);
+    QVERIFY(child<TAsyncResim>(*w, "AsyncResim1").Url().endsWith(QStringLiteral("7")));
 }
 
 void TstStokayarinti::boxRounding_data() {
@@ -87,24 +87,26 @@ void TstStokayarinti::boxRounding() {
     QFETCH(int, result);
     Tstokayarinti w(nullptr, 1);
     w.Setkoliadet(box);
-    QCOMPARE(w.form()->adet->value(), std::max(1, box));
-    w.form()->adet->setValue(typed);
+    auto& adet = child<QSpinBox>(w, "adet");
+    QCOMPARE(adet.value(), std::max(1, box));
+    adet.setValue(typed);
     w.show();
     if (byEnter)
-        QTest::keyClick(w.form()->adet, Qt::Key_Return);
+        QTest::keyClick(&adet, Qt::Key_Return);
     else
-        w.form()->ParcaliTus1->click();
+        QTest::mouseClick(&child<QPushButton>(w, "ParcaliTus1"), Qt::LeftButton);
     QCOMPARE(w.result(), int(QDialog::Accepted));
-    QCOMPARE(w.form()->adet->value(), result);
+    QCOMPARE(adet.value(), result);
 }
 
 void TstStokayarinti::f4TakesTheVatOut() {
     const auto w = editor(120, 1, {0, 0, 0, 0}, 20);
     w->show();
-    QTest::keyClick(w->form()->birimfiyat, Qt::Key_F4);
-    QCOMPARE(w->form()->birimfiyat->value(), 100.0);
-    QCOMPARE(w->form()->kdvdahiltutar->value(), 120.0);
-    QTest::keyClick(w->form()->birimfiyat, Qt::Key_Return); // swallowed: the window stays
+    auto& birimfiyat = child<kit::CurrencyEdit>(*w, "birimfiyat");
+    QTest::keyClick(&birimfiyat, Qt::Key_F4);
+    QCOMPARE(birimfiyat.value(), 100.0);
+    QCOMPARE(child<kit::CurrencyEdit>(*w, "kdvdahiltutar").value(), 120.0);
+    QTest::keyClick(&birimfiyat, Qt::Key_Return); // swallowed: the window stays
     QCOMPARE(w->result(), 0);
     QVERIFY(w->isVisible());
 }

@@ -1,4 +1,4 @@
-#include "catalogue/gifresim.h"
+#include "core/gifresim.h"
 
 #include <QBuffer>
 #include <QImageReader>

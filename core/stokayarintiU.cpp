@@ -1,6 +1,6 @@
-#include "catalogue/stokayarintiU.h"
+#include "core/stokayarintiU.h"
 
-#include "app/utils.h"
+#include "core/utils.h"
 #include "kit/ui/SvgPicture.h"
 #include "ui_stokayarintiU.h"
 
@@ -43,6 +43,53 @@ void Tstokayarinti::Setkoliadet(int Value) {
     ui->adet->setSingleStep(Fkoliadet);
     ui->adet->setValue(Fkoliadet);
     ui->adet->setMinimum(Fkoliadet);
+}
+
+void Tstokayarinti::UrunBilgisi(const QString& barkod, const QString& adi, const QString& marka,
+                                const QString& finishkod, const QString& model) {
+    ui->barkod->setText(barkod);
+    ui->adi->setText(adi);
+    ui->marka->setText(marka);
+    ui->finishkod->setText(finishkod);
+    ui->model->setText(model);
+}
+
+void Tstokayarinti::FiyatBilgisi(double fiyat, const std::array<double, 4>& oranlar) {
+    kit::CurrencyEdit* edits[] = {ui->edindirim1, ui->edindirim2, ui->edindirim3, ui->edindirim4};
+    for (int i = 0; i < 4; ++i)
+        edits[i]->setValue(oranlar[i]);
+    ui->birimfiyat->setValue(fiyat);
+}
+
+void Tstokayarinti::setFiyatEtiketi(const QString& text) {
+    ui->Label2->setText(text);
+}
+
+void Tstokayarinti::setIndirimYazisi(const QString& text) {
+    ui->indirimoran->setText(text);
+}
+
+void Tstokayarinti::SaticiHaklari(bool oranPaneli) {
+    ui->birimfiyat->setReadOnly(false);
+    for (kit::CurrencyEdit* oran : {ui->edindirim1, ui->edindirim2, ui->edindirim3, ui->edindirim4})
+        oran->setReadOnly(false);
+    ui->GridPanel2->setVisible(oranPaneli);
+}
+
+void Tstokayarinti::setAdet(int adet) {
+    ui->adet->setValue(adet);
+}
+
+QString Tstokayarinti::adetYazisi() const {
+    return ui->adet->text();
+}
+
+double Tstokayarinti::birimFiyat() const {
+    return ui->birimfiyat->value();
+}
+
+std::array<double, 4> Tstokayarinti::indirimler() const {
+    return {ui->edindirim1->value(), ui->edindirim2->value(), ui->edindirim3->value(), ui->edindirim4->value()};
 }
 
 TIndirimSonucu Tstokayarinti::IndirimHesapla(double brut, const double (&oranlar)[4], int adet) {

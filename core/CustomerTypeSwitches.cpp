@@ -1,4 +1,4 @@
-#include "app/CustomerTypeSwitches.h"
+#include "core/CustomerTypeSwitches.h"
 
 #include "kit/ui/GridColumn.h"
 

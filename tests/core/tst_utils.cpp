@@ -1,7 +1,7 @@
 #include "../support/FakePlatform.h"
 #include "../support/FakeSysfs.h"
-#include "app/utils.h"
-#include "kelvar_config.h"
+#include "core/utils.h"
+#include "core/Deployment.h"
 #include "kit/data/Dataset.h"
 #include "kit/sys/SystemIdentity.h"
 
@@ -54,8 +54,8 @@ void TestUtils::workstationId_data() {
         << QString() << QStringList{"00:00:00:00:00:00"} << "00-00-00-00-00-00";
     QTest::newRow("no serial, no adapter") << QString() << QStringList{} << "";
     QTest::newRow("shared serial maps to one identifier")
-        << kelvar::config::kSharedDiskSerials.first() << QStringList{}
-        << kelvar::config::kSharedWorkstationId;
+        << Deployment::builtIn().sharedDiskSerials.first() << QStringList{}
+        << Deployment::builtIn().sharedWorkstationId;
 }
 
 void TestUtils::workstationId() {

@@ -1,6 +1,6 @@
-#include "app/utils.h"
+#include "core/utils.h"
 
-#include "kelvar_config.h"
+#include "core/Deployment.h"
 #include "kit/data/Dataset.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/net/Connection.h"
@@ -15,7 +15,6 @@
 using kit::Platform;
 
 namespace {
-const QString kZeroAddress = QStringLiteral("00-00-00-00-00-00");
 const QString kLoopback = QStringLiteral("127.0.0.1");
 constexpr int kComputerNameMax = 15; // NetBIOS name length, what the server's records hold
 constexpr int kUserNameMax = 256;
@@ -46,31 +45,12 @@ QString DiskSeriNoAl() {
 }
 
 QString MacAdresiAl() {
-    QString value;
-    for (const QString& address : kit::SystemIdentity::current().adapterAddresses()) {
-        value = address;
-        if (value != kZeroAddress) break; // only an all-zero address moves on to the next adapter
-    }
-    return value;
+    return kit::SystemIdentity::current().adapterAddress();
 }
 
 QString BilgisayarIdAl() {
-    QString value;
-    try {
-        value = DiskSeriNoAl().trimmed();
-    } catch (const std::exception&) {
-        value.clear();
-    }
-    if (value.isEmpty()) {
-        try {
-            value = MacAdresiAl().trimmed();
-        } catch (const std::exception&) {
-            value.clear();
-        }
-    }
-    value.remove(u' ');
-    if (kelvar::config::kSharedDiskSerials.contains(value)) value = kelvar::config::kSharedWorkstationId;
-    return value;
+    const Deployment& d = Deployment::current();
+    return kit::SystemIdentity::current().workstationId(d.sharedDiskSerials, d.sharedWorkstationId);
 }
 
 QString BilgisayarAdiAl() {

@@ -1,4 +1,4 @@
-#include "catalogue/asyncresimu.h"
+#include "core/asyncresimu.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

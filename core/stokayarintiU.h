@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 #include <memory>
 
 namespace Ui {
@@ -23,12 +24,26 @@ public:
     Tstokayarinti(QWidget* AOwner, int _stokno); // Ac
     ~Tstokayarinti() override;
 
-    Ui::Tstokayarinti* form() const { return ui.get(); }
     int stokno;
     double kdvoran = 0;
 
     int koliadet() const { return Fkoliadet; }
     void Setkoliadet(int Value); // a box quantity below 1 counts as 1
+
+    // Filling the editor: the part, its price and discount rates, the captions of the price
+    // and discount lines, and what a sales representative may change (the price and the
+    // rates; the rates panel shown or not).
+    void UrunBilgisi(const QString& barkod, const QString& adi, const QString& marka, const QString& finishkod,
+                     const QString& model);
+    void FiyatBilgisi(double fiyat, const std::array<double, 4>& oranlar);
+    void setFiyatEtiketi(const QString& text);  // "Kampanyalı Fiyat:" in place of the plain price caption
+    void setIndirimYazisi(const QString& text); // the discount line
+    void SaticiHaklari(bool oranPaneli);
+    void setAdet(int adet);
+    // What the user accepted.
+    QString adetYazisi() const; // the quantity as typed
+    double birimFiyat() const;
+    std::array<double, 4> indirimler() const;
 
     static TIndirimSonucu IndirimHesapla(double brut, const double (&oranlar)[4], int adet);
     bool IndirimVarmi() const;

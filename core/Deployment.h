@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kit {
+class Connection;
+}
 
 // Where this build finds its servers, and the firm's own texts. Built from the generated
 // deployment constants; tests install their own (servers on free ports).
@@ -8,6 +14,8 @@ class Deployment {
 public:
     QString serverHost; // application server
     QString serverPort;
+    int connectTimeoutMs = 0; // opening a connection
+    int readTimeoutMs = 0;    // one remote call's reply (reports take long)
     QString webHost;     // web server: pictures, request and payment pages, the web site
     QString webSiteName; // shown in the main menu
     QString echoHost;    // public-address echo
@@ -16,11 +24,17 @@ public:
     QString styleName;
     QString firmAddress; // postal address, phones and e-mail, one per line
     int clientVersion = 0;
+    QStringList sharedDiskSerials; // disk serials several workstations share ...
+    QString sharedWorkstationId;   // ... and the one identifier they all map to
 
     QString webBase() const;       // "http://" + web host + "/"
     QString pictureBase() const;   // web base + "resimgoster.ashx?id="
     QString echoAddress() const;   // "http://" + echo host + "/ip"
     QString updateAddress() const; // "http://" + update host + "/exe/" + setup file
+
+    // The application server's port and time-outs on a connection (the host comes from
+    // the login: SunucuAdi).
+    void configure(kit::Connection& connection) const;
 
     static Deployment builtIn();
     static const Deployment& current();

@@ -1,13 +1,16 @@
-#include "app/utils.h"
-#include "appserver/AppServer.h"
-#include "basket/BasketLines.h"
-#include "catalogue/stokayarintiU.h"
-#include "kit/net/Connection.h"
+#include "core/BasketLines.h"
+#include "core/ClientContext.h"
+#include "core/stokayarintiU.h"
+#include "core/utils.h"
+#include "kit/ui/CurrencyEdit.h"
 #include "server/proxim.h"
-#include "tests/support/FakePlatform.h"
-#include "ui_stokayarintiU.h"
+#include "tests/support/DemoServerFixture.h"
+#include "tests/support/GuiTestMain.h"
+#include "tests/support/ModalAnswer.h"
 
-#include <QTemporaryDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QtTest>
 
 // Lines added and changed through the editor land in the real server's basket.
@@ -21,69 +24,62 @@ private slots:
     void boxQuantityFallsBackToOne();
 
 private:
-    TSonucBilgisi loginOf(const QString& workstation);
+    // A client context logged in as the account registered to workstation.
+    std::unique_ptr<ClientContext> contextOf(const QString& workstation);
     std::unique_ptr<kit::Dataset> search(const TSonucBilgisi& bilgi, const QString& kod);
+    // The next line editor: edit runs on it, then "Sipariş ekle" (or "Vazgeç") is clicked.
+    static std::shared_ptr<bool> answerEditor(std::function<void(Tstokayarinti&)> edit, bool accept = true);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<AppServer> m_server;
+    std::unique_ptr<DemoServerFixture> m_demo;
     kit::Connection m_bagc;
 };
 
 void TstBasketLines::initTestCase() {
-    ServerSettings settings;
-    settings.databasePath = m_dir.filePath(QStringLiteral("demo.sqlite"));
-    settings.port = 0;
-    settings.webPort = 0;
-    settings.demoParts = 400;
-    m_server = std::make_unique<AppServer>(settings);
-    m_server->start();
+    m_demo = std::make_unique<DemoServerFixture>(400);
     m_bagc.setHostName(QStringLiteral("127.0.0.1"));
-    m_bagc.setPort(QString::number(m_server->port()));
+    m_bagc.setPort(QString::number(m_demo->server().port()));
 }
 
 void TstBasketLines::cleanupTestCase() {
-    m_server->stop();
+    m_demo.reset();
 }
 
-TSonucBilgisi TstBasketLines::loginOf(const QString& workstation) {
-    m_bagc.open();
-    TServerMethods1Client client(m_bagc);
-    const auto record = client.BuyukGetir(workstation);
-    m_bagc.close();
-    return *record;
+std::unique_ptr<ClientContext> TstBasketLines::contextOf(const QString& workstation) {
+    const auto record = m_demo->direct([&](TServerMethods1Client& c) { return c.BuyukGetir(workstation); });
+    return std::make_unique<ClientContext>(m_bagc, *record, nullptr);
 }
 
 std::unique_ptr<kit::Dataset> TstBasketLines::search(const TSonucBilgisi& bilgi, const QString& kod) {
-    m_bagc.open();
-    TServerMethods1Client client(m_bagc);
-    auto rows = client.StokAraGetirKelvar(kod, &bilgi);
-    m_bagc.close();
-    return rows;
+    return m_demo->direct([&](TServerMethods1Client& c) { return c.StokAraGetirKelvar(kod, &bilgi); });
+}
+
+std::shared_ptr<bool> TstBasketLines::answerEditor(std::function<void(Tstokayarinti&)> edit, bool accept) {
+    return answerNext<Tstokayarinti>([edit, accept](Tstokayarinti& editor) {
+        edit(editor);
+        QTest::mouseClick(&child<QPushButton>(editor, accept ? "ParcaliTus1" : "ParcaliTus2"), Qt::LeftButton);
+    });
 }
 
 void TstBasketLines::addFromTheStockListThenChangeTheSameLine() {
-    FakePlatform platform;
-    TSonucBilgisi sbilgi = loginOf(QStringLiteral("DEMO-BAYI-3"));
-    BasketLines lines(m_bagc, sbilgi, nullptr);
-    auto stok = search(sbilgi, QStringLiteral("FILTRE"));
+    const auto context = contextOf(QStringLiteral("DEMO-BAYI-3"));
+    BasketLines& lines = context->sepet();
+    auto stok = search(context->sbilgi(), QStringLiteral("FILTRE"));
     QVERIFY(stok->recordCount() > 0);
     stok->first();
     const int stokno = stok->value(QStringLiteral("STOK_STOKNO")).toInt();
-    m_bagc.open();
-    const int box = TServerMethods1Client(m_bagc).EnVer(stokno);
-    m_bagc.close();
+    const int box = m_demo->direct([&](TServerMethods1Client& c) { return c.EnVer(stokno); });
 
     int startedAt = 0, step = 0;
     QString caption;
-    lines.editoruGoster = [&](Tstokayarinti& editor) {
-        Ui::Tstokayarinti& ui = *editor.form();
-        startedAt = ui.adet->value();
-        step = ui.adet->singleStep();
-        caption = ui.indirimoran->text();
-        ui.adet->setValue(box * 2);
-        return int(QDialog::Accepted);
-    };
+    auto answered = answerEditor([&](Tstokayarinti& editor) {
+        auto& adet = child<QSpinBox>(editor, "adet");
+        startedAt = adet.value();
+        step = adet.singleStep();
+        caption = child<QLabel>(editor, "indirimoran").text();
+        adet.setValue(std::max(1, box) * 2);
+    });
     lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    QVERIFY(*answered);
     QCOMPARE(startedAt, std::max(1, box));
     QCOMPARE(step, std::max(1, box));
     QVERIFY(caption.startsWith(stok->value(QStringLiteral("K")).toInt() > 0 ? QStringLiteral("Kampanyalı ")
@@ -97,45 +93,46 @@ void TstBasketLines::addFromTheStockListThenChangeTheSameLine() {
 
     // Opening the same part again changes its line instead of adding a second one.
     double shownQuantity = 0;
-    lines.editoruGoster = [&](Tstokayarinti& editor) {
-        shownQuantity = editor.form()->adet->value();
-        editor.form()->adet->setValue(std::max(1, box) * 3);
-        return int(QDialog::Accepted);
-    };
+    answered = answerEditor([&](Tstokayarinti& editor) {
+        auto& adet = child<QSpinBox>(editor, "adet");
+        shownQuantity = adet.value();
+        adet.setValue(std::max(1, box) * 3);
+    });
     lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    QVERIFY(*answered);
     QCOMPARE(shownQuantity, double(std::max(1, box) * 2));
     QCOMPARE(lines.sepet.recordCount(), count);
     QVERIFY(lines.sepet.locate(QStringLiteral("STOKNO"), stokno));
     QCOMPARE(lines.sepet.value(QStringLiteral("MIKTAR")).toDouble(), double(std::max(1, box) * 3));
 
     // Cancelled: nothing is sent.
-    lines.editoruGoster = [](Tstokayarinti&) { return int(QDialog::Rejected); };
+    answered = answerEditor([](Tstokayarinti&) {}, false);
     lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    QVERIFY(*answered);
     QVERIFY(lines.sepet.locate(QStringLiteral("STOKNO"), stokno));
     QCOMPARE(lines.sepet.value(QStringLiteral("MIKTAR")).toDouble(), double(std::max(1, box) * 3));
-    QVERIFY(platform.texts().isEmpty());
+    QVERIFY(m_demo->platform().texts().isEmpty());
 }
 
 // A sales representative may edit price and rates; an update sends the new quantity and
 // price but the line's stored rates, and stock number 0.
 void TstBasketLines::salesRepChangesOnlyQuantityAndPrice() {
-    FakePlatform platform;
-    TSonucBilgisi sbilgi = loginOf(QStringLiteral("DEMO-SATICI-1"));
-    QCOMPARE(sbilgi.MusteriTipi(), 1);
-    BasketLines lines(m_bagc, sbilgi, nullptr);
-    auto stok = search(sbilgi, QStringLiteral("BALATA"));
+    const auto context = contextOf(QStringLiteral("DEMO-SATICI-1"));
+    QCOMPARE(context->sbilgi().MusteriTipi(), 1);
+    BasketLines& lines = context->sepet();
+    auto stok = search(context->sbilgi(), QStringLiteral("BALATA"));
     QVERIFY(stok->recordCount() > 0);
     stok->first();
     const int stokno = stok->value(QStringLiteral("STOK_STOKNO")).toInt();
     bool editable = false, ratesShown = false;
-    lines.editoruGoster = [&](Tstokayarinti& editor) {
-        Ui::Tstokayarinti& ui = *editor.form();
-        editable = !ui.birimfiyat->isReadOnly() && !ui.edindirim1->isReadOnly();
-        ratesShown = !ui.GridPanel2->isHidden();
-        ui.edindirim1->setValue(7);
-        return int(QDialog::Accepted);
-    };
+    auto answered = answerEditor([&](Tstokayarinti& editor) {
+        editable = !child<kit::CurrencyEdit>(editor, "birimfiyat").isReadOnly() &&
+                   !child<kit::CurrencyEdit>(editor, "edindirim1").isReadOnly();
+        ratesShown = !child<QWidget>(editor, "GridPanel2").isHidden();
+        child<kit::CurrencyEdit>(editor, "edindirim1").setValue(7);
+    });
     lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    QVERIFY(*answered);
     QVERIFY(editable);
     QVERIFY(ratesShown);
     QVERIFY(lines.sepet.locate(QStringLiteral("STOKNO"), stokno));
@@ -143,15 +140,15 @@ void TstBasketLines::salesRepChangesOnlyQuantityAndPrice() {
              7.0); // a new line sends the rates
     const int sirano = lines.sepet.value(QStringLiteral("SIRANO")).toInt();
 
-    lines.editoruGoster = [&](Tstokayarinti& editor) {
-        Ui::Tstokayarinti& ui = *editor.form();
-        ui.edindirim1->setValue(33);
-        ui.birimfiyat->setValue(80);
-        ui.adet->setValue(ui.adet->value() + ui.adet->singleStep());
-        return int(QDialog::Accepted);
-    };
+    answered = answerEditor([](Tstokayarinti& editor) {
+        child<kit::CurrencyEdit>(editor, "edindirim1").setValue(33);
+        child<kit::CurrencyEdit>(editor, "birimfiyat").setValue(80);
+        auto& adet = child<QSpinBox>(editor, "adet");
+        adet.setValue(adet.value() + adet.singleStep());
+    });
     const double before = lines.sepet.value(QStringLiteral("MIKTAR")).toDouble();
     lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    QVERIFY(*answered);
     QVERIFY(lines.sepet.locate(QStringLiteral("SIRANO"), sirano));
     QCOMPARE(lines.sepet.value(QStringLiteral("STOKNO")).toInt(), stokno); // identified by the line number
     QCOMPARE(lines.sepet.value(QStringLiteral("INDIRIMORANI1")).toDouble(), 7.0);
@@ -159,26 +156,28 @@ void TstBasketLines::salesRepChangesOnlyQuantityAndPrice() {
     QVERIFY(lines.sepet.value(QStringLiteral("MIKTAR")).toDouble() > before);
 
     // A campaign row opens with an editable price and no rate fields.
-    lines.editoruGoster = [&](Tstokayarinti& editor) {
-        ratesShown = !editor.form()->GridPanel2->isHidden();
-        editable = !editor.form()->birimfiyat->isReadOnly();
-        return int(QDialog::Rejected);
-    };
+    answered = answerEditor(
+        [&](Tstokayarinti& editor) {
+            ratesShown = !child<QWidget>(editor, "GridPanel2").isHidden();
+            editable = !child<kit::CurrencyEdit>(editor, "birimfiyat").isReadOnly();
+        },
+        false);
     lines.KampanyaliSatirAc(*stok, stokno);
+    QVERIFY(*answered);
     QVERIFY(editable);
     QVERIFY(!ratesShown);
 }
 
 void TstBasketLines::boxQuantityFallsBackToOne() {
-    FakePlatform platform;
     kit::Connection nowhere;
     nowhere.setHostName(QStringLiteral("127.0.0.1"));
     nowhere.setPort(QStringLiteral("1"));
-    TSonucBilgisi sbilgi;
-    BasketLines lines(nowhere, sbilgi, nullptr);
-    QCOMPARE(lines.KoliAdediVer(5), 1);
-    QCOMPARE(platform.sleeps().size(), 11); // the attempts of a connection that never opens
+    ClientContext context(nowhere, TSonucBilgisi(), nullptr);
+    const int sleepsBefore = int(m_demo->platform().sleeps().size());
+    QCOMPARE(context.sepet().KoliAdediVer(5), 1);
+    // the attempts of a connection that never opens
+    QCOMPARE(int(m_demo->platform().sleeps().size()) - sleepsBefore, 11);
 }
 
-QTEST_MAIN(TstBasketLines)
+KELVAR_GUI_TEST_MAIN(TstBasketLines)
 #include "tst_basketlines.moc"

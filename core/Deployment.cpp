@@ -1,6 +1,7 @@
-#include "app/Deployment.h"
+#include "core/Deployment.h"
 
 #include "kelvar_config.h"
+#include "kit/net/Connection.h"
 
 #include <optional>
 
@@ -27,6 +28,12 @@ QString Deployment::updateAddress() const {
     return QStringLiteral("http://") + updateHost + QStringLiteral("/exe/") + setupFile;
 }
 
+void Deployment::configure(kit::Connection& connection) const {
+    connection.setPort(serverPort);
+    connection.setConnectTimeoutMs(connectTimeoutMs);
+    connection.setReadTimeoutMs(readTimeoutMs);
+}
+
 Deployment Deployment::builtIn() {
     namespace c = kelvar::config;
     Deployment d;
@@ -40,6 +47,10 @@ Deployment Deployment::builtIn() {
     d.styleName = c::kStyleName;
     d.firmAddress = c::kFirmAddress;
     d.clientVersion = c::kClientVersion;
+    d.connectTimeoutMs = c::kConnectTimeoutMs;
+    d.readTimeoutMs = c::kReadTimeoutMs;
+    d.sharedDiskSerials = c::kSharedDiskSerials;
+    d.sharedWorkstationId = c::kSharedWorkstationId;
     return d;
 }
 

@@ -1,6 +1,6 @@
 #include "appserver/demo/GifWriter.h"
-#include "catalogue/asyncresimu.h"
-#include "catalogue/gifresim.h"
+#include "core/asyncresimu.h"
+#include "core/gifresim.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QBuffer>

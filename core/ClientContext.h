@@ -1,0 +1,53 @@
+#pragma once
+
+#include "kit/net/Connection.h"
+#include "server/TSonucBilgisi.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class BasketLines;
+class SearchBar;
+class QWidget;
+
+// What a screen may use of the running client, instead of the main window itself: new
+// connections to the application server, the login record, the basket, the search bar
+// and the frame's tab switching. The frame makes one after the login; every screen shares
+// it (it lives as long as the last screen that holds it).
+class ClientContext : public QObject {
+    Q_OBJECT
+public:
+    // bagc gives the server's address and time-outs; sbilgi is copied. window owns the
+    // modal windows the screens open.
+    ClientContext(const kit::Connection& bagc, const TSonucBilgisi& sbilgi, QWidget* window);
+    ~ClientContext() override;
+
+    // A new, closed connection to the application server; one per call or background load.
+    std::unique_ptr<kit::Connection> connection() const;
+    // The login record; the customer selection alone changes it after the login.
+    const TSonucBilgisi& sbilgi() const { return m_sbilgi; }
+    // A copy of the login record for a remote call that takes one (Kopyala).
+    TSonucBilgisi kopya() const;
+    void setSbilgi(const TSonucBilgisi& sbilgi);
+
+    BasketLines& sepet() const { return *m_sepet; }
+    // The frame's search bar; null until the frame has one (windows tested on their own).
+    SearchBar* searchBar() const;
+    void setSearchBar(SearchBar* searchBar);
+    QWidget* window() const;
+
+    // Brings the tab that holds screen to the front.
+    void showScreen(QWidget* screen) { emit screenRequested(screen); }
+
+signals:
+    void screenRequested(QWidget* screen);
+    void sbilgiChanged();
+
+private:
+    std::unique_ptr<kit::Connection> m_bagc; // never opened: the pattern for new connections
+    TSonucBilgisi m_sbilgi;
+    QPointer<QWidget> m_window;
+    QPointer<SearchBar> m_searchBar;
+    std::unique_ptr<BasketLines> m_sepet;
+};

@@ -1,0 +1,130 @@
+#include "tests/support/DemoServerFixture.h"
+
+#include "app/Unit1.h"
+#include "app/girisformu.h"
+#include "appserver/db/Database.h"
+#include "appserver/db/Statement.h"
+#include "core/Deployment.h"
+#include "core/Screen.h"
+#include "core/utils.h"
+#include "kit/ui/CountTabWidget.h"
+#include "tests/support/ModalAnswer.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QtTest/QTest>
+
+DemoServerFixture::DemoServerFixture(int demoParts) {
+    ServerSettings settings;
+    settings.databasePath = m_dir.filePath(QStringLiteral("demo.sqlite"));
+    settings.port = 0;
+    settings.webPort = 0;
+    settings.demoParts = demoParts;
+    settings.ownWorkstation = BilgisayarIdAl();
+    m_server = std::make_unique<AppServer>(settings);
+    m_server->start();
+    Deployment d = Deployment::builtIn();
+    d.serverHost = QStringLiteral("127.0.0.1");
+    d.serverPort = QString::number(m_server->port());
+    d.webHost = d.echoHost = d.updateHost = QStringLiteral("127.0.0.1:%1").arg(m_server->webPort());
+    Deployment::install(d);
+    m_platform = std::make_unique<FakePlatform>();
+}
+
+DemoServerFixture::~DemoServerFixture() {
+    closeWindow();
+    m_server->stop();
+    m_platform.reset();
+    Deployment::install(Deployment::builtIn());
+}
+
+void DemoServerFixture::registerWorkstationTo(const QString& user) {
+    Database& db = m_server->pool().local();
+    Statement who = db.prepare("SELECT sirano FROM users WHERE adi = ?");
+    who.bind(1, user);
+    if (!who.step()) throw std::runtime_error("no such user");
+    db.prepare("INSERT OR REPLACE INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?)")
+        .bind(1, BilgisayarIdAl())
+        .bind(2, who.int64(0))
+        .run();
+}
+
+TForm1* DemoServerFixture::login(const QString& name, const QString& password, QSize size) {
+    closeWindow();
+    m_window = std::make_unique<TForm1>();
+    QSignalSpy started(m_window.get(), &TForm1::baslangicBitti);
+    answerNext<Tgirisform>([name, password](Tgirisform& giris) {
+        auto& adi = child<QLineEdit>(giris, "adi");
+        auto& sifre = child<QLineEdit>(giris, "sifre");
+        adi.clear();
+        sifre.clear();
+        QTest::keyClicks(&adi, name);
+        QTest::keyClicks(&sifre, password);
+        QTest::mouseClick(&child<QPushButton>(giris, "Button1"), Qt::LeftButton);
+    });
+    if (!m_window->FormCreate()) {
+        m_window.reset();
+        return nullptr;
+    }
+    m_window->resize(size);
+    m_window->show();
+    if (!started.wait(20000)) return nullptr;
+    return m_window.get();
+}
+
+TForm1* DemoServerFixture::loginThrough(int port) {
+    const Deployment direct = Deployment::current();
+    Deployment proxied = direct;
+    proxied.serverPort = QString::number(port);
+    Deployment::install(proxied);
+    TForm1* window = login();
+    Deployment::install(direct);
+    return window;
+}
+
+void DemoServerFixture::closeWindow() {
+    m_window.reset();
+}
+
+QWidget* DemoServerFixture::findScreenWidget(const QMetaObject& type) const {
+    if (!m_window) return nullptr;
+    for (QWidget* w : m_window->findChildren<QWidget*>())
+        if (w->metaObject()->inherits(&type)) return w;
+    return nullptr;
+}
+
+kit::CountTabWidget& DemoServerFixture::tabs() const {
+    return child<kit::CountTabWidget>(*m_window, "sPageControl1");
+}
+
+QLineEdit& DemoServerFixture::searchEdit() const {
+    return child<QLineEdit>(*m_window, "araedit");
+}
+
+QString DemoServerFixture::caption(const Screen& screen) const {
+    const kit::CountTabWidget& t = tabs();
+    for (int i = 0; i < t.count(); ++i)
+        if (t.widget(i)->isAncestorOf(&screen)) return t.tabText(i);
+    return {};
+}
+
+void DemoServerFixture::clickTab(const Screen& screen) {
+    kit::CountTabWidget& t = tabs();
+    for (int i = 0; i < t.count(); ++i) {
+        if (!t.widget(i)->isAncestorOf(&screen)) continue;
+        QTabBar* bar = t.tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        return;
+    }
+}
+
+TSonucBilgisi DemoServerFixture::account() {
+    return *direct([](TServerMethods1Client& c) { return c.BuyukGetir(BilgisayarIdAl()); });
+}
+
+void DemoServerFixture::emptyBasket() {
+    const TSonucBilgisi hesap = account();
+    direct([&](TServerMethods1Client& c) { return c.SepetHepsiniSil(&hesap); });
+}

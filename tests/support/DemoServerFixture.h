@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/Unit1.h"
+#include "appserver/AppServer.h"
+#include "kit/net/Connection.h"
+#include "server/proxim.h"
+#include "tests/support/FakePlatform.h"
+
+#include <QSize>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class QLineEdit;
+class Screen;
+namespace kit {
+class CountTabWidget;
+}
+
+// The shared fixture of the screen tests: the real application server in this process
+// (a temporary database with a small demo catalogue, free ports), the deployment pointed
+// at it, the scripted platform, and a main window logged in through the login window as
+// a person does it. direct() calls the server on a connection of the test's own, to see
+// what it holds.
+class DemoServerFixture {
+public:
+    explicit DemoServerFixture(int demoParts = 400);
+    ~DemoServerFixture();
+
+    AppServer& server() { return *m_server; }
+    Faults& faults() { return m_server->faults(); }
+    FakePlatform& platform() { return *m_platform; }
+
+    // This workstation's identifier registered to another account (the demo dealer's by default).
+    void registerWorkstationTo(const QString& user);
+    // A new main window: the name and password typed into the login window and "Giriş"
+    // clicked; shown at size once the start-up loads are done. Null when the login failed.
+    TForm1* login(const QString& name = QStringLiteral("BAYI"), const QString& password = QStringLiteral("KELVAR1"),
+                  QSize size = QSize(1400, 800));
+    // The same, with the window's remote calls sent to another port (a proxy of the test's).
+    TForm1* loginThrough(int port);
+    void closeWindow(); // the window goes (its screens with it)
+    TForm1& window() { return *m_window; }
+
+    template <class S>
+    S& screen() const {
+        S* found = static_cast<S*>(findScreenWidget(S::staticMetaObject));
+        if (!found) throw std::runtime_error("no such screen");
+        return *found;
+    }
+    kit::CountTabWidget& tabs() const;
+    QLineEdit& searchEdit() const;
+    QString caption(const Screen& screen) const; // the text on the screen's tab
+    // Brings the screen's tab to the front with a click on the tab bar.
+    void clickTab(const Screen& screen);
+
+    template <class F>
+    auto direct(F&& call) {
+        kit::Connection connection;
+        connection.setHostName(QStringLiteral("127.0.0.1"));
+        connection.setPort(QString::number(m_server->port()));
+        connection.open();
+        TServerMethods1Client client(connection);
+        return call(client);
+    }
+    // The login record of the account this workstation is registered to.
+    TSonucBilgisi account();
+    void emptyBasket(); // the demo dealer's basket starts with lines of its own
+
+private:
+    QWidget* findScreenWidget(const QMetaObject& type) const;
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppServer> m_server;
+    std::unique_ptr<FakePlatform> m_platform;
+    std::unique_ptr<TForm1> m_window;
+};
