@@ -292,6 +292,7 @@ void BasketTab::SatrSil1Click() {
                             s.text(QStringLiteral("BARKOD")) + QLatin1Char('-') + s.text(QStringLiteral("STOKADI")));
     }
     context().sepet().SepetGetir();
+    SepetToplamlari(); // the amount an order would now hold
     MesajGoster(QStringLiteral("Satır silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
                 kit::MsgDlgBtn::OK);
 }
@@ -311,6 +312,7 @@ void BasketTab::HepsiniSil1Click() {
                     kit::MsgDlgBtn::OK);
     }
     context().sepet().SepetGetir();
+    SepetToplamlari();
 }
 
 void BasketTab::Button1Click() {
@@ -319,6 +321,9 @@ void BasketTab::Button1Click() {
                     kit::MsgDlgBtn::OK);
         return;
     }
+    // The basket may have changed since the totals were last written (a line changed in
+    // the editor): the confirmation shows what the order will hold.
+    SepetToplamlari();
     TONAYSIP onay(window(), context(), ui->lbluyarbakiye->text(), ui->geneltoplaml->text());
     if (onay.exec() != QDialog::Accepted) return;
     if (!SiparisGonder(onay.KN, onay.kt, onay.aciklama(), onay.td)) {

@@ -1,6 +1,7 @@
 #include "core/stokayarintiU.h"
 
 #include "core/utils.h"
+#include "server/Pricing.h"
 #include "kit/ui/SvgPicture.h"
 #include "ui_stokayarintiU.h"
 
@@ -93,15 +94,8 @@ std::array<double, 4> Tstokayarinti::indirimler() const {
 }
 
 TIndirimSonucu Tstokayarinti::IndirimHesapla(double brut, const double (&oranlar)[4], int adet) {
-    double g = brut;
-    for (const double oran : oranlar) {
-        if (oran > 0) g -= g * oran / 100;
-    }
-    TIndirimSonucu sonuc;
-    sonuc.IndirimTutari = brut - g;
-    sonuc.NetTutar = IkiHaneYuvarla(g);
-    sonuc.NetBirimFiyat = adet != 0 ? IkiHaneYuvarla(sonuc.NetTutar / adet) : 0;
-    return sonuc;
+    const Pricing::Cascade c = Pricing::cascade(brut, {oranlar[0], oranlar[1], oranlar[2], oranlar[3]}, adet);
+    return {c.indirimTutari, c.netTutar, c.netBirimFiyat};
 }
 
 bool Tstokayarinti::IndirimVarmi() const {
@@ -112,13 +106,13 @@ bool Tstokayarinti::IndirimVarmi() const {
 
 void Tstokayarinti::TutarHesapla() {
     const int adet = ui->adet->value();
-    const double oranlar[4] = {ui->edindirim1->value(), ui->edindirim2->value(), ui->edindirim3->value(),
-                               ui->edindirim4->value()};
-    const TIndirimSonucu r = IndirimHesapla(ui->birimfiyat->value() * adet, oranlar, adet);
-    ui->indtutar->setValue(r.IndirimTutari);
-    const double kdvDahil = IkiHaneYuvarla(r.NetBirimFiyat * (1 + kdvoran / 100));
-    ui->kdvdahiltutar->setValue(kdvDahil);
-    ui->geneltutar->setValue(IkiHaneYuvarla(kdvDahil * adet));
+    const Pricing::Discounts oranlar{ui->edindirim1->value(), ui->edindirim2->value(), ui->edindirim3->value(),
+                                     ui->edindirim4->value()};
+    const double brut = ui->birimfiyat->value() * adet;
+    ui->indtutar->setValue(Pricing::cascade(brut, oranlar, adet).indirimTutari);
+    const Pricing::Line satir = Pricing::line(adet, ui->birimfiyat->value(), kdvoran, oranlar);
+    ui->kdvdahiltutar->setValue(satir.kdvDahilBirim);
+    ui->geneltutar->setValue(satir.genelTutar);
 }
 
 void Tstokayarinti::KdvCikar() {
@@ -147,11 +141,14 @@ bool Tstokayarinti::event(QEvent* event) {
 
 bool Tstokayarinti::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->adet) {
-        if (event->type() == QEvent::FocusOut) KutuYuvarla();
+        if (event->type() == QEvent::FocusOut && !m_enterIleKapandi) KutuYuvarla();
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                accept(); // at once, without box rounding
+                // At once, with the quantity as typed: closing moves the focus out of the
+                // field, and that must not round it to whole boxes.
+                m_enterIleKapandi = true;
+                accept();
                 return true;
             }
         }
@@ -162,9 +159,12 @@ bool Tstokayarinti::eventFilter(QObject* watched, QEvent* event) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
     }
     if (event->type() == QEvent::KeyRelease) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4) KdvCikar();
+        // F4 takes the VAT out of a price the user may set (a sales representative's); a
+        // dealer's price is the server's and stays as it is.
+        const bool f4 = static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4;
+        if (f4 && !ui->birimfiyat->isReadOnly()) KdvCikar();
         TutarHesapla();
-        return static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4;
+        return f4;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -59,4 +59,5 @@ protected:
 private:
     std::unique_ptr<Ui::Tstokayarinti> ui;
     int Fkoliadet = 1;
+    bool m_enterIleKapandi = false; // Enter in the quantity closed the window: no box rounding as the focus leaves
 };

@@ -7,6 +7,7 @@
 #include "kit/sys/Platform.h"
 #include "kit/sys/SystemIdentity.h"
 #include "kit/tasks/GuiThread.h"
+#include "server/Pricing.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -210,10 +211,5 @@ QString UrlKodla(const QString& url) {
 }
 
 double IkiHaneYuvarla(double deger) {
-    QString text = kit::NumberFormat::format(deger, u"#,###,##.00");
-    text.remove(kit::NumberFormat::kThousandsSeparator);
-    text.replace(kit::NumberFormat::kDecimalSeparator, u'.');
-    if (text.startsWith(u'.')) text.prepend(u'0');
-    if (text.startsWith(u"-.")) text.insert(1, u'0');
-    return text.toDouble();
+    return Pricing::round2(deger);
 }

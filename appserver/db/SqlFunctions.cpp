@@ -2,7 +2,7 @@
 
 #include "appserver/db/DatabaseError.h"
 #include "appserver/db/SearchText.h"
-#include "appserver/methods/Pricing.h"
+#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
 
 #include <QDateTime>

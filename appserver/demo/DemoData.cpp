@@ -4,7 +4,7 @@
 #include "appserver/db/SearchText.h"
 #include "appserver/demo/GifWriter.h"
 #include "appserver/http/ServerSettings.h"
-#include "appserver/methods/Pricing.h"
+#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
 
 #include <QBuffer>

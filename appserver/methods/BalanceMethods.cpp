@@ -5,7 +5,7 @@
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/methods/OrderLineRows.h"
-#include "appserver/methods/Pricing.h"
+#include "server/Pricing.h"
 #include "server/TSonucBilgisi.h"
 
 namespace {

@@ -5,11 +5,15 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
-#include "appserver/methods/Pricing.h"
+#include "appserver/methods/CustomerPrices.h"
+#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
 #include "server/TSonucBilgisi.h"
 
 #include <QDateTime>
+
+#include <optional>
+#include <vector>
 
 using kit::FieldType;
 
@@ -30,6 +34,7 @@ struct LineInput {
     Pricing::Discounts d;
     int verenid = 0;
     int key = 0; // k for a new line, the line number for a change
+    int k = 0;   // the campaign flag a new line is stored with
 };
 
 // Both basket writes take the same fourteen parameters; only the eleventh differs.
@@ -57,8 +62,21 @@ LineInput readLine(CallContext& ctx) {
     return in;
 }
 
+// A dealer's line gets the dealer's own price, rates, campaign flag and VAT from the
+// server's rules, whatever the client sent; a sales representative's keeps what was set.
+void priceForDealer(Database& db, LineInput& in, int stokno) {
+    if (CustomerPrices::setsOwnPrices(db, in.verenid)) return;
+    const std::optional<CustomerPrices::Price> price = CustomerPrices::of(db, in.carino, stokno);
+    if (!price) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(stokno));
+    in.fiyat = price->fiyat;
+    in.d = price->d;
+    in.kdv = price->kdv;
+    in.k = price->k;
+}
+
 void add(CallContext& ctx) {
-    const LineInput in = readLine(ctx);
+    LineInput in = readLine(ctx);
+    in.k = in.key;
     // The checks' statements are finished before the write: a read left open would keep an
     // old snapshot and make the write fail at once under concurrent writers.
     {
@@ -71,6 +89,7 @@ void add(CallContext& ctx) {
         customer.bind(1, in.carino);
         if (!customer.step()) throw MethodError(QStringLiteral("Cari bulunamadı: %1").arg(in.carino));
     }
+    priceForDealer(ctx.db, in, in.stokno);
     const Pricing::Line l = Pricing::line(in.miktar, in.fiyat, in.kdv, in.d);
     ctx.db
         .prepare("INSERT INTO basket (carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, ind2, ind3, ind4, "
@@ -78,14 +97,26 @@ void add(CallContext& ctx) {
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)")
         .bind(1, in.carino).bind(2, in.stokno).bind(3, in.barkod).bind(4, in.stokadi).bind(5, in.miktar)
         .bind(6, in.kdv).bind(7, in.fiyat).bind(8, in.d.ind1).bind(9, in.d.ind2).bind(10, in.d.ind3)
-        .bind(11, in.d.ind4).bind(12, in.verenid).bind(13, in.key).bind(14, now()).bind(15, l.tutar)
+        .bind(11, in.d.ind4).bind(12, in.verenid).bind(13, in.k).bind(14, now()).bind(15, l.tutar)
         .bind(16, l.netBirim).bind(17, l.netTutar).bind(18, l.indirimTutar).bind(19, l.vergiTutari)
         .run();
     ctx.result.addInt(1);
 }
 
 void update(CallContext& ctx) {
-    const LineInput in = readLine(ctx);
+    LineInput in = readLine(ctx);
+    {
+        // The line's part: the client sends no stock number for a change.
+        Statement line = ctx.db.prepare("SELECT stokno FROM basket WHERE sirano = ? AND carino = ?");
+        line.bind(1, in.key).bind(2, in.carino);
+        if (!line.step()) {
+            ctx.result.addInt(0);
+            return;
+        }
+        const int stokno = line.int32(0);
+        line.reset();
+        priceForDealer(ctx.db, in, stokno);
+    }
     const Pricing::Line l = Pricing::line(in.miktar, in.fiyat, in.kdv, in.d);
     // The line is found by its number and its customer; the stock number is not sent.
     Statement q = ctx.db.prepare("UPDATE basket SET miktar = ?, fiyat = ?, kdv = ?, ind1 = ?, ind2 = ?, ind3 = ?, "
@@ -178,6 +209,36 @@ void cargoFirms(CallContext& ctx) {
     QueryTable::write(q, columns, ctx.result);
 }
 
+// The selected lines a dealer entered are ordered at the dealer's prices as the server's
+// rules give them now, whatever the basket holds.
+void repriceDealerLines(Database& db, int carino) {
+    struct Line {
+        std::int64_t sirano;
+        int stokno;
+        double miktar;
+        int verenid;
+    };
+    std::vector<Line> lines;
+    {
+        Statement q = db.prepare("SELECT sirano, stokno, miktar, verenid FROM basket WHERE carino = ? AND secim = 1");
+        q.bind(1, carino);
+        while (q.step())
+            lines.push_back({q.int64(0), q.int32(1), q.real(2), q.int32(3)});
+    }
+    for (const Line& line : lines) {
+        if (CustomerPrices::setsOwnPrices(db, line.verenid)) continue;
+        const std::optional<CustomerPrices::Price> price = CustomerPrices::of(db, carino, line.stokno);
+        if (!price) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(line.stokno));
+        const Pricing::Line l = Pricing::line(line.miktar, price->fiyat, price->kdv, price->d);
+        db.prepare("UPDATE basket SET fiyat = ?, kdv = ?, ind1 = ?, ind2 = ?, ind3 = ?, ind4 = ?, k = ?, tutar = ?, "
+                   "net_birim = ?, net_tutar = ?, indirim_tutar = ?, vergi_tutari = ? WHERE sirano = ?")
+            .bind(1, price->fiyat).bind(2, price->kdv).bind(3, price->d.ind1).bind(4, price->d.ind2)
+            .bind(5, price->d.ind3).bind(6, price->d.ind4).bind(7, price->k).bind(8, l.tutar).bind(9, l.netBirim)
+            .bind(10, l.netTutar).bind(11, l.indirimTutar).bind(12, l.vergiTutari).bind(13, line.sirano)
+            .run();
+    }
+}
+
 // The selected basket lines become one order, all in one transaction: an order is all or
 // nothing, and the lines leave the basket in the same step, so a repeated send finds no
 // selected lines and orders nothing twice.
@@ -198,6 +259,7 @@ void placeOrder(CallContext& ctx) {
             count.bind(1, carino);
             if (!count.step() || count.int64(0) == 0) return;
         }
+        repriceDealerLines(ctx.db, carino);
         ctx.db
             .prepare("INSERT INTO orders (carino, tarih, teslim_id, kargo_id, kargo_firma_id, aciklama, verenid, durum) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, 1)")

@@ -6,66 +6,13 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/CustomerPrices.h"
 #include "server/TSonucBilgisi.h"
 
 using kit::FieldType;
 
 namespace {
 constexpr int kMaxSearchRows = 20000; // a search for one letter must not ship the whole catalogue
-
-// A part with this customer's prices: the campaign price stands in for the list price of a
-// campaign part; the customer's discounts (per brand, else general) apply to either.
-const std::string kStockSelect = R"(
-SELECT stokno, barkod, adi, marka, model, finish_kod, kdv, fiyat,
-       net4(fiyat, i1, i2, i3, i4), round2(net4(fiyat, i1, i2, i3, i4) * (1 + kdv / 100.0)),
-       liste_fiyat, CASE WHEN k > 0 THEN kampanya_fiyat ELSE 0 END, liste_fiyat,
-       i1, i2, i3, i4, indirimyazi(i1, i2, i3, i4), i1, k,
-       merkez, depo1, depo2, depo3, depo4,
-       oem1, oem2, oem3, oem4, uretici_kod, resim, barkod_no, adi2, dp_kod, oem1, birim, ana_grup, ozel_kod,
-       eldeki, p_kod, alinan, verilen, yeni
-FROM (SELECT p.stokno, p.barkod, p.adi, p.marka, p.model, p.finish_kod, CAST(p.kdv AS INTEGER) AS kdv,
-             CASE WHEN p.kampanyali THEN p.kampanya_fiyat ELSE p.liste_fiyat END AS fiyat,
-             p.liste_fiyat, p.kampanya_fiyat, p.kampanyali AS k, p.yeni, p.resim,
-             p.oem1, p.oem2, p.oem3, p.oem4, p.uretici_kod, p.barkod_no, p.adi2, p.dp_kod, p.birim, p.ana_grup,
-             p.ozel_kod, p.p_kod,
-             COALESCE(s.merkez, 0) AS merkez, COALESCE(s.depo1, 'YOK') AS depo1, COALESCE(s.depo2, 'YOK') AS depo2,
-             COALESCE(s.depo3, 'YOK') AS depo3, COALESCE(s.depo4, 'YOK') AS depo4,
-             COALESCE(s.eldeki, 0) AS eldeki, COALESCE(s.alinan, 0) AS alinan, COALESCE(s.verilen, 0) AS verilen,
-             COALESCE(b.ind1, g.ind1, 0) AS i1, COALESCE(b.ind2, g.ind2, 0) AS i2,
-             COALESCE(b.ind3, g.ind3, 0) AS i3, COALESCE(b.ind4, g.ind4, 0) AS i4
-      FROM parts p
-      LEFT JOIN part_stock s ON s.stokno = p.stokno
-      LEFT JOIN customer_discounts b ON b.carino = ?1 AND b.marka = p.marka
-      LEFT JOIN customer_discounts g ON g.carino = ?1 AND g.marka = ''
-      WHERE %WHERE%)
-)";
-
-const QueryTable::Columns& stockColumns() {
-    static const QueryTable::Columns columns = {
-        {"STOK_STOKNO", FieldType::Int32}, {"BARKOD", FieldType::String},     {"ADI", FieldType::String},
-        {"MARKA", FieldType::String},      {"MODEL", FieldType::String},      {"FINISHKOD", FieldType::String},
-        {"KDV", FieldType::Int32},         {"FIYAT", FieldType::Float},       {"NETFIYAT", FieldType::Float},
-        {"KDVDAHIL", FieldType::Float},    {"LISTEFIYAT1", FieldType::Float}, {"KAMPFIYAT", FieldType::Float},
-        {"ESKIFIYAT", FieldType::Float},   {"IND1", FieldType::Float},        {"IND2", FieldType::Float},
-        {"IND3", FieldType::Float},        {"IND4", FieldType::Float},        {"INDIRIMYAZI", FieldType::String},
-        {"INDIRIM", FieldType::Float},     {"K", FieldType::Int32},           {"DURUM", FieldType::Int32},
-        {"TOLVARDURUM", FieldType::String}, {"KESMIRDURUM", FieldType::String}, {"ZEMTARSTOKDURUM", FieldType::String},
-        {"FIRDALDURUM", FieldType::String}, {"OEM1", FieldType::String},      {"OEM2", FieldType::String},
-        {"OEM3", FieldType::String},       {"OEM4", FieldType::String},       {"URETICIKODU", FieldType::String},
-        {"RESIM", FieldType::Int32},       {"BARKOD_BARKODNO", FieldType::String}, {"DIGERADI", FieldType::String},
-        {"DPKOD", FieldType::String},      {"OEMNO", FieldType::String},      {"BIRIM", FieldType::String},
-        {"ANAGRUP", FieldType::String},    {"OZELKOD", FieldType::String},    {"KALAN", FieldType::Float},
-        {"PKOD", FieldType::String},       {"ALINANSIPARIS", FieldType::Float}, {"VERILENSIPARIS", FieldType::Float},
-        {"Y", FieldType::Int32},
-    };
-    return columns;
-}
-
-std::string stockQuery(const std::string& where) {
-    std::string sql = kStockSelect;
-    sql.replace(sql.find("%WHERE%"), 7, where);
-    return sql;
-}
 
 // FTS5 phrase for one search word: quotes doubled inside double quotes.
 QString phrase(const QString& word) {
@@ -87,9 +34,9 @@ void search(CallContext& ctx) {
     for (const QString& w : words)
         (w.size() >= 3 ? indexed : scanned) << w;
     if (words.isEmpty()) {
-        Statement none = ctx.db.prepare(stockQuery("0") + " LIMIT 0");
+        Statement none = ctx.db.prepare(CustomerPrices::stockQuery("0") + " LIMIT 0");
         none.bind(1, bilgi.CARINO());
-        QueryTable::write(none, stockColumns(), ctx.result);
+        QueryTable::write(none, CustomerPrices::stockColumns(), ctx.result);
         return;
     }
     std::string where;
@@ -98,7 +45,7 @@ void search(CallContext& ctx) {
         if (!where.empty()) where += " AND ";
         where += "p.arama LIKE ?" + std::to_string(i + 3);
     }
-    Statement q = ctx.db.prepare(stockQuery(where) + " LIMIT " + std::to_string(kMaxSearchRows));
+    Statement q = ctx.db.prepare(CustomerPrices::stockQuery(where) + " LIMIT " + std::to_string(kMaxSearchRows));
     q.bind(1, bilgi.CARINO());
     if (!indexed.isEmpty()) {
         QStringList phrases;
@@ -113,13 +60,13 @@ void search(CallContext& ctx) {
         pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
         q.bind(i + 3, QLatin1Char('%') + pattern + QLatin1Char('%'));
     }
-    QueryTable::write(q, stockColumns(), ctx.result);
+    QueryTable::write(q, CustomerPrices::stockColumns(), ctx.result);
 }
 
 void list(CallContext& ctx, const char* where, int carino) {
-    Statement q = ctx.db.prepare(stockQuery(where) + " ORDER BY adi");
+    Statement q = ctx.db.prepare(CustomerPrices::stockQuery(where) + " ORDER BY adi");
     q.bind(1, carino);
-    QueryTable::write(q, stockColumns(), ctx.result);
+    QueryTable::write(q, CustomerPrices::stockColumns(), ctx.result);
 }
 
 void packQuantity(CallContext& ctx) {
@@ -170,9 +117,10 @@ void CatalogueMethods::registerAll(Dispatcher& methods) {
     });
     methods.add(QStringLiteral("KampanyaliVer2"), [](CallContext& ctx) {
         const int carino = ctx.params.int32();
-        ctx.params.int32(); // the customer type: every dealer type sees the same campaign list
+        ctx.params.int32(); // the customer type as the client knows it; the server's own decides
         ctx.params.finish();
-        list(ctx, "p.kampanyali = 1", carino);
+        // A customer of type 4 has no campaign prices, and so no campaign list.
+        list(ctx, "p.kampanyali = 1 AND (SELECT tip FROM customers WHERE carino = ?1) IS NOT 4", carino);
     });
     methods.add(QStringLiteral("StokHareketVer"), movements);
 }

@@ -6,7 +6,7 @@
 #include "appserver/http/Dispatcher.h"
 #include "appserver/methods/OrderLineRows.h"
 #include "appserver/methods/PdfDocument.h"
-#include "appserver/methods/Pricing.h"
+#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
 #include "kit/data/NumberFormat.h"
 #include "server/TSiparisDipAyrinti.h"

@@ -7,7 +7,7 @@
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/methods/PdfDocument.h"
-#include "appserver/methods/Pricing.h"
+#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
 #include "server/TSonucBilgisi.h"
 #include "server/TTusSonuclari.h"

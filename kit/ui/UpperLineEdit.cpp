@@ -13,7 +13,8 @@ namespace kit {
 UpperLineEdit::UpperLineEdit(QWidget* parent)
     : QLineEdit(parent) {}
 
-QString UpperLineEdit::toUpper(const QString& text) {
+QString UpperLineEdit::toUpper(const QString& text) const {
+    if (!m_turkish) return text.toUpper();
     static const QLocale turkish(QLocale::Turkish);
     return turkish.toUpper(text);
 }

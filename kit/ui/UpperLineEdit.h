@@ -6,14 +6,19 @@
 namespace kit {
 
 // A line edit that turns everything the user enters (typing, input methods, pasting,
-// dropping) into upper case by Turkish rules: i -> İ, ı -> I. setText is left alone, so
-// stored values are shown as they were saved.
+// dropping) into upper case. By Turkish rules (i -> İ, ı -> I) for names and texts the
+// server keeps with Turkish letters; by plain Unicode rules (i -> I) where the server keeps
+// Latin capitals, as in user names, passwords and part codes (turkishCase false). setText
+// is left alone, so stored values are shown as they were saved.
 class UpperLineEdit : public QLineEdit {
     Q_OBJECT
+    Q_PROPERTY(bool turkishCase READ turkishCase WRITE setTurkishCase)
 public:
     explicit UpperLineEdit(QWidget* parent = nullptr);
 
-    static QString toUpper(const QString& text);
+    bool turkishCase() const { return m_turkish; }
+    void setTurkishCase(bool turkish) { m_turkish = turkish; }
+    QString toUpper(const QString& text) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -24,6 +29,8 @@ protected:
 
 private:
     void pasteFrom(QClipboard::Mode mode);
+
+    bool m_turkish = true;
 };
 
 } // namespace kit

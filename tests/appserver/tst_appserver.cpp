@@ -42,6 +42,7 @@ private slots:
     void login();
     void catalogueSearchAndPrices();
     void basketToOrder();
+    void pricesAreTheServers();
     void openBalanceChanges();
     void historyDocuments();
     void promotions();
@@ -165,28 +166,35 @@ void TstAppServer::basketToOrder() {
     QCOMPARE(m_client->SepetHepsiniSil(&b), m_client->SepetVer2(5)->recordCount());
     auto parts = m_client->StokAraGetirKelvar(QStringLiteral("BALATA"), &b);
     QVERIFY(parts->recordCount() >= 3);
-    for (int r = 0; r < 3; ++r) {
-        auto f = [&](const char* n) -> const kit::Column& {
-            return parts->fieldByName(QString::fromLatin1(n));
-        };
+    auto f = [&](const char* n) -> const kit::Column& { return parts->fieldByName(QString::fromLatin1(n)); };
+    // The dealer's client asks for 100.00 with 10 % + 5 %; the server books the dealer's own prices.
+    for (int r = 0; r < 3; ++r)
         QCOMPARE(m_client->SepetEkle2(&b, 5, f("STOK_STOKNO").int32At(r), f("BARKOD").stringAt(r),
                                       f("ADI").stringAt(r), 2.0 + r, 20, 100.0, 10, b.Sirano(), 0, 5, 0, 0),
                  1);
-    }
     auto basket = m_client->SepetVer2(5);
     QCOMPARE(basket->recordCount(), 3);
-    // Amounts: gross, the discount, VAT on the net.
-    QCOMPARE(basket->fieldByName(QStringLiteral("TUTAR")).doubleAt(0), 200.0);
-    QCOMPARE(basket->fieldByName(QStringLiteral("NETBIRIMFIYAT")).doubleAt(0), 85.5);
-    QCOMPARE(basket->fieldByName(QStringLiteral("INDIRIMTUTAR")).doubleAt(0), 29.0);
-    QCOMPARE(basket->fieldByName(QStringLiteral("VERGITUTARI")).doubleAt(0), 34.2);
-    QCOMPARE(basket->fieldByName(QStringLiteral("INDIRIMYAZI")).stringAt(0), QStringLiteral("10+5"));
+    auto v = [&](const char* n, int r = 0) { return basket->fieldByName(QString::fromLatin1(n)).doubleAt(r); };
+    QCOMPARE(v("BIRIMFIYAT"), f("FIYAT").doubleAt(0));
+    QCOMPARE(v("INDIRIMORANI1"), f("IND1").doubleAt(0));
+    QCOMPARE(v("INDIRIMORANI2"), f("IND2").doubleAt(0));
+    QCOMPARE(basket->fieldByName(QStringLiteral("INDIRIMYAZI")).stringAt(0), f("INDIRIMYAZI").stringAt(0));
+    // Amounts: gross, discount and net add up; net plus VAT is the editor's total for the line.
+    QCOMPARE(v("TUTAR"), IkiHaneYuvarla(2 * f("FIYAT").doubleAt(0)));
+    QCOMPARE(IkiHaneYuvarla(v("TUTAR") - v("INDIRIMTUTAR")), v("NETTUTAR"));
+    QCOMPARE(v("NETBIRIMFIYAT"), IkiHaneYuvarla(v("NETTUTAR") / 2));
+    const double vatInclusiveUnit = IkiHaneYuvarla(v("NETBIRIMFIYAT") * 1.2);
+    QCOMPARE(IkiHaneYuvarla(v("NETTUTAR") + v("VERGITUTARI")), IkiHaneYuvarla(vatInclusiveUnit * 2));
 
     const int first = basket->fieldByName(QStringLiteral("SIRANO")).int32At(0);
     const int last = basket->fieldByName(QStringLiteral("SIRANO")).int32At(2);
     QCOMPARE(
         m_client->SepetGuncelle2(&b, 5, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0),
         1);
+    basket = m_client->SepetVer2(5);
+    QVERIFY(basket->locate(QStringLiteral("SIRANO"), first));
+    QCOMPARE(basket->value(QStringLiteral("MIKTAR")).toDouble(), 7.0); // the quantity changes ...
+    QCOMPARE(basket->value(QStringLiteral("BIRIMFIYAT")).toDouble(), f("FIYAT").doubleAt(0)); // ... the price not
     QCOMPARE(
         m_client->SepetGuncelle2(&b, 6, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0),
         0);
@@ -222,6 +230,69 @@ void TstAppServer::basketToOrder() {
     auto firms = m_client->KargolarVer(3);
     QCOMPARE(firms->recordCount(), 1);
     QVERIFY(!firms->fieldByName(QStringLiteral("UYARI")).stringAt(0).isEmpty());
+}
+
+// A sales representative sets price and rates; a dealer of type 4 never gets a campaign
+// price; a dealer's line that reached the basket at another price is ordered at the
+// dealer's own.
+void TstAppServer::pricesAreTheServers() {
+    TSonucBilgisi rep = loginOf(QStringLiteral("DEMO-SATICI-1"));
+    TSonucBilgisi type4 = loginOf(QStringLiteral("DEMO-BAYI-2"));
+    QCOMPARE(type4.MusteriTipi(), 4);
+    TSonucBilgisi type3 = loginOf(QStringLiteral("DEMO-BAYI-5"));
+    auto campaign = m_client->KampanyaliVer2(type3.CARINO(), 3);
+    QVERIFY(campaign->recordCount() > 0);
+    campaign->first();
+    const int stokno = campaign->value(QStringLiteral("STOK_STOKNO")).toInt();
+    const double campaignPrice = campaign->value(QStringLiteral("FIYAT")).toDouble();
+
+    // Type 4: the list price, no campaign flag, no campaign list.
+    QCOMPARE(m_client->KampanyaliVer2(type4.CARINO(), 4)->recordCount(), 0);
+    auto listed = m_client->StokAraGetirKelvar(campaign->value(QStringLiteral("BARKOD")).toString(), &type4);
+    QVERIFY(listed->locate(QStringLiteral("STOK_STOKNO"), stokno));
+    QCOMPARE(listed->value(QStringLiteral("K")).toInt(), 0);
+    QCOMPARE(listed->value(QStringLiteral("KAMPFIYAT")).toDouble(), 0.0);
+    const double listPrice = listed->value(QStringLiteral("LISTEFIYAT1")).toDouble();
+    QCOMPARE(listed->value(QStringLiteral("FIYAT")).toDouble(), listPrice);
+    QVERIFY(listPrice != campaignPrice);
+    m_client->SepetHepsiniSil(&type4);
+    QCOMPARE(m_client->SepetEkle2(&type4, type4.CARINO(), stokno, QString(), QString(), 1, 20, campaignPrice, 0,
+                                  type4.Sirano(), 1, 0, 0, 0),
+             1);
+    auto line = m_client->SepetVer2(type4.CARINO());
+    QCOMPARE(line->fieldByName(QStringLiteral("BIRIMFIYAT")).doubleAt(0), listPrice);
+
+    // A representative acting for the type 3 dealer: the price and rates as set.
+    m_client->SepetHepsiniSil(&type3);
+    QCOMPARE(m_client->SepetEkle2(&rep, type3.CARINO(), stokno, QString(), QString(), 3, 20, 12.34, 7,
+                                  rep.Sirano(), 1, 0, 0, 0),
+             1);
+    line = m_client->SepetVer2(type3.CARINO());
+    QCOMPARE(line->fieldByName(QStringLiteral("BIRIMFIYAT")).doubleAt(0), 12.34);
+    QCOMPARE(line->fieldByName(QStringLiteral("INDIRIMORANI1")).doubleAt(0), 7.0);
+
+    // A dealer line written into the basket at 1.00 behind the server's back is ordered at
+    // the dealer's price.
+    QCOMPARE(m_client->SepetEkle2(&type3, type3.CARINO(), stokno, QString(), QString(), 2, 20, 0, 0,
+                                  type3.Sirano(), 1, 0, 0, 0),
+             1);
+    m_server->pool().local().prepare("UPDATE basket SET fiyat = 1, tutar = 2, net_tutar = 2 WHERE verenid = ?")
+        .bind(1, type3.Sirano())
+        .run();
+    QVERIFY(m_client->SiparisKaydet(&type3, type3.CARINO(), 2, 1, QString(), type3.Sirano(), 1));
+    auto orders = m_client->OncekiSiparisler(type3.CARINO());
+    int newest = 0;
+    for (orders->first(); !orders->eof(); orders->next())
+        newest = std::max(newest, orders->value(QStringLiteral("IDNO")).toInt());
+    auto ordered = m_client->SiparisAyrintisi2(type3.CARINO(), newest);
+    QCOMPARE(ordered->recordCount(), 2);
+    QList<double> prices;
+    for (int r = 0; r < ordered->recordCount(); ++r)
+        prices << ordered->fieldByName(QStringLiteral("BIRIMFIYAT")).doubleAt(r);
+    std::sort(prices.begin(), prices.end());
+    QList<double> expected{12.34, campaignPrice};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(prices, expected);
 }
 
 void TstAppServer::openBalanceChanges() {

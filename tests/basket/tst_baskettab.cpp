@@ -8,9 +8,9 @@
 #include "kit/ui/CountTabWidget.h"
 #include "kit/ui/DataGrid.h"
 #include "tests/support/DemoServerFixture.h"
+#include "tests/support/ForwardingProxy.h"
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/ModalAnswer.h"
-#include "tests/support/TestHttpServer.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QtTest>
 #include <atomic>
 #include <cmath>
-#include <httplib.h>
 #include <thread>
 
 namespace {
@@ -50,7 +49,7 @@ private slots:
     void cleanupTestCase();
     void totalsOfTheSelectedLines();
     void doubleClickTogglesOnSecEditsElsewhere();
-    void deletingLeavesCaptionAndTotalsUntilTheNextShow();
+    void deletingLeavesTheCaptionUntilTheNextShowAndUpdatesTheTotals();
     void deleteAllOnAnEmptyBasketAsksNothing();
     void overdueWarning();
     void confirmAndSendAnOrder();
@@ -198,12 +197,13 @@ void TstBasketTab::doubleClickTogglesOnSecEditsElsewhere() {
     QCOMPARE(sepet().value("SEC").toInt(), before == 0 ? 1 : 0);
 }
 
-void TstBasketTab::deletingLeavesCaptionAndTotalsUntilTheNextShow() {
+// A deleted line leaves the caption until the next show, but not the totals: the
+// confirmation shows the amount of the lines that are left.
+void TstBasketTab::deletingLeavesTheCaptionUntilTheNextShowAndUpdatesTheTotals() {
     addLines(3);
     show();
     click("Button4");
     const QString captionBefore = caption();
-    const QString totalBefore = label("geneltoplaml");
     tab().grid()->view()->setCurrentIndex(cell(0, "STOKADI"));
     m_demo->platform().answer(kit::ModalResult::No);
     trigger("SatrSil1");
@@ -216,7 +216,22 @@ void TstBasketTab::deletingLeavesCaptionAndTotalsUntilTheNextShow() {
     QCOMPARE(lastText(), QStringLiteral("Satır silindi !"));
     QCOMPARE(sepet().recordCount(), 2);
     QCOMPARE(caption(), captionBefore);
-    QCOMPARE(label("geneltoplaml"), totalBefore);
+    double gross = 0, discount = 0, vat = 0;
+    for (sepet().first(); !sepet().eof(); sepet().next()) {
+        gross = twoPlaces(gross + sepet().value("TUTAR").toDouble());
+        discount = twoPlaces(discount + sepet().value("INDIRIMTUTAR").toDouble());
+        vat = twoPlaces(vat + sepet().value("VERGITUTARI").toDouble());
+    }
+    const QString left = money(twoPlaces(vat + twoPlaces(gross - discount)));
+    QCOMPARE(label("geneltoplaml"), left);
+    QString shown;
+    auto answered = answerNext<TONAYSIP>([&](TONAYSIP& w) {
+        shown = child<QLabel>(w, "Label2").text().section(QStringLiteral("Tutar    : "), 1);
+        QTest::mouseClick(&child<QPushButton>(w, "Button2"), Qt::LeftButton);
+    });
+    click("Button1");
+    QVERIFY(*answered);
+    QCOMPARE(shown, left);
     show();
     QCOMPARE(caption(), QStringLiteral("2=Sepet"));
 }
@@ -370,19 +385,14 @@ void TstBasketTab::aCargoTypeThatCannotLoadLeavesTheWindowOpen() {
 // load, and opening the same part again changes its line instead of adding a second one.
 void TstBasketTab::showsDuringALoadAreQueuedAndNoLineIsDoubled() {
     m_demo->closeWindow();
-    const int target = m_demo->server().port();
     std::atomic<int> basketCalls = 0;
     std::atomic<bool> release = false;
-    TestHttpServer proxy([&](const httplib::Request& request, httplib::Response& response) {
-        httplib::Client server("127.0.0.1", target);
-        const auto reply = server.Post("/datasnap/call", request.body, "application/json");
-        if (!reply) return;
+    ForwardingProxy proxy(m_demo->server().port(), [&](const std::string& body) {
         // The first basket read is answered now by the server and held back here.
-        if (request.body.find("TServerMethods1.SepetVer2") != std::string::npos && ++basketCalls == 1)
+        if (body.find("TServerMethods1.SepetVer2") != std::string::npos && ++basketCalls == 1)
             for (int i = 0; i < 2000 && !release; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        response.status = reply->status;
-        response.set_content(reply->body, "application/json");
+        return ForwardingProxy::Reply::Pass;
     });
     QVERIFY(m_demo->loginThrough(proxy.port()));
 
@@ -431,20 +441,11 @@ void TstBasketTab::showsDuringALoadAreQueuedAndNoLineIsDoubled() {
 // error; the server holds the whole order; sending again adds nothing.
 void TstBasketTab::aCutReplyLeavesTheWholeOrderAndNoDouble() {
     m_demo->closeWindow();
-    const int target = m_demo->server().port();
     std::atomic<bool> cut = true;
-    TestHttpServer proxy([&](const httplib::Request& request, httplib::Response& response) {
-        httplib::Client server("127.0.0.1", target);
-        const auto reply = server.Post("/datasnap/call", request.body, "application/json");
-        if (!reply) return;
-        response.status = reply->status;
-        if (!cut || request.body.find("TServerMethods1.SiparisKaydet") == std::string::npos) {
-            response.set_content(reply->body, "application/json");
-            return;
-        }
-        // The order is in; the connection breaks before its answer arrives.
-        response.set_content_provider(reply->body.size(), "application/json",
-                                      [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    // The order is in; the connection breaks before its answer arrives.
+    ForwardingProxy proxy(m_demo->server().port(), [&](const std::string& body) {
+        const bool order = body.find("TServerMethods1.SiparisKaydet") != std::string::npos;
+        return cut && order ? ForwardingProxy::Reply::Cut : ForwardingProxy::Reply::Pass;
     });
     QVERIFY(m_demo->loginThrough(proxy.port()));
 

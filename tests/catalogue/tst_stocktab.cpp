@@ -4,6 +4,7 @@
 #include "kit/ui/CountTabWidget.h"
 #include "kit/ui/DataGrid.h"
 #include "tests/support/DemoServerFixture.h"
+#include "tests/support/ForwardingProxy.h"
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -26,6 +27,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void letterMapping();
+    void lowerCaseTypingReachesTheServerInLatinCapitals();
     void searchCaptionsAndClear();
     void searchFromAnotherTabBringsTheStockTab();
     void layoutsByWindowWidth();
@@ -62,7 +64,7 @@ void TstStockTab::cleanupTestCase() {
 
 bool TstStockTab::search(const QString& text) {
     edit().clear();
-    QTest::keyClicks(&edit(), text);
+    typeText(&edit(), text);
     QSignalSpy done(&tab(), &StockTab::aramaBitti);
     QTest::keyClick(&edit(), Qt::Key_Return);
     if (edit().isEnabled()) return false; // the disabled edit is the guard while searching
@@ -88,6 +90,17 @@ void TstStockTab::letterMapping() {
     QApplication::clipboard()->setText(QStringLiteral("şoför"));
     QTest::keyClick(&edit(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit().text(), QStringLiteral("YAGŞOFÖR")); // pasted text keeps its letters
+}
+
+// A dealer types in lower case: "bayi" / "kelvar1" logs in, and a search typed "filtre"
+// reaches the server as "FILTRE" (no dotted İ), whatever the server does with Turkish letters.
+void TstStockTab::lowerCaseTypingReachesTheServerInLatinCapitals() {
+    ForwardingProxy proxy(m_demo->server().port());
+    QVERIFY(m_demo->loginThrough(proxy.port(), QStringLiteral("bayi"), QStringLiteral("kelvar1")));
+    QVERIFY(search(QStringLiteral("filtre ışık")));
+    const QStringList searches = proxy.requestsOf(QStringLiteral("StokAraGetirKelvar"));
+    QCOMPARE(searches.size(), 1);
+    QVERIFY2(searches.constFirst().contains(QStringLiteral("\"FILTRE ISIK\"")), qPrintable(searches.constFirst()));
 }
 
 void TstStockTab::searchCaptionsAndClear() {

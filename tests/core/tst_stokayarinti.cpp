@@ -1,6 +1,7 @@
 #include "core/asyncresimu.h"
 #include "core/stokayarintiU.h"
 #include "kit/ui/CurrencyEdit.h"
+#include "tests/support/GuiTestMain.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -89,13 +90,21 @@ void TstStokayarinti::boxRounding() {
     w.Setkoliadet(box);
     auto& adet = child<QSpinBox>(w, "adet");
     QCOMPARE(adet.value(), std::max(1, box));
-    adet.setValue(typed);
-    w.show();
-    if (byEnter)
-        QTest::keyClick(&adet, Qt::Key_Return);
-    else
-        QTest::mouseClick(&child<QPushButton>(w, "ParcaliTus1"), Qt::LeftButton);
-    QCOMPARE(w.result(), int(QDialog::Accepted));
+    // Shown modally as the basket shows it; the quantity typed where the focus is.
+    bool typedIntoQuantity = false;
+    auto answered = answerNext<Tstokayarinti>([&](Tstokayarinti& editor) {
+        QWidget* focus = QApplication::focusWidget();
+        typedIntoQuantity = focus == &adet;
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(focus, QString::number(typed));
+        if (byEnter)
+            QTest::keyClick(focus, Qt::Key_Return);
+        else
+            QTest::mouseClick(&child<QPushButton>(editor, "ParcaliTus1"), Qt::LeftButton);
+    });
+    QCOMPARE(w.exec(), int(QDialog::Accepted));
+    QVERIFY(*answered);
+    QVERIFY(typedIntoQuantity);
     QCOMPARE(adet.value(), result);
 }
 
@@ -103,6 +112,9 @@ void TstStokayarinti::f4TakesTheVatOut() {
     const auto w = editor(120, 1, {0, 0, 0, 0}, 20);
     w->show();
     auto& birimfiyat = child<kit::CurrencyEdit>(*w, "birimfiyat");
+    QTest::keyClick(&birimfiyat, Qt::Key_F4); // a dealer's price is not his to change
+    QCOMPARE(birimfiyat.value(), 120.0);
+    w->SaticiHaklari(true); // a sales representative's is
     QTest::keyClick(&birimfiyat, Qt::Key_F4);
     QCOMPARE(birimfiyat.value(), 100.0);
     QCOMPARE(child<kit::CurrencyEdit>(*w, "kdvdahiltutar").value(), 120.0);
@@ -111,5 +123,5 @@ void TstStokayarinti::f4TakesTheVatOut() {
     QVERIFY(w->isVisible());
 }
 
-QTEST_MAIN(TstStokayarinti)
+KELVAR_GUI_TEST_MAIN(TstStokayarinti)
 #include "tst_stokayarinti.moc"

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTimer>
 #include <QtTest/QTest>
 
 DemoServerFixture::DemoServerFixture(int demoParts) {
@@ -63,6 +64,7 @@ TForm1* DemoServerFixture::login(const QString& name, const QString& password, Q
         QTest::keyClicks(&adi, name);
         QTest::keyClicks(&sifre, password);
         QTest::mouseClick(&child<QPushButton>(giris, "Button1"), Qt::LeftButton);
+        QTimer::singleShot(10000, &giris, [&giris] { giris.reject(); }); // the login failed
     });
     if (!m_window->FormCreate()) {
         m_window.reset();
@@ -74,12 +76,12 @@ TForm1* DemoServerFixture::login(const QString& name, const QString& password, Q
     return m_window.get();
 }
 
-TForm1* DemoServerFixture::loginThrough(int port) {
+TForm1* DemoServerFixture::loginThrough(int port, const QString& name, const QString& password) {
     const Deployment direct = Deployment::current();
     Deployment proxied = direct;
     proxied.serverPort = QString::number(port);
     Deployment::install(proxied);
-    TForm1* window = login();
+    TForm1* window = login(name, password);
     Deployment::install(direct);
     return window;
 }

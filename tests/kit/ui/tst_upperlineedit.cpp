@@ -28,29 +28,37 @@ public:
 class TestUpperLineEdit : public QObject {
     Q_OBJECT
 private slots:
-    void typingIsTurkishUpperCase_data();
-    void typingIsTurkishUpperCase();
+    void typingIsUpperCase_data();
+    void typingIsUpperCase();
     void typingInTheMiddleKeepsCursorAndUndo();
     void setTextIsLeftAlone();
     void pastedAndDroppedTextIsUpperCase_data();
     void pastedAndDroppedTextIsUpperCase();
 };
 
-void TestUpperLineEdit::typingIsTurkishUpperCase_data() {
+void TestUpperLineEdit::typingIsUpperCase_data() {
+    QTest::addColumn<bool>("turkish");
     QTest::addColumn<int>("echo");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("normal") << int(QLineEdit::Normal) << "şifre i"
-                            << "ŞİFRE İ";
-    QTest::newRow("password") << int(QLineEdit::Password) << "ığüşöç iI"
-                              << "IĞÜŞÖÇ İI";
+    QTest::newRow("Turkish") << true << int(QLineEdit::Normal) << "şifre i"
+                             << "ŞİFRE İ";
+    QTest::newRow("Turkish password") << true << int(QLineEdit::Password) << "ığüşöç iI"
+                                      << "IĞÜŞÖÇ İI";
+    // User names, passwords and part codes are kept in Latin capitals: i gives I.
+    QTest::newRow("Latin") << false << int(QLineEdit::Normal) << "bayi filtre"
+                           << "BAYI FILTRE";
+    QTest::newRow("Latin password") << false << int(QLineEdit::Password) << "kelvar1 ışöi"
+                                    << "KELVAR1 IŞÖI";
 }
 
-void TestUpperLineEdit::typingIsTurkishUpperCase() {
+void TestUpperLineEdit::typingIsUpperCase() {
+    QFETCH(bool, turkish);
     QFETCH(int, echo);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     UpperLineEdit edit;
+    edit.setTurkishCase(turkish);
     edit.setEchoMode(QLineEdit::EchoMode(echo));
     type(&edit, typed);
     QCOMPARE(edit.text(), shown);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "tests/support/TestHttpServer.h"
+
+#include <QMutex>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+// Stands between the client and the application server: every remote call is passed on
+// and its request recorded; a hook may hold a reply back or break it, to stage what a
+// network does.
+class ForwardingProxy {
+public:
+    // What to do with a reply: pass it on, or cut the connection before it arrives.
+    enum class Reply { Pass, Cut };
+    // Runs on the proxy's thread after the server has answered the request (body).
+    using Hook = std::function<Reply(const std::string& body)>;
+
+    explicit ForwardingProxy(int serverPort, Hook hook = {});
+    ~ForwardingProxy();
+
+    int port() const;
+    // The recorded requests that call a method ("TServerMethods1." + method), in order.
+    QStringList requestsOf(const QString& method) const;
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_requests;
+    std::unique_ptr<TestHttpServer> m_server;
+};
