@@ -84,3 +84,10 @@ void FirmStyle::drawControl(ControlElement element, const QStyleOption* option, 
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
+
+int FirmStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                         QStyleHintReturn* returnData) const {
+    // Passwords show as asterisks.
+    if (hint == SH_LineEdit_PasswordCharacter) return u'*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}

@@ -6,6 +6,7 @@
 namespace Ui {
 class Tdosyaindir;
 }
+class UpdateDownload;
 
 // The update window: downloads the current setup program, starts it and ends the client.
 class Tdosyaindir : public QDialog {
@@ -21,13 +22,17 @@ public:
     QString bilgiText() const;
     QString notText() const;
 
+    void reject() override; // nothing once the download has started
+
 protected:
     bool event(QEvent* event) override;
 
 private:
     void NetHTTPClient1RequestError(const QString& hata);
+    void Kur(const QByteArray& govde); // the setup program saved and started, the client ended
 
     std::unique_ptr<Ui::Tdosyaindir> ui;
     QString m_adres;
+    UpdateDownload* m_indirme;
     bool basladi = false;
 };

@@ -1,6 +1,7 @@
 #include "app/girisformu.h"
 
 #include "app/LoginDecision.h"
+#include "app/PublicAddress.h"
 #include "core/Deployment.h"
 #include "app/dosyaindiru.h"
 #include "app/formistekyeniu.h"
@@ -18,7 +19,6 @@
 #include <QScreen>
 #include <QUrl>
 #include <QtConcurrent>
-#include <httplib.h>
 
 namespace {
 const QString kBolum = QStringLiteral("kullanici");
@@ -165,19 +165,7 @@ void Tgirisform::Button2Click() {
 }
 
 QString Tgirisform::DisIpAl(const std::atomic_bool* vazgec) {
-    const QUrl echo(Deployment::current().echoAddress());
-    while (!(vazgec && *vazgec)) {
-        httplib::Client http(echo.host().toStdString(), echo.port(80));
-        http.set_connection_timeout(std::chrono::milliseconds(15000));
-        http.set_read_timeout(std::chrono::milliseconds(1500));
-        const auto reply = http.Get(echo.path(QUrl::FullyEncoded).toStdString());
-        if (reply && reply->status == 200) {
-            http.stop();
-            return QString::fromUtf8(reply->body.data(), qsizetype(reply->body.size())).trimmed();
-        }
-        kit::Platform::instance().sleep(1000);
-    }
-    return {};
+    return PublicAddress::lookup(vazgec);
 }
 
 void Tgirisform::Devamet(const QString& ip) {

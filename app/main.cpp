@@ -5,12 +5,11 @@
 #include "kit/ui/Application.h"
 #include "kit/ui/WidgetPlatform.h"
 
-#include <QLocale>
 #include <QScreen>
 
 int main(int argc, char** argv) {
     kit::Application application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    application.useLanguage(QLocale(QLocale::Turkish, QLocale::Turkey));
     kit::WidgetPlatform platform;
     kit::Platform::install(&platform);
     FirmStyle::apply(Deployment::current().styleName);

@@ -76,6 +76,7 @@ BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     kit::onUserAction(ui->Button2, &QPushButton::clicked, this, &BasketTab::Button2Click);
     kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &BasketTab::Button1Click);
     grid()->installEventFilter(this);
+    connect(grid(), &kit::DataGrid::columnsChosen, this, &BasketTab::SepetKolonAyarla);
 }
 
 BasketTab::~BasketTab() = default;

@@ -17,14 +17,14 @@ namespace {
 constexpr int kRows = 100000;
 using Cell = std::variant<std::monostate, std::int64_t, double, bool, std::string>;
 
-struct ColumnSpec {
+struct ColumnShape {
     const char* name;
     kit::FieldType type;
 };
 
 // 16 text, 10 float, 2 currency, 6 int32, 2 int64, 2 bool, 2 date-time columns.
-std::vector<ColumnSpec> columns() {
-    std::vector<ColumnSpec> c;
+std::vector<ColumnShape> columns() {
+    std::vector<ColumnShape> c;
     const char* texts[] = {"STOKKODU", "BARKOD",  "ADI",   "MARKA",      "MODEL",       "FINISHKOD",
                            "OEM1",     "OEM2",    "OEM3",  "OEM4",       "URETICIKODU", "DIGERADI",
                            "ANAGRUP",  "OZELKOD", "BIRIM", "INDIRIMYAZI"};
@@ -49,7 +49,7 @@ std::vector<ColumnSpec> columns() {
 }
 
 struct Data {
-    std::vector<ColumnSpec> specs = columns();
+    std::vector<ColumnShape> shapes = columns();
     std::vector<std::vector<Cell>> rows;
     std::size_t rawBytes = 0;
     std::size_t numericCells = 0;
@@ -81,12 +81,12 @@ const Data& data() {
         out.rows.resize(kRows);
         for (int r = 0; r < kRows; ++r) {
             auto& row = out.rows[std::size_t(r)];
-            row.reserve(out.specs.size());
-            for (const auto& spec : out.specs) {
+            row.reserve(out.shapes.size());
+            for (const auto& shape : out.shapes) {
                 Cell c;
-                switch (spec.type) {
+                switch (shape.type) {
                 case kit::FieldType::String: {
-                    const std::string name = spec.name;
+                    const std::string name = shape.name;
                     if (name == "ADI" || name == "DIGERADI")
                         c = word() + " " + word() + " " + word() + " " + code(4);
                     else if (name == "INDIRIMYAZI")
@@ -115,7 +115,7 @@ const Data& data() {
                     c = 45000.0 + double(rng() % 2000) + double(rng() % 86400) / 86400.0;
                 }
                 out.rawBytes += cellText(c).size();
-                if (spec.type != kit::FieldType::String && !std::holds_alternative<std::monostate>(c))
+                if (shape.type != kit::FieldType::String && !std::holds_alternative<std::monostate>(c))
                     ++out.numericCells;
                 row.push_back(std::move(c));
             }
@@ -131,8 +131,8 @@ std::size_t heapInUse() {
 
 void loadDataset(kit::Dataset& ds, const Data& d) {
     ds.disableControls();
-    for (const auto& spec : d.specs)
-        ds.addField(QString::fromLatin1(spec.name), spec.type);
+    for (const auto& shape : d.shapes)
+        ds.addField(QString::fromLatin1(shape.name), shape.type);
     ds.reserve(kRows);
     for (const auto& row : d.rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -156,9 +156,9 @@ void loadDataset(kit::Dataset& ds, const Data& d) {
 
 void loadItemModel(QStandardItemModel& model, const Data& d) {
     QStringList headers;
-    for (const auto& spec : d.specs)
-        headers << QString::fromLatin1(spec.name);
-    model.setColumnCount(int(d.specs.size()));
+    for (const auto& shape : d.shapes)
+        headers << QString::fromLatin1(shape.name);
+    model.setColumnCount(int(d.shapes.size()));
     model.setHorizontalHeaderLabels(headers);
     for (const auto& row : d.rows) {
         QList<QStandardItem*> items;

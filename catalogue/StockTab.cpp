@@ -68,6 +68,7 @@ StockTab::StockTab(std::shared_ptr<ClientContext> context, QWidget* parent)
             [this](const QPoint& at) { m_popstok->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
     kit::onUserAction(m_grid, &kit::DataGrid::rowActivated, this, &StockTab::SatirAc);
     m_grid->installEventFilter(this);
+    connect(m_grid, &kit::DataGrid::columnsChosen, this, &StockTab::StokKolonAyarla);
 
     if (SearchBar* bar = this->context().searchBar()) {
         bar->setLetterMap(&StockTab::HarfCevir);
@@ -84,7 +85,7 @@ void StockTab::kolonlariKur() {
     GridColumn resim = kolon("RESIM", "Resim", 1, true, Kind::IconByValue);
     resim.icons = {{1, QStringLiteral("Var"), StockStateIcons::simge("resim")}};
     GridColumn yeni = kolon("Y", "Yeni", 1, true, Kind::IconByValue);
-    yeni.icons = {{1, QStringLiteral("Evet"), StockStateIcons::simge("tab_yeniler")}};
+    yeni.icons = {{0, QStringLiteral("Hayır"), QIcon()}, {1, QStringLiteral("Evet"), StockStateIcons::simge("tab_yeniler")}};
     GridColumn kampanyali = kolon("K", "Kampanyalı", 1, true, Kind::IconByValue);
     kampanyali.icons = {{1, QStringLiteral("Evet"), StockStateIcons::simge("tab_kampanyali")}};
     GridColumn indirim = kolon("INDIRIMYAZI", "İndirim Oran", 2, true);
@@ -93,9 +94,10 @@ void StockTab::kolonlariKur() {
     fiyatBilgisi.painter = [this](QPainter& painter, const QStyleOptionViewItem& option, int row) {
         const QString metin = FiyatBilgisi(stok, row);
         const int gorunen = m_grid->view()->rowAt(option.rect.center().y());
+        // Rows counted from 0 at the top: the even ones light grey, the odd ones white.
         const QColor zemin = option.state & QStyle::State_Selected ? QColor(0xE1, 0xE1, 0xE1)
-                             : gorunen % 2 == 0                    ? QColor(0xFF, 0xFF, 0xFF)
-                                                                   : QColor(0xF1, 0xF1, 0xF1);
+                             : gorunen % 2 == 0                    ? QColor(0xF1, 0xF1, 0xF1)
+                                                                   : QColor(0xFF, 0xFF, 0xFF);
         painter.fillRect(option.rect, zemin);
         painter.setPen(option.palette.color(QPalette::Text));
         painter.drawText(option.rect.adjusted(10, 0, -10, 0),
@@ -258,13 +260,14 @@ void StockTab::StokKolonAyarla() {
         m_grid->setColumnVisible(QStringLiteral("LISTEFIYAT1"), false);
     }
     m_grid->setRowHeight(genis ? 60 : 100);
-    m_grid->applyWeightedWidths(m_grid->width());
-    if (!genis) {
-        const kit::GridRows& rows = *m_grid->rows();
-        for (const char* oem : {"OEM1", "OEM2", "OEM3"})
-            m_grid->view()->setColumnWidth(rows.columnOf(QString::fromLatin1(oem)), 80);
-        m_grid->view()->setColumnWidth(rows.columnOf(QStringLiteral("FIYATBILGISI")), 150);
-    }
+    // Narrow: the OEM numbers and the price information at fixed widths, the weighted
+    // columns sharing the rest, so the prices are seen whole without scrolling sideways.
+    const QHash<QString, int> sabit = genis ? QHash<QString, int>{}
+                                            : QHash<QString, int>{{QStringLiteral("OEM1"), 80},
+                                                                  {QStringLiteral("OEM2"), 80},
+                                                                  {QStringLiteral("OEM3"), 80},
+                                                                  {QStringLiteral("FIYATBILGISI"), 150}};
+    m_grid->applyWeightedWidths(m_grid->width(), sabit);
 }
 
 void StockTab::SatirAc() {

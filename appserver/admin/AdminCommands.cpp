@@ -158,10 +158,10 @@ bool AdminCommands::stageFaults(const QCommandLineParser& parser, Faults& faults
         return false;
     }
     if (parser.isSet(kFaultRefuse)) faults.refuseCalls(parser.value(kFaultRefuse).toInt());
-    for (const QString& spec : parser.values(kFaultDelay))
-        faults.delayMethod(spec.section(QLatin1Char('='), 0, 0), spec.section(QLatin1Char('='), 1).toInt());
-    for (const QString& spec : parser.values(kFaultFail))
-        faults.failMethod(spec.section(QLatin1Char('='), 0, 0), spec.section(QLatin1Char('='), 1));
+    for (const QString& fault : parser.values(kFaultDelay))
+        faults.delayMethod(fault.section(QLatin1Char('='), 0, 0), fault.section(QLatin1Char('='), 1).toInt());
+    for (const QString& fault : parser.values(kFaultFail))
+        faults.failMethod(fault.section(QLatin1Char('='), 0, 0), fault.section(QLatin1Char('='), 1));
     if (parser.isSet(kFaultShort)) faults.shortenStreams(true);
     return true;
 }

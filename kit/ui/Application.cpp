@@ -3,6 +3,9 @@
 #include "kit/sys/Platform.h"
 #include "kit/tasks/UserAction.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 namespace kit {
 
 Application::Application(int& argc, char** argv)
@@ -16,6 +19,18 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         runUserAction([&] { Platform::instance().showErrorReport(text); });
         return false;
     }
+}
+
+bool Application::useLanguage(const QLocale& locale) {
+    QLocale::setDefault(locale);
+    auto* translator = new QTranslator(this);
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    installTranslator(translator);
+    return true;
 }
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 
 namespace kit {
 
@@ -13,6 +14,11 @@ class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Qt's own texts (standard buttons, file dialogs, edit menus) in the language of
+    // locale, from Qt's translation files; also the default locale. False when the files
+    // are missing (the texts stay English).
+    bool useLanguage(const QLocale& locale);
 };
 
 } // namespace kit

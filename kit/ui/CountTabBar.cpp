@@ -3,8 +3,11 @@
 #include "kit/ui/TSonuc.h"
 
 #include <QHoverEvent>
+#include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -43,6 +46,82 @@ QRect shapeRect(const QRect& tab, QTabBar::Shape shape, bool selected) {
 CountTabBar::CountTabBar(QWidget* parent)
     : QTabBar(parent) {
     setAttribute(Qt::WA_Hover);
+    // Tabs keep their own size: QTabBar's layout and the rows then agree on a single row.
+    setExpanding(false);
+}
+
+bool CountTabBar::isMultiRow() const {
+    return m_fixedTabSize.isValid() && isNorth(shape());
+}
+
+int CountTabBar::layoutWidth() const {
+    const QWidget* owner = parentWidget();
+    return owner ? owner->width() : width();
+}
+
+int CountTabBar::perRow() const {
+    return std::max(1, layoutWidth() / std::max(1, m_fixedTabSize.width()));
+}
+
+int CountTabBar::rowCount() const {
+    if (!isMultiRow()) return 1;
+    int shown = 0;
+    for (int i = 0; i < count(); ++i)
+        shown += isTabVisible(i) ? 1 : 0;
+    return std::max(1, (shown + perRow() - 1) / perRow());
+}
+
+QRect CountTabBar::rowTabRect(int index) const {
+    if (index < 0 || index >= count() || !isTabVisible(index)) return {};
+    if (!isMultiRow()) return tabRect(index);
+    int place = 0;
+    for (int i = 0; i < index; ++i)
+        place += isTabVisible(i) ? 1 : 0;
+    const int n = perRow();
+    return QRect(QPoint((place % n) * m_fixedTabSize.width(), (place / n) * m_fixedTabSize.height()),
+                 m_fixedTabSize);
+}
+
+int CountTabBar::rowTabAt(const QPoint& position) const {
+    for (int i = 0; i < count(); ++i)
+        if (rowTabRect(i).contains(position)) return i;
+    return -1;
+}
+
+QRect CountTabBar::shownTabRect(int index) const {
+    return isMultiRow() ? rowTabRect(index) : tabRect(index);
+}
+
+int CountTabBar::shownTabAt(const QPoint& position) const {
+    return isMultiRow() ? rowTabAt(position) : tabAt(position);
+}
+
+QSize CountTabBar::sizeHint() const {
+    if (!isMultiRow()) return QTabBar::sizeHint();
+    return QSize(layoutWidth(), rowCount() * m_fixedTabSize.height());
+}
+
+QSize CountTabBar::minimumSizeHint() const {
+    if (!isMultiRow()) return QTabBar::minimumSizeHint();
+    return QSize(m_fixedTabSize.width(), rowCount() * m_fixedTabSize.height());
+}
+
+void CountTabBar::mousePressEvent(QMouseEvent* event) {
+    if (!isMultiRow()) return QTabBar::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return event->ignore();
+    const int index = rowTabAt(event->position().toPoint());
+    if (index >= 0 && isTabEnabled(index)) setCurrentIndex(index);
+    event->accept();
+}
+
+void CountTabBar::mouseMoveEvent(QMouseEvent* event) {
+    if (!isMultiRow()) return QTabBar::mouseMoveEvent(event);
+    event->accept(); // no dragging of tabs
+}
+
+void CountTabBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (!isMultiRow()) return QTabBar::mouseReleaseEvent(event);
+    event->accept();
 }
 
 void CountTabBar::setFixedTabSize(const QSize& size) {
@@ -52,6 +131,9 @@ void CountTabBar::setFixedTabSize(const QSize& size) {
     // QTabBar lays its tabs out again only on changes it knows of; a font change is one.
     QEvent relayout(QEvent::FontChange);
     changeEvent(&relayout);
+    // The rows never scroll.
+    setUsesScrollButtons(!isMultiRow());
+    updateGeometry();
 }
 
 QSize CountTabBar::tabSizeHint(int index) const {
@@ -69,10 +151,14 @@ bool CountTabBar::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::HoverEnter:
     case QEvent::HoverMove:
-        setHotTab(tabAt(static_cast<QHoverEvent*>(event)->position().toPoint()));
+        setHotTab(shownTabAt(static_cast<QHoverEvent*>(event)->position().toPoint()));
         break;
     case QEvent::HoverLeave:
         setHotTab(-1);
+        break;
+    case QEvent::Show:
+    case QEvent::ParentChange:
+        updateGeometry();
         break;
     default:
         break;
@@ -106,8 +192,8 @@ void CountTabBar::paintEvent(QPaintEvent*) {
         else
             base.rect = QRect(0, 0, overlap, height());
         for (int i = 0; i < count(); ++i)
-            if (isTabVisible(i)) base.tabBarRect |= tabRect(i);
-        if (current >= 0) base.selectedTabRect = tabRect(current);
+            if (isTabVisible(i)) base.tabBarRect |= shownTabRect(i);
+        if (current >= 0) base.selectedTabRect = shownTabRect(current);
         painter.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
     }
     // The selected tab last, so that it lies over its neighbours.
@@ -121,6 +207,7 @@ void CountTabBar::paintTab(QPainter& painter, int index) const {
     initStyleOption(&option, index);
     // initStyleOption elides the text for the style's one-line label; ours wraps instead.
     option.text = tabText(index);
+    option.rect = shownTabRect(index);
     const bool selected = option.state & QStyle::State_Selected;
     option.state.setFlag(QStyle::State_MouseOver, index == m_hotTab && isTabEnabled(index));
     option.rect = shapeRect(option.rect, option.shape, selected);

@@ -9,6 +9,11 @@ namespace kit {
 
 // A tab bar whose captions may carry a count: "12=Sepet" shows "Sepet" with a "(12)" badge
 // in the top-right corner. The tab shapes come from the current style.
+//
+// With a fixed tab size on top of its pages, the bar lays its tabs out in as many rows as
+// the width needs, every tab whole and in its place; nothing scrolls. QTabBar's own layout
+// is single-row, so the rows are ours: rowTabRect() and rowTabAt() are where the tabs are
+// drawn and clicked (QTabBar::tabRect() stays the single-row layout).
 class CountTabBar : public QTabBar {
     Q_OBJECT
 public:
@@ -19,13 +24,28 @@ public:
     void setFixedTabSize(const QSize& size);
     QSize fixedTabSize() const { return m_fixedTabSize; }
 
+    bool isMultiRow() const; // a fixed size on the top (North) side
+    int rowCount() const;
+    QRect rowTabRect(int index) const; // empty for a hidden tab
+    int rowTabAt(const QPoint& position) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int layoutWidth() const; // the width the rows are laid out in: the tab widget's
+    int perRow() const;
+    QRect shownTabRect(int index) const; // rowTabRect or tabRect, whichever lays the tabs out
+    int shownTabAt(const QPoint& position) const;
     void paintTab(QPainter& painter, int index) const;
     void paintLabel(QPainter& painter, const QStyleOptionTab& option, QRect area) const;
     void paintBadge(QPainter& painter, const QString& badge, const QRect& area) const;

@@ -29,6 +29,7 @@ namespace {
 constexpr int kTypeAheadMs = 1500;
 constexpr int kCellPadding = 12;
 constexpr int kHeaderPadding = 24; // room for the sort arrow
+constexpr int kMinimumShownWidth = 8; // narrower than this, a shown column cannot be seen
 } // namespace
 
 DataGrid::DataGrid(QWidget* parent)
@@ -177,6 +178,8 @@ void DataGrid::setColumnVisible(const QString& field, bool visible) {
     m_columns[i].visible = visible;
     m_view->setColumnHidden(i, !visible);
     m_footer->setSectionHidden(i, !visible);
+    // A column hidden before it was ever laid out comes back with no width at all.
+    if (visible && m_view->horizontalHeader()->sectionSize(i) < kMinimumShownWidth) fitColumn(i);
 }
 
 bool DataGrid::isColumnVisible(const QString& field) const {
@@ -333,14 +336,25 @@ QVector<int> DataGrid::weightedWidths(int gridWidth, const QVector<int>& tags) {
 }
 
 void DataGrid::applyWeightedWidths(int gridWidth) {
+    applyWeightedWidths(gridWidth, {});
+}
+
+void DataGrid::applyWeightedWidths(int gridWidth, const QHash<QString, int>& fixedWidths) {
     QVector<int> shown;
     QVector<int> tags;
+    int fixedTotal = 0;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_view->isColumnHidden(i)) continue;
+        const auto fixed = fixedWidths.constFind(m_columns[i].field);
+        if (fixed != fixedWidths.cend()) {
+            m_view->horizontalHeader()->resizeSection(i, *fixed);
+            fixedTotal += *fixed;
+            continue;
+        }
         shown.push_back(i);
         tags.push_back(m_columns[i].tag);
     }
-    const QVector<int> widths = weightedWidths(gridWidth, tags);
+    const QVector<int> widths = weightedWidths(gridWidth - fixedTotal, tags);
     if (widths.isEmpty()) return applyBestFit();
     for (int k = 0; k < shown.size(); ++k)
         m_view->horizontalHeader()->resizeSection(shown[k], widths[k]);
@@ -361,28 +375,33 @@ QVector<int> DataGrid::sampleRows(int rowCount, int head, int spread) {
 }
 
 void DataGrid::applyBestFit() {
+    const QVector<int> sample = sampleRows(m_rows->rowCount());
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (!m_view->isColumnHidden(i)) fitColumn(i, sample);
+}
+
+void DataGrid::fitColumn(int i) {
+    fitColumn(i, sampleRows(m_rows->rowCount()));
+}
+
+void DataGrid::fitColumn(int i, const QVector<int>& sample) {
     const QFontMetrics cells = m_view->fontMetrics();
     const QFontMetrics captions = m_view->horizontalHeader()->fontMetrics();
-    const QVector<int> sample = sampleRows(m_rows->rowCount());
-    for (int i = 0; i < m_columns.size(); ++i) {
-        if (m_view->isColumnHidden(i)) continue;
-        const GridColumn& c = m_columns[i];
-        int width = captions.horizontalAdvance(c.headerText()) + kHeaderPadding;
-        switch (c.kind) {
-        case GridColumn::Kind::IconByValue:
-        case GridColumn::Kind::CheckBox:
-        case GridColumn::Kind::Picture:
-        case GridColumn::Kind::Custom:
-            width = std::max(width, rowHeight() + kCellPadding);
-            break;
-        default:
-            for (int r : sample)
-                width = std::max(width, cells.horizontalAdvance(m_rows->index(r, i).data().toString()) +
-                                            kCellPadding);
-            break;
-        }
-        m_view->horizontalHeader()->resizeSection(i, width);
+    const GridColumn& c = m_columns[i];
+    int width = captions.horizontalAdvance(c.headerText()) + kHeaderPadding;
+    switch (c.kind) {
+    case GridColumn::Kind::IconByValue:
+    case GridColumn::Kind::CheckBox:
+    case GridColumn::Kind::Picture:
+    case GridColumn::Kind::Custom:
+        width = std::max(width, rowHeight() + kCellPadding);
+        break;
+    default:
+        for (int r : sample)
+            width = std::max(width, cells.horizontalAdvance(m_rows->index(r, i).data().toString()) + kCellPadding);
+        break;
     }
+    m_view->horizontalHeader()->resizeSection(i, width);
 }
 
 QMenu* DataGrid::createColumnMenu(QWidget* parent) {
@@ -394,7 +413,10 @@ QMenu* DataGrid::createColumnMenu(QWidget* parent) {
         action->setChecked(isColumnVisible(c.field));
         action->setData(c.field);
         const QString field = c.field;
-        connect(action, &QAction::toggled, this, [this, field](bool on) { setColumnVisible(field, on); });
+        connect(action, &QAction::toggled, this, [this, field](bool on) {
+            setColumnVisible(field, on);
+            emit columnsChosen();
+        });
     }
     return menu;
 }

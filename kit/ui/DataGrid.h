@@ -79,6 +79,9 @@ public:
     // Widths. Each visible column gets tag * unit, unit = (gridWidth - kWeightReserve) / sum
     // of the visible tags (truncated); with no weights at all it falls back to best fit.
     void applyWeightedWidths(int gridWidth);
+    // The same with some visible columns at widths of their own (field -> width): the
+    // others share what those leave, so the whole still fits the grid.
+    void applyWeightedWidths(int gridWidth, const QHash<QString, int>& fixedWidths);
     // Width from the caption and a sample of rows (never all of them), plus padding.
     void applyBestFit();
     // Widths for the given tags; empty when the tags sum to 0 or less (best fit then).
@@ -102,12 +105,16 @@ signals:
     void rowActivated(int datasetRow);
     void cellDoubleClicked(int datasetRow, const QString& field);
     void currentRowChanged(int datasetRow);
+    // The user showed or hid a column from the header menu; the owner lays the columns out again.
+    void columnsChosen();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyColumnStates();
+    void fitColumn(int column); // its best-fit width
+    void fitColumn(int column, const QVector<int>& sample);
     void updateFooter();
     void syncFooterSizes();
     bool typeAhead(const QString& text);

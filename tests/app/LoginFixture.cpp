@@ -11,6 +11,7 @@
 #include <QtTest/QTest>
 #include <QTimer>
 #include <httplib.h>
+#include <thread>
 
 LoginFixture::LoginFixture()
     : m_hesap(bayi()) {
@@ -22,17 +23,23 @@ LoginFixture::LoginFixture()
                 return;
             }
             ++loginCalls;
+            if (loginReply == Login::Error) {
+                response.status = 500;
+                response.set_content(R"({"error":"Oturum tablosu kilitli"})", "application/json");
+                return;
+            }
             const TSonucBilgisi record = hesap();
             kit::WireWriter writer = kit::WireWriter::reply();
-            writer.addRecord(&record);
+            writer.addRecord(loginReply == Login::Null ? nullptr : &record);
             response.set_content(writer.finish(), "application/json");
         },
         [this](const httplib::Request& request, httplib::Response& response) {
             if (request.path == "/ip") {
                 response.status = echoStatus;
-                response.set_content(kAdres.toStdString() + "\n", "text/plain");
+                response.set_content(echoEmpty ? std::string() : kAdres.toStdString() + "\n", "text/plain");
             } else if (request.path == "/exe/KelvarSetup.exe") {
                 ++updateGets;
+                std::this_thread::sleep_for(std::chrono::milliseconds(updateDelayMs.load()));
                 response.status = updateStatus;
                 if (updateStatus == 200)
                     response.set_content(updateBody.toStdString(), "application/octet-stream");

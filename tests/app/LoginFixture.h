@@ -24,6 +24,10 @@ public:
     static TSonucBilgisi bayi(int musteriTipi = 3);
 
     std::atomic_int echoStatus{200};   // the echo's HTTP status; the body is the address
+    std::atomic_bool echoEmpty{false}; // the echo answers with an empty body
+    enum class Login { Record, Error, Null };
+    std::atomic<Login> loginReply{Login::Record}; // what BuyukGetir answers
+    std::atomic_int updateDelayMs{0};             // before the update download answers
     std::atomic_int updateStatus{200}; // the update download's status
     std::atomic_int updateGets{0};
     std::atomic_int loginCalls{0};

@@ -1,4 +1,5 @@
 #include "core/Deployment.h"
+#include "app/FirmStyle.h"
 #include "app/dosyaindiru.h"
 #include "app/formistekyeniu.h"
 #include "app/girisformu.h"
@@ -19,8 +20,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using Kind = FakePlatform::Kind;
 
@@ -73,6 +77,12 @@ private slots:
     void unregisteredWorkstationEndsAtTheRequestForm();
     void echoDownRetriesUntilVazgec();
     void serverDownAfterElevenAttempts();
+    void failedLookupsAndLoginCalls_data();
+    void failedLookupsAndLoginCalls();
+    void enterOnVazgecEndsTheProgram();
+    void updateHostUnreachable();
+    void escapeDoesNotStopTheUpdate();
+    void passwordShowsAsterisks();
 
 private:
     struct Login {
@@ -83,6 +93,8 @@ private:
             : form(std::make_unique<Tgirisform>(*bagc, bilgi)) {
             bagc->setPort(Deployment::current().serverPort);
             form->show();
+            QApplication::setActiveWindow(form.get());
+            QVERIFY(QTest::qWaitForWindowActive(form.get()));
         }
         QLineEdit* adi() { return child<QLineEdit>(*form, "adi"); }
         QLineEdit* sifre() { return child<QLineEdit>(*form, "sifre"); }
@@ -97,7 +109,7 @@ private:
         // Clicks "Giriş" and waits until the login has come to an end of any kind.
         bool run(FakePlatform& platform) {
             const qsizetype before = platform.shown().size();
-            form->Button1Click();
+            QTest::mouseClick(giris(), Qt::LeftButton);
             return QTest::qWaitFor(
                 [&] {
                     return form->result() != 0 || platform.shown().size() > before ||
@@ -229,7 +241,7 @@ void TstGirisform::enterKeys() {
     // Enter in the name moves on to the password; Enter in the password starts the login.
     login.type(QStringLiteral("BAYI"), QString());
     QTest::keyClick(login.adi(), Qt::Key_Return);
-    QVERIFY(login.sifre()->hasFocus() || QApplication::focusWidget() == nullptr);
+    QCOMPARE(QApplication::focusWidget(), login.sifre());
     QTest::keyClicks(login.sifre(), QStringLiteral("KELVAR1"));
     QTest::keyClick(login.sifre(), Qt::Key_Enter);
     QCOMPARE(login.giris()->text(), QStringLiteral("Bağlanıyor..."));
@@ -317,14 +329,18 @@ void TstGirisform::unregisteredWorkstationEndsAtTheRequestForm() {
     login.type(QStringLiteral("BAYI"), QStringLiteral("KELVAR1")); // right credentials do not help
     QString caption;
     QUrl address;
+    bool engine = false;
+    QString engineError;
     whenModal<Tformistekyeni>([&](Tformistekyeni& w) {
         caption = w.windowTitle();
         address = w.sitem()->url();
-        QVERIFY(w.sitem()->hasEngine() || !w.sitem()->loadError().isEmpty());
+        engine = w.sitem()->hasEngine();
+        engineError = w.sitem()->loadError();
         w.findChild<QPushButton*>(QStringLiteral("Button1"))->click(); // "Kapat"
     });
     QVERIFY(login.run(platform));
     QCOMPARE(caption, QStringLiteral("Kelvar Otomotiv B2B İstek Formu"));
+    QVERIFY2(engine, qPrintable(engineError)); // the request form in the browser engine
     QCOMPARE(address.toString(),
              QStringLiteral("http://127.0.0.1:%1/formmailgonder.aspx?carino=0&kullanici=&id=%2")
                  .arg(server.port())
@@ -339,11 +355,11 @@ void TstGirisform::echoDownRetriesUntilVazgec() {
     FakePlatform platform;
     Login login;
     login.type(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
-    login.form->Button1Click();
+    QTest::mouseClick(login.giris(), Qt::LeftButton);
     QTRY_VERIFY(platform.sleeps().size() >= 3);
     QCOMPARE(platform.sleeps().mid(0, 3), (QList<int>{1000, 1000, 1000}));
     QCOMPARE(login.giris()->text(), QStringLiteral("Bağlanıyor..."));
-    login.form->Button2Click(); // "Vazgeç" ends the program while the lookup retries
+    QTest::mouseClick(child<QPushButton>(*login.form, "Button2"), Qt::LeftButton); // "Vazgeç" ends the program while the lookup retries
     QCOMPARE(platform.exitCodes(), QList<int>{0});
     // The retrying worker gives up instead of running on.
     const qsizetype after = platform.sleeps().size();
@@ -365,6 +381,92 @@ void TstGirisform::serverDownAfterElevenAttempts() {
     QCOMPARE(textsOf(platform, Kind::Plain).size(), 11); // each attempt's own error text
     QVERIFY(login.giris()->isEnabled());
     QCOMPARE(login.form->result(), 0);
+}
+
+// An echo that answers 200 with nothing, and a login call that fails or brings no record.
+void TstGirisform::failedLookupsAndLoginCalls_data() {
+    QTest::addColumn<bool>("echoEmpty");
+    QTest::addColumn<int>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty echo") << true << int(LoginFixture::Login::Record)
+                                << "Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !";
+    QTest::newRow("BuyukGetir raises") << false << int(LoginFixture::Login::Error) << "Bağlantı Kurulamadı !";
+    QTest::newRow("BuyukGetir gives null") << false << int(LoginFixture::Login::Null) << "Bağlantı Kurulamadı !";
+}
+
+void TstGirisform::failedLookupsAndLoginCalls() {
+    QFETCH(bool, echoEmpty);
+    QFETCH(int, reply);
+    QFETCH(QString, message);
+    LoginFixture server;
+    server.echoEmpty = echoEmpty;
+    server.loginReply = LoginFixture::Login(reply);
+    FakePlatform platform;
+    Login login;
+    login.type(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    QVERIFY(login.run(platform));
+    QTRY_COMPARE(textsOf(platform, Kind::Message), QStringList{message});
+    QCOMPARE(platform.shown().constLast().request.type, kit::MsgDlgType::Error);
+    QTRY_VERIFY(login.giris()->isEnabled()); // the user may try again
+    QCOMPARE(login.form->result(), 0);
+    QCOMPARE(server.loginCalls.load(), echoEmpty ? 0 : 1);
+    QVERIFY(platform.exitCodes().isEmpty());
+}
+
+void TstGirisform::enterOnVazgecEndsTheProgram() {
+    LoginFixture server;
+    FakePlatform platform;
+    Login login;
+    login.type(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    QPushButton* vazgec = child<QPushButton>(*login.form, "Button2");
+    vazgec->setFocus();
+    QTest::keyClick(vazgec, Qt::Key_Return);
+    QCOMPARE(platform.exitCodes(), QList<int>{0});
+    QCOMPARE(server.loginCalls.load(), 0);
+}
+
+void TstGirisform::updateHostUnreachable() {
+    LoginFixture server;
+    Deployment d = Deployment::current();
+    d.updateHost = QStringLiteral("127.0.0.1:%1").arg(TestHttpServer::freePort());
+    Deployment::install(d);
+    Tdosyaindir w(nullptr, 7);
+    w.show();
+    FakePlatform platform;
+    w.FormActivate();
+    QTRY_COMPARE(platform.exitCodes(), QList<int>{0});
+    QCOMPARE(textsOf(platform, Kind::ErrorReport), QStringList{QStringLiteral("Hata Oluştu !\r\nHata: Sunucuya bağlanılamadı")});
+    QVERIFY(platform.started().isEmpty());
+}
+
+// The download runs without blocking the window: it repaints, and Escape or the close box do
+// not take it away before the setup program starts.
+void TstGirisform::escapeDoesNotStopTheUpdate() {
+    LoginFixture server;
+    server.updateDelayMs = 600;
+    FakePlatform platform;
+    Tdosyaindir w(nullptr, 7);
+    w.show();
+    w.FormActivate();
+    QTest::qWait(100); // the transfer waits in the server; the window's loop goes on
+    QTest::keyClick(&w, Qt::Key_Escape);
+    w.close();
+    QVERIFY(w.isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(platform.exitCodes(), QList<int>{0}, 20000);
+    QCOMPARE(platform.started().size(), 1);
+}
+
+void TstGirisform::passwordShowsAsterisks() {
+    LoginFixture server;
+    FakePlatform platform;
+    const QString before = QApplication::style()->name(); // setStyle frees the old style
+    FirmStyle::apply(FirmStyle::names().constFirst());
+    {
+        Login login;
+        login.type(QStringLiteral("BAYI"), QStringLiteral("kelvar1"));
+        QCOMPARE(login.sifre()->displayText(), QStringLiteral("*******"));
+    }
+    QApplication::setStyle(QStyleFactory::create(before));
 }
 
 KELVAR_GUI_TEST_MAIN(TstGirisform)

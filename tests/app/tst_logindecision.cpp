@@ -1,7 +1,7 @@
 #include "app/LoginDecision.h"
 #include "server/TSonucBilgisi.h"
 
-#include <QtTest>
+#include <QTest>
 
 // What the login does with the account record and the typed name and password.
 class TstLoginDecision : public QObject {

@@ -6,6 +6,8 @@
 #include "appserver/AppServer.h"
 #include "kit/ui/CountTabWidget.h"
 #include "tests/app/LoginFixture.h"
+#include "kit/ui/CountTabBar.h"
+#include "tests/support/DemoServerFixture.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/ModalAnswer.h"
@@ -18,7 +20,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 using Grid = CustomerTypeSwitches::Grid;
 using Column = CustomerTypeSwitches::Column;
@@ -48,6 +51,7 @@ private slots:
     void exitQuestion();
     void webSiteMenu();
     void againstTheDemoServer();
+    void everyTabIsReachableAtAThousandPixels();
 };
 
 void TstUnit1::init() {
@@ -203,6 +207,26 @@ void TstUnit1::againstTheDemoServer() {
     QCOMPARE(form->sbilgi.MusteriTipi(), 3);
     QVERIFY(platform.texts().isEmpty());
     server.stop();
+}
+
+// Nine tabs of 120 pixels in a window of 1000: the bar wraps into a second row and every
+// tab is whole and can be clicked.
+void TstUnit1::everyTabIsReachableAtAThousandPixels() {
+    DemoServerFixture demo(100);
+    TForm1* window = demo.login(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"), QSize(1000, 700));
+    QVERIFY(window);
+    QCOMPARE(window->width(), 1000);
+    kit::CountTabWidget& tabs = demo.tabs();
+    kit::CountTabBar* bar = tabs.countTabBar();
+    QCOMPARE(bar->rowCount(), 2);
+    for (int i = tabs.count() - 1; i >= 0; --i) {
+        if (!tabs.isTabVisible(i)) continue;
+        const QRect r = bar->rowTabRect(i);
+        QVERIFY(bar->rect().contains(r));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
+        QCOMPARE(tabs.currentIndex(), i);
+    }
+    QCOMPARE(tabs.tabText(tabs.indexOf(&child<QWidget>(*window, "ss"))), QStringLiteral("Sanal Pos"));
 }
 
 KELVAR_GUI_TEST_MAIN(TstUnit1)

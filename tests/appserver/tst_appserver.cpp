@@ -9,7 +9,7 @@
 #include "tests/support/FakePlatform.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <httplib.h>
 
 using kit::Connection;

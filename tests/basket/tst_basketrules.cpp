@@ -1,7 +1,7 @@
 #include "basket/BasketTotals.h"
 #include "basket/OrderChecks.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The basket's widget-free rules: the totals of the selected lines and the checks before an order.
 class TstBasketRules : public QObject {

@@ -20,7 +20,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <cmath>
 #include <thread>

@@ -15,8 +15,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 // The stock tab of a main window logged in to the real application server.
 class TstStockTab : public QObject {
@@ -31,6 +32,7 @@ private slots:
     void searchCaptionsAndClear();
     void searchFromAnotherTabBringsTheStockTab();
     void layoutsByWindowWidth();
+    void aColumnShownFromTheHeaderMenuIsSeenAtOnce();
     void priceInformation();
     void failedSearchEmptiesTheList();
     void firstSearchAgainstAStoppedServer(); // last: the server goes
@@ -154,7 +156,46 @@ void TstStockTab::layoutsByWindowWidth() {
         QCOMPARE(shown("KDVDAHIL"), wide);
         QCOMPARE(shown("FIYATBILGISI"), !wide);
         QCOMPARE(view->verticalHeader()->defaultSectionSize(), wide ? 60 : 100);
+        // Every shown column within the grid: the prices are seen without scrolling sideways.
+        QHeaderView* header = view->horizontalHeader();
+        int total = 0;
+        for (int c = 0; c < header->count(); ++c)
+            if (!view->isColumnHidden(c)) total += header->sectionSize(c);
+        QVERIFY2(total <= view->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(total).arg(view->viewport()->width())));
+        if (!wide) QCOMPARE(header->sectionSize(tab().grid()->rows()->columnOf(QStringLiteral("FIYATBILGISI"))), 150);
     }
+}
+
+void TstStockTab::aColumnShownFromTheHeaderMenuIsSeenAtOnce() {
+    QVERIFY(search(QStringLiteral("FILTRE")));
+    QTableView* view = tab().grid()->view();
+    QHeaderView* header = view->horizontalHeader();
+    const int oem = tab().grid()->rows()->columnOf(QStringLiteral("OEM1"));
+    QVERIFY(view->isColumnHidden(oem));
+    bool toggled = false;
+    // The header's right-click menu, answered by ticking "Oem1".
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Oem1")) {
+                a->trigger();
+                toggled = true;
+            }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10), header->viewport()->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(header->viewport(), &event);
+    QVERIFY(toggled);
+    QVERIFY(!view->isColumnHidden(oem));
+    QVERIFY(header->sectionSize(oem) > 20);
+    // Within the grid: the weighted widths were shared out again.
+    QVERIFY(header->sectionViewportPosition(oem) >= 0);
+    QVERIFY(header->sectionViewportPosition(oem) + header->sectionSize(oem) <= view->viewport()->width());
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (!view->isColumnHidden(c)) total += header->sectionSize(c);
+    QVERIFY(total <= view->viewport()->width());
 }
 
 void TstStockTab::priceInformation() {

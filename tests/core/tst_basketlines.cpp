@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 // Lines added and changed through the editor land in the real server's basket.
 class TstBasketLines : public QObject {

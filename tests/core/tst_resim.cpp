@@ -4,7 +4,11 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <QBuffer>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
+#include <QNetworkReply>
+#include <QPointer>
+
 #include <atomic>
 #include <httplib.h>
 #include <thread>
@@ -98,7 +102,11 @@ void TstResim::sameAddressOnceAndClosingWhileLoading() {
     auto* resim = new TAsyncResim;
     resim->setUrl(QStringLiteral("http://127.0.0.1:%1/yavas").arg(server.port()));
     QTRY_COMPARE(gets.load(), 2);
+    QPointer<QNetworkReply> pending = resim->findChild<QNetworkReply*>();
+    QVERIFY(pending);
+    QVERIFY(pending->isRunning());
     delete resim;
+    QVERIFY(pending.isNull()); // the transfer went with the control: no completion can reach it
     release = true;
     QTest::qWait(200);
 }

@@ -10,11 +10,16 @@
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 #include <stdexcept>
 
 namespace {
@@ -92,6 +97,7 @@ private slots:
     void aScreenGoneBeforeItsLoadEndsIsLeftAlone();
     void scopedCallClosesOnEveryPath();
     void errorsInUserActionsAreReportedAndTheProgramGoesOn();
+    void qtsOwnTextsAreTurkish();
 
 private:
     std::shared_ptr<ClientContext> context(const QString& port = QString());
@@ -279,6 +285,33 @@ void TstScreen::errorsInUserActionsAreReportedAndTheProgramGoesOn() {
     QCOMPARE(m_demo->platform().shown().constLast().text, QStringLiteral("Düğme bozuk"));
     QTest::mouseClick(&action, Qt::LeftButton);
     QCOMPARE(after, 2);
+}
+
+// The buttons Qt draws itself, the save dialog and the edit menus speak Turkish.
+void TstScreen::qtsOwnTextsAreTurkish() {
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Evet"));
+    QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Hayır"));
+    QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("İptal"));
+
+    QFileDialog save(nullptr, QStringLiteral("Kaydet"), QString(), QStringLiteral("Excel (*.xls*)"));
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList texts;
+    for (const QAbstractButton* b : save.findChildren<QAbstractButton*>())
+        texts << b->text().remove(u'&');
+    for (const QLabel* l : save.findChildren<QLabel*>())
+        texts << l->text().remove(u'&');
+    QVERIFY2(texts.contains(QStringLiteral("Kaydet")) && texts.contains(QStringLiteral("İptal")), qPrintable(texts.join(u'|')));
+    QVERIFY2(!texts.contains(QStringLiteral("Cancel")) && !texts.contains(QStringLiteral("Save")), qPrintable(texts.join(u'|')));
+
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList items;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) items << a->text().section(u'\t', 0, 0).remove(u'&');
+    QVERIFY2(items.contains(QStringLiteral("Yapıştır")), qPrintable(items.join(u'|')));
+    QVERIFY2(!items.contains(QStringLiteral("Paste")), qPrintable(items.join(u'|')));
 }
 
 KELVAR_GUI_TEST_MAIN(TstScreen)

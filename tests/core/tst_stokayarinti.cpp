@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QtTest>
+#include <QTest>
 
 class TstStokayarinti : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 #include <thread>
 
 using kit::FieldType;

@@ -1,6 +1,6 @@
 #include "server/Pricing.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The price rules client and server share.
 class TstPricing : public QObject {

@@ -12,7 +12,7 @@
 #include <httplib.h>
 
 #include <QtConcurrent>
-#include <QtTest>
+#include <QTest>
 
 #include <atomic>
 #include <condition_variable>

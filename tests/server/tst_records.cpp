@@ -1,10 +1,11 @@
 #include "kit/net/NetError.h"
+#include "kit/net/RecordFields.h"
 #include "kit/net/RecordReader.h"
 #include "kit/net/RecordWriter.h"
 #include "server/baglantiu.h"
 #include "server/mobilstokunit.h"
 
-#include <QtTest>
+#include <QTest>
 
 using kit::RecordReader;
 using kit::RecordWriter;
@@ -52,6 +53,27 @@ std::shared_ptr<TAcilisEkran> screen(int no, const QString& title, const QString
     s->setBaslik(title);
     s->setArama(search);
     return s;
+}
+
+// Every field of a record set to a value of its own, from its name and place.
+class Filler : public kit::RecordFields {
+public:
+    void field(const char* name, QString& value) override { value = QString::fromLatin1(name) + QStringLiteral(" ş\"ı"); }
+    void field(const char*, int& value) override { value = ++m_next; }
+    void field(const char*, double& value) override { value = ++m_next + 0.25; }
+    void field(const char*, bool& value) override { value = true; }
+    void field(const char*, kit::RecordList&) override {}
+
+private:
+    int m_next = 0;
+};
+
+template <class R>
+R filled() {
+    R record;
+    Filler filler;
+    record.visitFields(filler);
+    return record;
 }
 
 QString readError(const QByteArray& text, kit::JsonRecord& into) {
@@ -163,38 +185,37 @@ void TstRecords::referencesShareTheEarlierObject() {
                 .contains(QStringLiteral("bekleniyordu")));
 }
 
+// Kopyala copies every field, and every record's JSON form is as the server reads it.
 void TstRecords::kopyalaCopiesEveryField() {
     TSonucBilgisi target = filledLogin();
     target.Kopyala(TSonucBilgisi());
     TSonucBilgisi fresh;
     QCOMPARE(json(&target), json(&fresh)); // workstation fields reset too
 
-    const TSonucBilgisi filled = filledLogin();
-    target.Kopyala(filled);
-    QCOMPARE(json(&target), json(&filled));
+    const TSonucBilgisi login = filled<TSonucBilgisi>();
+    target.Kopyala(login);
+    QCOMPARE(json(&target), json(&login));
 
-    TMobilCariBilgisi card;
-    card.setILCE(QStringLiteral("Bornova"));
-    card.setTLBAKIYE(-1250.5);
-    card.setCARINO(1203);
-    TMobilCariBilgisi copy;
-    copy.Kopyala(card);
-    QCOMPARE(json(&copy), json(&card));
-    TMobilCariBilgisi read;
-    QVERIFY(RecordReader::fromJson(json(&card).toStdString(), read));
-    QCOMPARE(read.TLBAKIYE(), -1250.5);
-    QCOMPARE(read.ILCE(), QStringLiteral("Bornova"));
+    const auto card = filled<TMobilCariBilgisi>();
+    TMobilCariBilgisi cardCopy;
+    cardCopy.Kopyala(card);
+    QCOMPARE(json(&cardCopy), json(&card));
+    QCOMPARE(json(&card), golden("mobilcaribilgisi_filled.json"));
+    TMobilCariBilgisi cardRead;
+    QVERIFY(RecordReader::fromJson(json(&card).toStdString(), cardRead));
+    QCOMPARE(json(&cardRead), json(&card));
 
-    TTusSonuclari counters;
-    counters.setSevkEdildi(4);
+    const auto counters = filled<TTusSonuclari>();
     TTusSonuclari counterCopy;
     counterCopy.Kopyala(counters);
-    QCOMPARE(counterCopy.SevkEdildi(), 4);
-    TSiparisDipAyrinti footer;
-    footer.setKargoCinsi(QStringLiteral("Alıcı Ödemeli"));
+    QCOMPARE(json(&counterCopy), json(&counters));
+    QCOMPARE(json(&counters), golden("tussonuclari_filled.json"));
+
+    const auto footer = filled<TSiparisDipAyrinti>();
     TSiparisDipAyrinti footerCopy;
     footerCopy.Kopyala(footer);
     QCOMPARE(json(&footerCopy), json(&footer));
+    QCOMPARE(json(&footer), golden("siparisdipayrinti_filled.json"));
 }
 
 QTEST_GUILESS_MAIN(TstRecords)

@@ -7,6 +7,7 @@
 #include "core/Deployment.h"
 #include "core/Screen.h"
 #include "core/utils.h"
+#include "kit/ui/CountTabBar.h"
 #include "kit/ui/CountTabWidget.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -116,8 +117,8 @@ void DemoServerFixture::clickTab(const Screen& screen) {
     kit::CountTabWidget& t = tabs();
     for (int i = 0; i < t.count(); ++i) {
         if (!t.widget(i)->isAncestorOf(&screen)) continue;
-        QTabBar* bar = t.tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        kit::CountTabBar* bar = t.countTabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rowTabRect(i).center());
         return;
     }
 }

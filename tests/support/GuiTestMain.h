@@ -3,7 +3,7 @@
 #include "kit/ui/Application.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // A GUI test's main with a home of its own (settings files and downloads stay apart from
 // other tests that run at the same time) and the client's application object.
@@ -11,7 +11,8 @@
     int main(int argc, char** argv) {                                                                        \
         QTemporaryDir home;                                                                                  \
         qputenv("HOME", home.path().toUtf8());                                                               \
-        kit::Application app(argc, argv);                                                                        \
+        kit::Application app(argc, argv);                                                                    \
+        app.useLanguage(QLocale(QLocale::Turkish, QLocale::Turkey));                                         \
         TestClass test;                                                                                      \
         return QTest::qExec(&test, argc, argv);                                                              \
     }

@@ -2,7 +2,7 @@
 #include "kit/data/DatasetError.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using kit::Dataset;
 using kit::FieldType;

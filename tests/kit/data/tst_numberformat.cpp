@@ -1,6 +1,6 @@
 #include "kit/data/NumberFormat.h"
 
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <limits>
 

@@ -3,7 +3,7 @@
 #include "kit/net/WireReader.h"
 #include "kit/net/WireWriter.h"
 
-#include <QtTest>
+#include <QTest>
 
 using kit::Dataset;
 using kit::FieldType;

@@ -1,7 +1,7 @@
 #include "../../support/FakeSysfs.h"
 #include "kit/sys/SystemIdentity.h"
 
-#include <QtTest>
+#include <QTest>
 
 using kit::IdentitySources;
 using kit::SystemIdentity;

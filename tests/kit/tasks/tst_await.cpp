@@ -5,7 +5,7 @@
 
 #include <QSemaphore>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 
 using kit::Async;

@@ -1,6 +1,6 @@
 #include "kit/tasks/LoadGuard.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestLoadGuard : public QObject {
     Q_OBJECT

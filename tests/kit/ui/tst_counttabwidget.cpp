@@ -3,7 +3,7 @@
 #include "kit/ui/TSonuc.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 using kit::CountTabBar;
 using kit::CountTabWidget;
@@ -16,6 +16,7 @@ private slots:
     void parse();
     void fixedSizeFollowsTheSide();
     void badgeOnlyTopRightOfCountedTab();
+    void tabsWrapIntoRowsAndAllAreReachable();
 };
 
 void TestCountTabWidget::parse_data() {
@@ -84,7 +85,7 @@ void TestCountTabWidget::badgeOnlyTopRightOfCountedTab() {
     QCOMPARE(image.devicePixelRatio(), 1.0);
 
     auto whiteIn = [&](int index) {
-        const QRect tab = tabs.tabBar()->tabRect(index).translated(tabs.tabBar()->pos());
+        const QRect tab = tabs.countTabBar()->rowTabRect(index).translated(tabs.tabBar()->pos());
         QSet<QPoint> white;
         for (int y = tab.top(); y <= tab.bottom(); ++y)
             for (int x = tab.left(); x <= tab.right(); ++x)
@@ -102,6 +103,42 @@ void TestCountTabWidget::badgeOnlyTopRightOfCountedTab() {
     for (const QPoint& p : uncounted)
         QVERIFY2(!inTopRight(p),
                  qPrintable(QStringLiteral("white on 0=Sepet at %1,%2").arg(p.x()).arg(p.y())));
+}
+
+// Nine tabs of 120 x 50 in 1000 pixels: two rows, every tab whole, inside the bar and
+// clickable; wider, one row; narrower, more rows.
+void TestCountTabWidget::tabsWrapIntoRowsAndAllAreReachable() {
+    CountTabWidget tabs;
+    tabs.setFixedTabSize(QSize(120, 50));
+    for (int i = 0; i < 9; ++i)
+        tabs.addTab(new QWidget, QStringLiteral("Sekme %1").arg(i));
+    tabs.resize(1000, 400);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    CountTabBar* bar = tabs.countTabBar();
+    QCOMPARE(bar->rowCount(), 2);
+    QCOMPARE(bar->height(), 100);
+    QVERIFY(tabs.currentWidget()->mapTo(&tabs, QPoint(0, 0)).y() >= 100); // the pages start below both rows
+    for (int i = 0; i < 9; ++i) {
+        const QRect r = bar->rowTabRect(i);
+        QCOMPARE(r.size(), QSize(120, 50));
+        QVERIFY2(bar->rect().contains(r), qPrintable(QStringLiteral("tab %1 outside the bar").arg(i)));
+        for (int j = 0; j < i; ++j)
+            QVERIFY(!r.intersects(bar->rowTabRect(j)));
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rowTabRect(8).center());
+    QCOMPARE(tabs.currentIndex(), 8);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rowTabRect(3).center());
+    QCOMPARE(tabs.currentIndex(), 3);
+    tabs.setTabVisible(8, false); // eight fit in one row of 1000 pixels
+    QCOMPARE(bar->rowCount(), 1);
+    tabs.setTabVisible(8, true);
+    tabs.resize(1100, 400);
+    QCOMPARE(bar->rowCount(), 1);
+    QTRY_COMPARE(bar->height(), 50);
+    tabs.resize(500, 400);
+    QCOMPARE(bar->rowCount(), 3);
+    QTRY_COMPARE(bar->height(), 150);
 }
 
 QTEST_MAIN(TestCountTabWidget)

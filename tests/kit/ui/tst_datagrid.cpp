@@ -15,7 +15,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 using kit::DataGrid;
@@ -372,11 +372,17 @@ void TestDataGrid::columnMenuAndSwitches() {
     };
     QCOMPARE(captions(), (QStringList{"Adı+", "Fiyat+", "Adet-"}));
     QVERIFY(f.g.view()->isColumnHidden(3));
+    f.g.show();
+    f.g.applyWeightedWidths(f.g.width());
+    QSignalSpy chosen(&f.g, &DataGrid::columnsChosen);
     {
         std::unique_ptr<QMenu> menu(f.g.createColumnMenu(nullptr));
         menu->actions().at(2)->trigger(); // Adet on
     }
     QVERIFY(f.g.isColumnVisible("ADET"));
+    // Seen at once, without a resize: a width of its own, and the owner told to lay out again.
+    QVERIFY(f.g.view()->horizontalHeader()->sectionSize(3) >= QFontMetrics(f.g.font()).horizontalAdvance("Adet"));
+    QCOMPARE(chosen.size(), 1);
 
     f.g.applyColumnSwitch("FIYAT", false, false);
     f.g.applyColumnSwitch("GRUP", true, true);

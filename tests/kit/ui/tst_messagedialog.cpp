@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using kit::MessageDialog;
 using kit::MessageRequest;

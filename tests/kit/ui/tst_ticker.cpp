@@ -1,7 +1,7 @@
 #include "kit/ui/Ticker.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 using kit::Ticker;
 

@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
-#include <QtTest>
+#include <QTest>
 
 using kit::UpperLineEdit;
 
