@@ -16,10 +16,11 @@ struct LoginDecision {
         Tamam,         // logged in
     };
     bool guncelle = false;
-    bool hatirla = false; // name and password match the record: they are remembered (even for an inactive account)
+    bool hatirla =
+        false; // name and password match the record: they are remembered (even for an inactive account)
     Sonuc sonuc = Sonuc::BaglantiYok;
 
-    static LoginDecision ver(bool hesapAlindi, const TSonucBilgisi& hesap, const QString& adi, const QString& sifre,
-                             int istemciSurumu);
+    static LoginDecision ver(bool hesapAlindi, const TSonucBilgisi& hesap, const QString& adi,
+                             const QString& sifre, int istemciSurumu);
     bool operator==(const LoginDecision&) const = default;
 };

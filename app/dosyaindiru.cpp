@@ -1,13 +1,12 @@
 #include "app/dosyaindiru.h"
 
+#include "app/UpdateDownload.h"
 #include "core/Deployment.h"
 #include "core/utils.h"
-#include "kit/sys/Platform.h"
-#include "ui_dosyaindiru.h"
-
-#include "app/UpdateDownload.h"
 #include "kit/data/NumberFormat.h"
+#include "kit/sys/Platform.h"
 #include "kit/tasks/UserAction.h"
+#include "ui_dosyaindiru.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -22,9 +21,8 @@ Tdosyaindir::Tdosyaindir(QWidget* owner, int sunucuVersiyonu)
     , m_indirme(new UpdateDownload(this)) {
     ui->setupUi(this);
     connect(m_indirme, &UpdateDownload::progress, this, &Tdosyaindir::NetHTTPClient1ReceiveData);
-    connect(m_indirme, &UpdateDownload::failed, this, [this](const QString& hata) {
-        kit::runUserAction([&] { NetHTTPClient1RequestError(hata); });
-    });
+    connect(m_indirme, &UpdateDownload::failed, this,
+            [this](const QString& hata) { kit::runUserAction([&] { NetHTTPClient1RequestError(hata); }); });
     connect(m_indirme, &UpdateDownload::finished, this,
             [this](const QByteArray& govde) { kit::runUserAction([&] { Kur(govde); }); });
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);

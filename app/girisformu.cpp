@@ -2,9 +2,9 @@
 
 #include "app/LoginDecision.h"
 #include "app/PublicAddress.h"
-#include "core/Deployment.h"
 #include "app/dosyaindiru.h"
 #include "app/formistekyeniu.h"
+#include "core/Deployment.h"
 #include "core/utils.h"
 #include "kit/net/Connection.h"
 #include "kit/sys/IniFile.h"
@@ -178,8 +178,9 @@ void Tgirisform::Devamet(const QString& ip) {
     Bilgim.setDisip(ip);
     bagim.setHostName(SunucuAdi);
     auto dogrusonuc = std::make_shared<bool>(false);
-    kit::Async([this, dogrusonuc] { *dogrusonuc = GirisBilgisiAl(); })
-        ->Await([this, dogrusonuc] { GirisKarari(*dogrusonuc); }, this);
+    kit::Async([this, dogrusonuc] {
+        *dogrusonuc = GirisBilgisiAl();
+    })->Await([this, dogrusonuc] { GirisKarari(*dogrusonuc); }, this);
 }
 
 void Tgirisform::GirisKarari(bool hesapAlindi) {

@@ -1,6 +1,6 @@
-#include "core/Deployment.h"
 #include "app/FirmStyle.h"
 #include "app/Unit1.h"
+#include "core/Deployment.h"
 #include "kit/sys/Platform.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/WidgetPlatform.h"

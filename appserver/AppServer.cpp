@@ -5,10 +5,10 @@
 #include "appserver/methods/MethodCatalogue.h"
 
 AppServer::AppServer(ServerSettings settings)
-    : m_settings(std::move(settings)),
-      m_pool(m_settings.databasePath),
-      m_remote(m_settings, m_pool, m_methods, m_faults),
-      m_web(m_pool) {
+    : m_settings(std::move(settings))
+    , m_pool(m_settings.databasePath)
+    , m_remote(m_settings, m_pool, m_methods, m_faults)
+    , m_web(m_pool) {
     MethodCatalogue::registerAll(m_methods);
 }
 

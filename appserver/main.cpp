@@ -7,7 +7,6 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
-
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -44,17 +43,20 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Kelvar Otomotiv B2B uygulama sunucusu"));
     parser.addHelpOption();
-    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Veritabanı dosyası (yoksa oluşturulur)."),
+    const QCommandLineOption db(QStringLiteral("db"),
+                                QStringLiteral("Veritabanı dosyası (yoksa oluşturulur)."),
                                 QStringLiteral("FILE"), QStringLiteral("kelvar.sqlite"));
-    const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Dinlenecek adres."), QStringLiteral("ADDRESS"),
-                                  QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Uzak çağrı portu (0: boş bir port)."), QStringLiteral("N"),
+    const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Dinlenecek adres."),
+                                  QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Uzak çağrı portu (0: boş bir port)."), QStringLiteral("N"),
                                   QStringLiteral("9090"));
-    const QCommandLineOption webPort(QStringLiteral("web-port"), QStringLiteral("Web portu."), QStringLiteral("N"),
-                                     QStringLiteral("9091"));
-    const QCommandLineOption demoParts(QStringLiteral("demo-parts"),
-                                       QStringLiteral("Yeni veritabanındaki örnek parça sayısı (en çok 1000000)."),
-                                       QStringLiteral("N"), QStringLiteral("50000"));
+    const QCommandLineOption webPort(QStringLiteral("web-port"), QStringLiteral("Web portu."),
+                                     QStringLiteral("N"), QStringLiteral("9091"));
+    const QCommandLineOption demoParts(
+        QStringLiteral("demo-parts"),
+        QStringLiteral("Yeni veritabanındaki örnek parça sayısı (en çok 1000000)."), QStringLiteral("N"),
+        QStringLiteral("50000"));
     const QCommandLineOption expectVersion(QStringLiteral("expect-version"),
                                            QStringLiteral("Giriş kaydında bildirilen istemci sürümü."),
                                            QStringLiteral("N"), QStringLiteral("6"));
@@ -70,8 +72,8 @@ int main(int argc, char** argv) {
         bool valid = false;
         const int value = parser.value(option).toInt(&valid);
         if (!valid || value < low || value > high) {
-            std::fprintf(stderr, "--%s: %d ile %d arasında bir sayı olmalı\n", qPrintable(option.names().first()), low,
-                         high);
+            std::fprintf(stderr, "--%s: %d ile %d arasında bir sayı olmalı\n",
+                         qPrintable(option.names().first()), low, high);
             ok = false;
         }
         return value;
@@ -81,8 +83,8 @@ int main(int argc, char** argv) {
     settings.demoParts = number(demoParts, 0, 1000000);
     settings.expectVersion = number(expectVersion, 0, 1000000);
     if (!ok) return 2;
-    settings.ownWorkstation = kit::SystemIdentity::current().workstationId(kelvar::config::kSharedDiskSerials,
-                                                                         kelvar::config::kSharedWorkstationId);
+    settings.ownWorkstation = kit::SystemIdentity::current().workstationId(
+        kelvar::config::kSharedDiskSerials, kelvar::config::kSharedWorkstationId);
 
     try {
         AppServer server(settings);
@@ -92,9 +94,10 @@ int main(int argc, char** argv) {
         }
         if (!AdminCommands::stageFaults(parser, server.faults(), isLoopback(settings.bindAddress))) return 2;
         server.start();
-        std::printf("Kelvar uygulama sunucusu: http://%s:%d/datasnap/call, web http://%s:%d/, veritabanı %s\n",
-                    qPrintable(settings.bindAddress), server.port(), qPrintable(settings.bindAddress), server.webPort(),
-                    qPrintable(settings.databasePath));
+        std::printf(
+            "Kelvar uygulama sunucusu: http://%s:%d/datasnap/call, web http://%s:%d/, veritabanı %s\n",
+            qPrintable(settings.bindAddress), server.port(), qPrintable(settings.bindAddress),
+            server.webPort(), qPrintable(settings.databasePath));
         std::fflush(stdout);
         const int rc = app.exec();
         server.stop();

@@ -148,7 +148,8 @@ void BasketTab::kolonlariKur() {
         kolon("KALAN", "Kalan", 1, false, false),
         kolon("INDIRIMORANI4", "", 0, false, true),
     };
-    CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Sepet, context().sbilgi().MusteriTipi());
+    CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Sepet,
+                                context().sbilgi().MusteriTipi());
     kit::DataGrid& g = *grid();
     g.setColumns(kolonlar);
     g.setSummaries({{QStringLiteral("VERILISTARIHI"), kit::GridRows::Summary::Count},
@@ -290,7 +291,8 @@ void BasketTab::SatrSil1Click() {
         ScopedCall call(context().connection(), 1);
         if (!call) return;
         call->SepetSatirSil(&kopya, s.value(QStringLiteral("SIRANO")).toInt(),
-                            s.text(QStringLiteral("BARKOD")) + QLatin1Char('-') + s.text(QStringLiteral("STOKADI")));
+                            s.text(QStringLiteral("BARKOD")) + QLatin1Char('-') +
+                                s.text(QStringLiteral("STOKADI")));
     }
     context().sepet().SepetGetir();
     SepetToplamlari(); // the amount an order would now hold
@@ -332,8 +334,8 @@ void BasketTab::Button1Click() {
                     kit::MsgDlgBtn::OK);
         return;
     }
-    MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
-                kit::MsgDlgBtn::OK);
+    MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), kit::MsgDlgType::Information,
+                {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
     context().sepet().SepetGetir();
 }
 

@@ -19,7 +19,8 @@ BasketTotals BasketTotals::of(kit::Dataset& sepet) {
     BasketTotals t;
     if (sepet.isActive()) {
         for (sepet.first(); !sepet.eof(); sepet.next())
-            t.add({sepet.value(QStringLiteral("SEC")).toInt() == 1, sepet.value(QStringLiteral("TUTAR")).toDouble(),
+            t.add({sepet.value(QStringLiteral("SEC")).toInt() == 1,
+                   sepet.value(QStringLiteral("TUTAR")).toDouble(),
                    sepet.value(QStringLiteral("INDIRIMTUTAR")).toDouble(),
                    sepet.value(QStringLiteral("VERGITUTARI")).toDouble()});
     }

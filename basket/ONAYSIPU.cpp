@@ -104,8 +104,8 @@ void TONAYSIP::kargocomboChange() {
 }
 
 void TONAYSIP::Button1Click() {
-    const OrderChecks::Eksik eksik =
-        OrderChecks::kontrol(m_teslim->checkedButton(), m_kargoTuru->checkedButton(), ui->kargocombo->currentIndex());
+    const OrderChecks::Eksik eksik = OrderChecks::kontrol(
+        m_teslim->checkedButton(), m_kargoTuru->checkedButton(), ui->kargocombo->currentIndex());
     if (eksik != OrderChecks::Eksik::Yok) {
         uyar(OrderChecks::mesaj(eksik));
         if (eksik == OrderChecks::Eksik::Kargo) ui->kargocombo->setFocus();

@@ -12,10 +12,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
-
 #include <chrono>
 #include <random>
+#include <simdjson.h>
 #include <vector>
 
 namespace {
@@ -27,19 +26,27 @@ const std::string& reply() {
     static const std::string body = [] {
         kit::Dataset table;
         std::vector<kit::FieldType> types;
-        for (int i = 0; i < 14; ++i) types.push_back(kit::FieldType::String);
-        for (int i = 0; i < 10; ++i) types.push_back(kit::FieldType::Float);
-        for (int i = 0; i < 2; ++i) types.push_back(kit::FieldType::Currency);
-        for (int i = 0; i < 8; ++i) types.push_back(kit::FieldType::Int32);
-        for (int i = 0; i < 2; ++i) types.push_back(kit::FieldType::Int64);
-        for (int i = 0; i < 2; ++i) types.push_back(kit::FieldType::Bool);
-        for (int i = 0; i < 2; ++i) types.push_back(kit::FieldType::DateTime);
+        for (int i = 0; i < 14; ++i)
+            types.push_back(kit::FieldType::String);
+        for (int i = 0; i < 10; ++i)
+            types.push_back(kit::FieldType::Float);
+        for (int i = 0; i < 2; ++i)
+            types.push_back(kit::FieldType::Currency);
+        for (int i = 0; i < 8; ++i)
+            types.push_back(kit::FieldType::Int32);
+        for (int i = 0; i < 2; ++i)
+            types.push_back(kit::FieldType::Int64);
+        for (int i = 0; i < 2; ++i)
+            types.push_back(kit::FieldType::Bool);
+        for (int i = 0; i < 2; ++i)
+            types.push_back(kit::FieldType::DateTime);
         for (std::size_t i = 0; i < types.size(); ++i)
             table.addField(QStringLiteral("ALAN%1").arg(i), types[i]);
         std::mt19937 random(42);
-        const QStringList words = {QStringLiteral("FİLTRE"), QStringLiteral("YAĞ"), QStringLiteral("BALATA"),
-                                   QStringLiteral("ÖN"), QStringLiteral("ARKA"), QStringLiteral("ŞANZIMAN"),
-                                   QStringLiteral("CONTA"), QStringLiteral("RULMAN"), QStringLiteral("KAYIŞ")};
+        const QStringList words = {
+            QStringLiteral("FİLTRE"), QStringLiteral("YAĞ"),    QStringLiteral("BALATA"),
+            QStringLiteral("ÖN"),     QStringLiteral("ARKA"),   QStringLiteral("ŞANZIMAN"),
+            QStringLiteral("CONTA"),  QStringLiteral("RULMAN"), QStringLiteral("KAYIŞ")};
         table.disableControls();
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < table.fieldCount(); ++c) {
@@ -56,12 +63,24 @@ const std::string& reply() {
                         col.appendValue(text);
                     }
                     break;
-                case kit::FieldType::Float: col.appendDouble(double(random() % 1000000) / 100.0); break;
-                case kit::FieldType::Currency: col.appendDouble(double(random() % 10000000) / 100.0); break;
-                case kit::FieldType::Int32: col.appendInt(random() % 100000); break;
-                case kit::FieldType::Int64: col.appendInt(std::int64_t(random()) * 1000); break;
-                case kit::FieldType::Bool: col.appendBool(random() % 2); break;
-                default: col.appendDouble(45000.0 + double(random() % 2000) + double(random() % 86400) / 86400.0); break;
+                case kit::FieldType::Float:
+                    col.appendDouble(double(random() % 1000000) / 100.0);
+                    break;
+                case kit::FieldType::Currency:
+                    col.appendDouble(double(random() % 10000000) / 100.0);
+                    break;
+                case kit::FieldType::Int32:
+                    col.appendInt(random() % 100000);
+                    break;
+                case kit::FieldType::Int64:
+                    col.appendInt(std::int64_t(random()) * 1000);
+                    break;
+                case kit::FieldType::Bool:
+                    col.appendBool(random() % 2);
+                    break;
+                default:
+                    col.appendDouble(45000.0 + double(random() % 2000) + double(random() % 86400) / 86400.0);
+                    break;
                 }
             }
         }
@@ -95,9 +114,14 @@ void BM_OnDemandWalkOnly(benchmark::State& state) {
         for (auto row : doc["result"].at(0)["table"]["rows"]) {
             for (auto cell : row) {
                 switch (cell.type()) {
-                case simdjson::ondemand::json_type::number: sum += double(cell.get_double()); break;
-                case simdjson::ondemand::json_type::string: bytes += std::string_view(cell.get_string()).size(); break;
-                default: break;
+                case simdjson::ondemand::json_type::number:
+                    sum += double(cell.get_double());
+                    break;
+                case simdjson::ondemand::json_type::string:
+                    bytes += std::string_view(cell.get_string()).size();
+                    break;
+                default:
+                    break;
                 }
             }
         }
@@ -123,7 +147,8 @@ void BM_WireReaderIntoDataset(benchmark::State& state) {
             table = reader.table();
             reader.finish();
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (table->recordCount() != kRows) state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(table);
     }

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
-
 #include <random>
 
 namespace {
@@ -60,7 +59,8 @@ const std::vector<QString>& codes() {
 
 void BM_SubstringTrigram(benchmark::State& state) {
     run(state,
-        "SELECT COUNT(*) FROM parts WHERE stokno IN (SELECT rowid FROM parts_search WHERE parts_search MATCH '\"' || ? || '\"')",
+        "SELECT COUNT(*) FROM parts WHERE stokno IN (SELECT rowid FROM parts_search WHERE parts_search MATCH "
+        "'\"' || ? || '\"')",
         oemFragments());
 }
 
@@ -81,9 +81,10 @@ void BM_RemoteCodeSearch(benchmark::State& state) {
     const auto& values = codes();
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::string body = "{\"command\":\"TServerMethods1.StokAraGetirKelvar\",\"params\":[\"" +
-                                 values[i++ % values.size()].toStdString() +
-                                 "\",{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FCARINO\":1}}]}";
+        const std::string body =
+            "{\"command\":\"TServerMethods1.StokAraGetirKelvar\",\"params\":[\"" +
+            values[i++ % values.size()].toStdString() +
+            "\",{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FCARINO\":1}}]}";
         auto reply = server->remote().handle(body);
         if (reply.first != 200) state.SkipWithError("search failed");
         benchmark::DoNotOptimize(reply);
@@ -95,20 +96,28 @@ BENCHMARK(BM_SubstringTrigram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SubstringScan)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ExactCodeIndex)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ExactCodeScan)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_RemoteCodeSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ComputeStatistics("p50", [](const std::vector<double>& v) {
-    std::vector<double> s = v;
-    std::sort(s.begin(), s.end());
-    return s[s.size() / 2];
-})->Repetitions(20)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RemoteCodeSearch)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->ComputeStatistics("p50",
+                        [](const std::vector<double>& v) {
+                            std::vector<double> s = v;
+                            std::sort(s.begin(), s.end());
+                            return s[s.size() / 2];
+                        })
+    ->Repetitions(20)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ServerSettings settings;
-    settings.databasePath = qEnvironmentVariable("KELVAR_SEARCH_DB", QStringLiteral("build/bench-search-1m.sqlite"));
+    settings.databasePath =
+        qEnvironmentVariable("KELVAR_SEARCH_DB", QStringLiteral("build/bench-search-1m.sqlite"));
     settings.demoParts = kParts;
     server = new AppServer(settings);
-    std::fprintf(stderr, "database %s (generated on first use, a few minutes)\n", qPrintable(settings.databasePath));
+    std::fprintf(stderr, "database %s (generated on first use, a few minutes)\n",
+                 qPrintable(settings.databasePath));
     server->prepareDatabase();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

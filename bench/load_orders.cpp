@@ -11,7 +11,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -91,7 +90,10 @@ void dealer(int port, int carino, int parts, Clock::time_point deadline, Totals&
                 if (rng() % 3 != 0) continue;
                 const int sirano = basket->fieldByName(QStringLiteral("SIRANO")).int32At(r);
                 step = "SepetSecimGuncelle";
-                timed([&] { client.SepetSecimGuncelle(sirano, 0); return 0; });
+                timed([&] {
+                    client.SepetSecimGuncelle(sirano, 0);
+                    return 0;
+                });
                 basket->fieldByName(QStringLiteral("SEC")).setValue(r, 0);
             }
             const Lines expected = linesOf(*basket, "STOKNO", "MIKTAR", "SEC");
@@ -108,13 +110,20 @@ void dealer(int port, int carino, int parts, Clock::time_point deadline, Totals&
             step = "SiparisAyrintisi2";
             auto lines = timed([&] { return client.SiparisAyrintisi2(carino, order); });
             if (linesOf(*lines, "STOKNO", "MIKTAR") != expected)
-                problems << QStringLiteral("cari %1: %2 no'lu sipariş seçilen satırları tutmuyor").arg(carino).arg(order);
+                problems << QStringLiteral("cari %1: %2 no'lu sipariş seçilen satırları tutmuyor")
+                                .arg(carino)
+                                .arg(order);
         }
         const int ordersAfter = client.OncekiSiparisler(carino)->recordCount();
         if (ordersAfter - ordersBefore != sent)
-            problems << QStringLiteral("cari %1: %2 sipariş gönderildi, %3 kayıtlı").arg(carino).arg(sent).arg(ordersAfter - ordersBefore);
+            problems << QStringLiteral("cari %1: %2 sipariş gönderildi, %3 kayıtlı")
+                            .arg(carino)
+                            .arg(sent)
+                            .arg(ordersAfter - ordersBefore);
     } catch (const std::exception& e) {
-        problems << QStringLiteral("cari %1, %2: %3").arg(carino).arg(QLatin1String(step), QString::fromUtf8(e.what()));
+        problems << QStringLiteral("cari %1, %2: %3")
+                        .arg(carino)
+                        .arg(QLatin1String(step), QString::fromUtf8(e.what()));
     }
     std::lock_guard<std::mutex> lock(totals.mutex);
     totals.latenciesMs.insert(totals.latenciesMs.end(), latencies.begin(), latencies.end());
@@ -129,17 +138,23 @@ void dealer(int port, int carino, int parts, Clock::time_point deadline, Totals&
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("N"), QStringLiteral("9090")},
-                       {QStringLiteral("dealers"), QStringLiteral("Simulated dealers."), QStringLiteral("N"), QStringLiteral("50")},
-                       {QStringLiteral("seconds"), QStringLiteral("Duration."), QStringLiteral("N"), QStringLiteral("20")},
-                       {QStringLiteral("parts"), QStringLiteral("Parts in the catalogue."), QStringLiteral("N"), QStringLiteral("5000")},
-                       {QStringLiteral("first-customer"), QStringLiteral("First customer number."), QStringLiteral("N"), QStringLiteral("1")}});
+    parser.addOptions(
+        {{QStringLiteral("port"), QStringLiteral("Server port."), QStringLiteral("N"),
+          QStringLiteral("9090")},
+         {QStringLiteral("dealers"), QStringLiteral("Simulated dealers."), QStringLiteral("N"),
+          QStringLiteral("50")},
+         {QStringLiteral("seconds"), QStringLiteral("Duration."), QStringLiteral("N"), QStringLiteral("20")},
+         {QStringLiteral("parts"), QStringLiteral("Parts in the catalogue."), QStringLiteral("N"),
+          QStringLiteral("5000")},
+         {QStringLiteral("first-customer"), QStringLiteral("First customer number."), QStringLiteral("N"),
+          QStringLiteral("1")}});
     parser.process(app);
     const int port = parser.value(QStringLiteral("port")).toInt();
     const int dealers = parser.value(QStringLiteral("dealers")).toInt();
     const int parts = std::max(1, parser.value(QStringLiteral("parts")).toInt());
     const int first = parser.value(QStringLiteral("first-customer")).toInt();
-    const auto deadline = Clock::now() + std::chrono::seconds(parser.value(QStringLiteral("seconds")).toInt());
+    const auto deadline =
+        Clock::now() + std::chrono::seconds(parser.value(QStringLiteral("seconds")).toInt());
     Totals totals;
     std::vector<std::thread> threads;
     const auto start = Clock::now();
@@ -150,11 +165,14 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::sort(totals.latenciesMs.begin(), totals.latenciesMs.end());
     auto percentile = [&](double p) {
-        return totals.latenciesMs.empty() ? 0.0 : totals.latenciesMs[std::size_t(p * double(totals.latenciesMs.size() - 1))];
+        return totals.latenciesMs.empty()
+                   ? 0.0
+                   : totals.latenciesMs[std::size_t(p * double(totals.latenciesMs.size() - 1))];
     };
-    std::printf("%d dealers, %.1f s: %d orders, %d calls (%.0f calls/s), latency p50 %.1f ms, p99 %.1f ms, %d problems\n",
-                dealers, seconds, totals.orders, totals.calls, totals.calls / seconds, percentile(0.5), percentile(0.99),
-                totals.failures);
+    std::printf("%d dealers, %.1f s: %d orders, %d calls (%.0f calls/s), latency p50 %.1f ms, p99 %.1f ms, "
+                "%d problems\n",
+                dealers, seconds, totals.orders, totals.calls, totals.calls / seconds, percentile(0.5),
+                percentile(0.99), totals.failures);
     for (const QString& p : totals.problems)
         std::printf("  %s\n", qPrintable(p));
     return totals.failures == 0 && totals.orders > 0 ? 0 : 1;

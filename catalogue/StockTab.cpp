@@ -1,7 +1,7 @@
 #include "catalogue/StockTab.h"
 
-#include "core/ClientContext.h"
 #include "core/BasketLines.h"
+#include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
 #include "core/SearchBar.h"
 #include "core/StockStateIcons.h"
@@ -85,7 +85,8 @@ void StockTab::kolonlariKur() {
     GridColumn resim = kolon("RESIM", "Resim", 1, true, Kind::IconByValue);
     resim.icons = {{1, QStringLiteral("Var"), StockStateIcons::simge("resim")}};
     GridColumn yeni = kolon("Y", "Yeni", 1, true, Kind::IconByValue);
-    yeni.icons = {{0, QStringLiteral("Hayır"), QIcon()}, {1, QStringLiteral("Evet"), StockStateIcons::simge("tab_yeniler")}};
+    yeni.icons = {{0, QStringLiteral("Hayır"), QIcon()},
+                  {1, QStringLiteral("Evet"), StockStateIcons::simge("tab_yeniler")}};
     GridColumn kampanyali = kolon("K", "Kampanyalı", 1, true, Kind::IconByValue);
     kampanyali.icons = {{1, QStringLiteral("Evet"), StockStateIcons::simge("tab_kampanyali")}};
     GridColumn indirim = kolon("INDIRIMYAZI", "İndirim Oran", 2, true);

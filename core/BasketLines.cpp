@@ -16,7 +16,9 @@ namespace {
 double miktarOf(const Tstokayarinti& editor) {
     bool ok = false;
     const double miktar = editor.adetYazisi().toDouble(&ok);
-    if (!ok) throw std::runtime_error(QStringLiteral("'%1' geçerli bir sayı değil").arg(editor.adetYazisi()).toStdString());
+    if (!ok)
+        throw std::runtime_error(
+            QStringLiteral("'%1' geçerli bir sayı değil").arg(editor.adetYazisi()).toStdString());
     return miktar;
 }
 } // namespace
@@ -131,9 +133,10 @@ void BasketLines::SepeteEkle(const kit::Dataset& kaynak, double miktar, double f
         ScopedCall call(m_context.connection(), 1);
         if (!call) return;
         sonuc = call->SepetEkle2(&kopya, kopya.CARINO(), kaynak.value(QStringLiteral("STOK_STOKNO")).toInt(),
-                                 kaynak.text(QStringLiteral("BARKOD")), kaynak.text(QStringLiteral("ADI")), miktar,
-                                 int(std::lround(kaynak.value(QStringLiteral("KDV")).toDouble())), fiyat, ind1,
-                                 kopya.Sirano(), kaynak.value(QStringLiteral("K")).toInt(), ind2, ind3, ind4);
+                                 kaynak.text(QStringLiteral("BARKOD")), kaynak.text(QStringLiteral("ADI")),
+                                 miktar, int(std::lround(kaynak.value(QStringLiteral("KDV")).toDouble())),
+                                 fiyat, ind1, kopya.Sirano(), kaynak.value(QStringLiteral("K")).toInt(), ind2,
+                                 ind3, ind4);
     }
     if (sonuc == 1) SepetGetir();
 }

@@ -16,10 +16,10 @@ public:
     QString serverPort;
     int connectTimeoutMs = 0; // opening a connection
     int readTimeoutMs = 0;    // one remote call's reply (reports take long)
-    QString webHost;     // web server: pictures, request and payment pages, the web site
-    QString webSiteName; // shown in the main menu
-    QString echoHost;    // public-address echo
-    QString updateHost;  // update download
+    QString webHost;          // web server: pictures, request and payment pages, the web site
+    QString webSiteName;      // shown in the main menu
+    QString echoHost;         // public-address echo
+    QString updateHost;       // update download
     QString setupFile;
     QString styleName;
     QString firmAddress; // postal address, phones and e-mail, one per line

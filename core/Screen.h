@@ -81,13 +81,15 @@ protected:
     // fetch runs on a worker with a client on a new, open connection (uyar as for
     // BaglantiAc); complete gets its result (a default R on failure) on the GUI thread.
     template <class R>
-    void load(Fetch<R> fetch, Complete<R> complete, LoadFailure failure = LoadFailure::Standard, int uyar = 0) {
+    void load(Fetch<R> fetch, Complete<R> complete, LoadFailure failure = LoadFailure::Standard,
+              int uyar = 0) {
         auto result = std::make_shared<R>();
-        startLoad([result, fetch = std::move(fetch)](TServerMethods1Client& client) { *result = fetch(client); },
-                  [result, complete = std::move(complete)](const LoadOutcome& outcome) {
-                      complete(std::move(*result), outcome);
-                  },
-                  failure, uyar);
+        startLoad(
+            [result, fetch = std::move(fetch)](TServerMethods1Client& client) { *result = fetch(client); },
+            [result, complete = std::move(complete)](const LoadOutcome& outcome) {
+                complete(std::move(*result), outcome);
+            },
+            failure, uyar);
     }
 
     void showEvent(QShowEvent* event) override;

@@ -1,8 +1,8 @@
 #include "core/stokayarintiU.h"
 
 #include "core/utils.h"
-#include "server/Pricing.h"
 #include "kit/ui/SvgPicture.h"
+#include "server/Pricing.h"
 #include "ui_stokayarintiU.h"
 
 #include <QKeyEvent>
@@ -90,7 +90,8 @@ double Tstokayarinti::birimFiyat() const {
 }
 
 std::array<double, 4> Tstokayarinti::indirimler() const {
-    return {ui->edindirim1->value(), ui->edindirim2->value(), ui->edindirim3->value(), ui->edindirim4->value()};
+    return {ui->edindirim1->value(), ui->edindirim2->value(), ui->edindirim3->value(),
+            ui->edindirim4->value()};
 }
 
 TIndirimSonucu Tstokayarinti::IndirimHesapla(double brut, const double (&oranlar)[4], int adet) {
@@ -106,8 +107,8 @@ bool Tstokayarinti::IndirimVarmi() const {
 
 void Tstokayarinti::TutarHesapla() {
     const int adet = ui->adet->value();
-    const Pricing::Discounts oranlar{ui->edindirim1->value(), ui->edindirim2->value(), ui->edindirim3->value(),
-                                     ui->edindirim4->value()};
+    const Pricing::Discounts oranlar{ui->edindirim1->value(), ui->edindirim2->value(),
+                                     ui->edindirim3->value(), ui->edindirim4->value()};
     const double brut = ui->birimfiyat->value() * adet;
     ui->indtutar->setValue(Pricing::cascade(brut, oranlar, adet).indirimTutari);
     const Pricing::Line satir = Pricing::line(adet, ui->birimfiyat->value(), kdvoran, oranlar);

@@ -33,8 +33,8 @@ public:
     // Filling the editor: the part, its price and discount rates, the captions of the price
     // and discount lines, and what a sales representative may change (the price and the
     // rates; the rates panel shown or not).
-    void UrunBilgisi(const QString& barkod, const QString& adi, const QString& marka, const QString& finishkod,
-                     const QString& model);
+    void UrunBilgisi(const QString& barkod, const QString& adi, const QString& marka,
+                     const QString& finishkod, const QString& model);
     void FiyatBilgisi(double fiyat, const std::array<double, 4>& oranlar);
     void setFiyatEtiketi(const QString& text);  // "Kampanyalı Fiyat:" in place of the plain price caption
     void setIndirimYazisi(const QString& text); // the discount line
@@ -59,5 +59,6 @@ protected:
 private:
     std::unique_ptr<Ui::Tstokayarinti> ui;
     int Fkoliadet = 1;
-    bool m_enterIleKapandi = false; // Enter in the quantity closed the window: no box rounding as the focus leaves
+    bool m_enterIleKapandi =
+        false; // Enter in the quantity closed the window: no box rounding as the focus leaves
 };

@@ -3,7 +3,6 @@
 #include "kit/data/NumberFormat.h"
 
 #include <QStringList>
-
 #include <cmath>
 
 double Pricing::round2(double value) {

@@ -42,5 +42,5 @@ public:
     static Line line(double quantity, double price, double vatPercent, const Discounts& d);
 
     static QString discountText(const Discounts& d); // "10+5", rates of 0 or less left out; "" for none
-    static QString amountText(double value);          // "1.234,50" for documents
+    static QString amountText(double value);         // "1.234,50" for documents
 };

@@ -26,7 +26,8 @@ TServerMethods1Client::TServerMethods1Client(kit::Connection& connection)
 
 template <class... Args>
 std::unique_ptr<kit::WireReader> TServerMethods1Client::invoke(const char* method, const Args&... args) {
-    kit::WireWriter request = kit::WireWriter::request(QStringLiteral("TServerMethods1.") + QLatin1String(method));
+    kit::WireWriter request =
+        kit::WireWriter::request(QStringLiteral("TServerMethods1.") + QLatin1String(method));
     (add(request, args), ...);
     return std::make_unique<kit::WireReader>(m_connection.call(request.finish()), "result",
                                              m_connection.limits());
@@ -76,7 +77,7 @@ std::unique_ptr<TSonucBilgisi> TServerMethods1Client::BuyukGetir(const QString& 
 // Catalogue
 
 TServerMethods1Client::Table TServerMethods1Client::StokAraGetirKelvar(const QString& kod,
-                                                                        const TSonucBilgisi* bilgi) {
+                                                                       const TSonucBilgisi* bilgi) {
     return table("StokAraGetirKelvar", kod, bilgi);
 }
 
@@ -102,19 +103,20 @@ TServerMethods1Client::Table TServerMethods1Client::SepetVer2(int carino) {
     return table("SepetVer2", carino);
 }
 
-int TServerMethods1Client::SepetEkle2(const TSonucBilgisi* bilgim, int carino, int stokno, const QString& barkod,
-                                      const QString& stokadi, double miktar, double kdv, double fiyat, double ind1,
-                                      int verenid, int k, double ind2, double ind3, double ind4) {
-    return integer("SepetEkle2", bilgim, carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, verenid, k,
-                   ind2, ind3, ind4);
+int TServerMethods1Client::SepetEkle2(const TSonucBilgisi* bilgim, int carino, int stokno,
+                                      const QString& barkod, const QString& stokadi, double miktar,
+                                      double kdv, double fiyat, double ind1, int verenid, int k, double ind2,
+                                      double ind3, double ind4) {
+    return integer("SepetEkle2", bilgim, carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, verenid,
+                   k, ind2, ind3, ind4);
 }
 
 int TServerMethods1Client::SepetGuncelle2(const TSonucBilgisi* bilgim, int carino, int stokno,
-                                          const QString& barkod, const QString& stokadi, double miktar, double kdv,
-                                          double fiyat, double ind1, int verenid, int _sepetsirano, double ind2,
-                                          double ind3, double ind4) {
-    return integer("SepetGuncelle2", bilgim, carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, verenid,
-                   _sepetsirano, ind2, ind3, ind4);
+                                          const QString& barkod, const QString& stokadi, double miktar,
+                                          double kdv, double fiyat, double ind1, int verenid,
+                                          int _sepetsirano, double ind2, double ind3, double ind4) {
+    return integer("SepetGuncelle2", bilgim, carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1,
+                   verenid, _sepetsirano, ind2, ind3, ind4);
 }
 
 int TServerMethods1Client::SepetSatirSil(const TSonucBilgisi* bilgi, int satirno, const QString& aciklamam) {
@@ -260,18 +262,19 @@ std::unique_ptr<TTusSonuclari> TServerMethods1Client::TusSonuclariVer(const TSon
     return record<TTusSonuclari>("TusSonuclariVer", bil);
 }
 
-QByteArray TServerMethods1Client::RaporGetir(int raporno, int bolum, int idno, int carino, const QString& saticiadi,
-                                             double tarih1, double tarih2, qint64& size) {
+QByteArray TServerMethods1Client::RaporGetir(int raporno, int bolum, int idno, int carino,
+                                             const QString& saticiadi, double tarih1, double tarih2,
+                                             qint64& size) {
     return stream(size, "RaporGetir", raporno, bolum, idno, carino, saticiadi, tarih1, tarih2);
 }
 
-TServerMethods1Client::Table TServerMethods1Client::RaporAlinanSiparisler(const TSonucBilgisi* bilgi, double tarih1,
-                                                                           double tarih2) {
+TServerMethods1Client::Table TServerMethods1Client::RaporAlinanSiparisler(const TSonucBilgisi* bilgi,
+                                                                          double tarih1, double tarih2) {
     return table("RaporAlinanSiparisler", bilgi, tarih1, tarih2);
 }
 
 TServerMethods1Client::Table TServerMethods1Client::RaporEnCokSatilanStoklar(const TSonucBilgisi* bilgi,
-                                                                              double tarih1, double tarih2) {
+                                                                             double tarih1, double tarih2) {
     return table("RaporEnCokSatilanStoklar", bilgi, tarih1, tarih2);
 }
 
@@ -281,20 +284,23 @@ TServerMethods1Client::Table TServerMethods1Client::BakiyelerVer2(int carino) {
     return table("BakiyelerVer2", carino);
 }
 
-int TServerMethods1Client::BakiyeDuzenle(const TSonucBilgisi* k, int stokno, int sepetsirano, int siparissirano,
-                                         double Adet, double Bakiye, const QString& barkod) {
+int TServerMethods1Client::BakiyeDuzenle(const TSonucBilgisi* k, int stokno, int sepetsirano,
+                                         int siparissirano, double Adet, double Bakiye,
+                                         const QString& barkod) {
     return integer("BakiyeDuzenle", k, stokno, sepetsirano, siparissirano, Adet, Bakiye, barkod);
 }
 
-int TServerMethods1Client::BakiyeDegistir(const TSonucBilgisi* k, int stokno, int sepetsirano, int siparissirano,
-                                          double Adet, double Bakiye, const QString& barkod) {
+int TServerMethods1Client::BakiyeDegistir(const TSonucBilgisi* k, int stokno, int sepetsirano,
+                                          int siparissirano, double Adet, double Bakiye,
+                                          const QString& barkod) {
     return integer("BakiyeDegistir", k, stokno, sepetsirano, siparissirano, Adet, Bakiye, barkod);
 }
 
 int TServerMethods1Client::BakiyeFiyatDegistir(const TSonucBilgisi* k, int stokno, int sepetsirano,
-                                               int siparissirano, double Adet, double Bakiye, const QString& barkod,
-                                               double fiyat, double ind) {
-    return integer("BakiyeFiyatDegistir", k, stokno, sepetsirano, siparissirano, Adet, Bakiye, barkod, fiyat, ind);
+                                               int siparissirano, double Adet, double Bakiye,
+                                               const QString& barkod, double fiyat, double ind) {
+    return integer("BakiyeFiyatDegistir", k, stokno, sepetsirano, siparissirano, Adet, Bakiye, barkod, fiyat,
+                   ind);
 }
 
 // Requests and mail
@@ -303,23 +309,25 @@ int TServerMethods1Client::MailGonserCari(const QString& idsi, const QString& ba
                                           const QString& adres1, const QString& adres2, const QString& ilce,
                                           const QString& sehir, const QString& telefon, const QString& fax,
                                           const QString& vd, const QString& vn, const QString& yetkili,
-                                          const QString& kullaniciadi, const QString& sifre, const QString& mail,
-                                          const QString& kargoambar) {
-    return integer("MailGonserCari", idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn,
-                   yetkili, kullaniciadi, sifre, mail, kargoambar);
+                                          const QString& kullaniciadi, const QString& sifre,
+                                          const QString& mail, const QString& kargoambar) {
+    return integer("MailGonserCari", idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd,
+                   vn, yetkili, kullaniciadi, sifre, mail, kargoambar);
 }
 
-int TServerMethods1Client::MailGonserCariNormal(const QString& idsi, const QString& baslik, const QString& firmaadi,
-                                                const QString& adres1, const QString& adres2, const QString& ilce,
-                                                const QString& sehir, const QString& telefon, const QString& fax,
-                                                const QString& vd, const QString& vn, const QString& yetkili,
-                                                const QString& kullaniciadi, const QString& sifre,
-                                                const QString& mail, const QString& kargoambar,
-                                                const QString& konu) {
-    return integer("MailGonserCariNormal", idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax, vd, vn,
-                   yetkili, kullaniciadi, sifre, mail, kargoambar, konu);
+int TServerMethods1Client::MailGonserCariNormal(const QString& idsi, const QString& baslik,
+                                                const QString& firmaadi, const QString& adres1,
+                                                const QString& adres2, const QString& ilce,
+                                                const QString& sehir, const QString& telefon,
+                                                const QString& fax, const QString& vd, const QString& vn,
+                                                const QString& yetkili, const QString& kullaniciadi,
+                                                const QString& sifre, const QString& mail,
+                                                const QString& kargoambar, const QString& konu) {
+    return integer("MailGonserCariNormal", idsi, baslik, firmaadi, adres1, adres2, ilce, sehir, telefon, fax,
+                   vd, vn, yetkili, kullaniciadi, sifre, mail, kargoambar, konu);
 }
 
-std::unique_ptr<TMobilCariBilgisi> TServerMethods1Client::MobilCariBilgisiGetir(int sirano, const QString& _idsi) {
+std::unique_ptr<TMobilCariBilgisi> TServerMethods1Client::MobilCariBilgisiGetir(int sirano,
+                                                                                const QString& _idsi) {
     return record<TMobilCariBilgisi>("MobilCariBilgisiGetir", sirano, _idsi);
 }

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 
 namespace kit {
@@ -42,19 +41,19 @@ public:
     // Basket and ordering
     Table SepetVer2(int carino);
     int SepetEkle2(const TSonucBilgisi* bilgim, int carino, int stokno, const QString& barkod,
-                   const QString& stokadi, double miktar, double kdv, double fiyat, double ind1, int verenid, int k,
-                   double ind2, double ind3, double ind4);
+                   const QString& stokadi, double miktar, double kdv, double fiyat, double ind1, int verenid,
+                   int k, double ind2, double ind3, double ind4);
     int SepetGuncelle2(const TSonucBilgisi* bilgim, int carino, int stokno, const QString& barkod,
-                       const QString& stokadi, double miktar, double kdv, double fiyat, double ind1, int verenid,
-                       int _sepetsirano, double ind2, double ind3, double ind4);
+                       const QString& stokadi, double miktar, double kdv, double fiyat, double ind1,
+                       int verenid, int _sepetsirano, double ind2, double ind3, double ind4);
     int SepetSatirSil(const TSonucBilgisi* bilgi, int satirno, const QString& aciklamam);
     int SepetHepsiniSil(const TSonucBilgisi* bilgi);
     void SepetSecimGuncelle(int sirano, int secim);
     Table KargolarVer(int gn);
     Table KargoVer();
     Table TeslimVer();
-    bool SiparisKaydet(const TSonucBilgisi* BB, int _carino, int _teslim, int _kargo, const QString& _aciklama,
-                       int _verenid, int _kargoyeni);
+    bool SiparisKaydet(const TSonucBilgisi* BB, int _carino, int _teslim, int _kargo,
+                       const QString& _aciklama, int _verenid, int _kargoyeni);
 
     // Account and order history
     Table OncekiSiparisler(int carino);
@@ -85,8 +84,8 @@ public:
     Table CariSepetVer(const TSonucBilgisi* bil, int n);
     int SepetSayisi(const TSonucBilgisi* bil);
     std::unique_ptr<TTusSonuclari> TusSonuclariVer(const TSonucBilgisi* bil);
-    QByteArray RaporGetir(int raporno, int bolum, int idno, int carino, const QString& saticiadi, double tarih1,
-                          double tarih2, qint64& size);
+    QByteArray RaporGetir(int raporno, int bolum, int idno, int carino, const QString& saticiadi,
+                          double tarih1, double tarih2, qint64& size);
     Table RaporAlinanSiparisler(const TSonucBilgisi* bilgi, double tarih1, double tarih2);
     Table RaporEnCokSatilanStoklar(const TSonucBilgisi* bilgi, double tarih1, double tarih2);
 
@@ -96,21 +95,21 @@ public:
                       double Bakiye, const QString& barkod);
     int BakiyeDegistir(const TSonucBilgisi* k, int stokno, int sepetsirano, int siparissirano, double Adet,
                        double Bakiye, const QString& barkod);
-    int BakiyeFiyatDegistir(const TSonucBilgisi* k, int stokno, int sepetsirano, int siparissirano, double Adet,
-                            double Bakiye, const QString& barkod, double fiyat, double ind);
+    int BakiyeFiyatDegistir(const TSonucBilgisi* k, int stokno, int sepetsirano, int siparissirano,
+                            double Adet, double Bakiye, const QString& barkod, double fiyat, double ind);
 
     // Requests and mail
-    int MailGonserCari(const QString& idsi, const QString& baslik, const QString& firmaadi, const QString& adres1,
-                       const QString& adres2, const QString& ilce, const QString& sehir, const QString& telefon,
-                       const QString& fax, const QString& vd, const QString& vn, const QString& yetkili,
-                       const QString& kullaniciadi, const QString& sifre, const QString& mail,
-                       const QString& kargoambar);
+    int MailGonserCari(const QString& idsi, const QString& baslik, const QString& firmaadi,
+                       const QString& adres1, const QString& adres2, const QString& ilce,
+                       const QString& sehir, const QString& telefon, const QString& fax, const QString& vd,
+                       const QString& vn, const QString& yetkili, const QString& kullaniciadi,
+                       const QString& sifre, const QString& mail, const QString& kargoambar);
     int MailGonserCariNormal(const QString& idsi, const QString& baslik, const QString& firmaadi,
                              const QString& adres1, const QString& adres2, const QString& ilce,
-                             const QString& sehir, const QString& telefon, const QString& fax, const QString& vd,
-                             const QString& vn, const QString& yetkili, const QString& kullaniciadi,
-                             const QString& sifre, const QString& mail, const QString& kargoambar,
-                             const QString& konu);
+                             const QString& sehir, const QString& telefon, const QString& fax,
+                             const QString& vd, const QString& vn, const QString& yetkili,
+                             const QString& kullaniciadi, const QString& sifre, const QString& mail,
+                             const QString& kargoambar, const QString& konu);
     std::unique_ptr<TMobilCariBilgisi> MobilCariBilgisiGetir(int sirano, const QString& _idsi);
 
 private:

@@ -35,10 +35,10 @@ QTextStream& err() {
 }
 
 int listAccounts(Database& db) {
-    Statement q = db.prepare(
-        "SELECT COALESCE(w.bilgisayarid, ''), u.adi, u.sifre, u.aktif, c.carino, c.adi, c.tip "
-        "FROM users u JOIN customers c ON c.carino = u.carino "
-        "LEFT JOIN workstations w ON w.user_sirano = u.sirano ORDER BY u.sirano, w.bilgisayarid");
+    Statement q =
+        db.prepare("SELECT COALESCE(w.bilgisayarid, ''), u.adi, u.sifre, u.aktif, c.carino, c.adi, c.tip "
+                   "FROM users u JOIN customers c ON c.carino = u.carino "
+                   "LEFT JOIN workstations w ON w.user_sirano = u.sirano ORDER BY u.sirano, w.bilgisayarid");
     while (q.step()) {
         QStringList fields;
         for (int i = 0; i < 7; ++i)
@@ -69,8 +69,12 @@ int addCustomer(const QCommandLineParser& p, Database& db) {
         Statement q = db.prepare("SELECT COALESCE(MAX(carino), 0) + 1 FROM customers");
         if (q.step()) next = q.int32(0);
     }
-    Statement insert = db.prepare("INSERT INTO customers (carino, carikod, adi, tip, satici_no) VALUES (?, ?, ?, ?, ?)");
-    insert.bind(1, next).bind(2, QStringLiteral("120.%1").arg(next, 5, 10, QLatin1Char('0'))).bind(3, name).bind(4, type);
+    Statement insert =
+        db.prepare("INSERT INTO customers (carino, carikod, adi, tip, satici_no) VALUES (?, ?, ?, ?, ?)");
+    insert.bind(1, next)
+        .bind(2, QStringLiteral("120.%1").arg(next, 5, 10, QLatin1Char('0')))
+        .bind(3, name)
+        .bind(4, type);
     if (p.isSet(kRep))
         insert.bind(5, p.value(kRep).toInt());
     else
@@ -109,9 +113,11 @@ void AdminCommands::addOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {kListAccounts, QStringLiteral("Giriş hesaplarını listeler (sekmeyle ayrılmış) ve çıkar.")},
         {kListOutbox, QStringLiteral("Gönderilen e-postaları listeler ve çıkar.")},
-        {kAddCustomer, QStringLiteral("Cari ekler (--type, isteğe bağlı --rep); numarasını yazar."), QStringLiteral("NAME")},
+        {kAddCustomer, QStringLiteral("Cari ekler (--type, isteğe bağlı --rep); numarasını yazar."),
+         QStringLiteral("NAME")},
         {kAddUser, QStringLiteral("Kullanıcı ekler (--password, --customer)."), QStringLiteral("NAME")},
-        {kRegister, QStringLiteral("Bilgisayar numarasını bir kullanıcıya kaydeder (--user)."), QStringLiteral("ID")},
+        {kRegister, QStringLiteral("Bilgisayar numarasını bir kullanıcıya kaydeder (--user)."),
+         QStringLiteral("ID")},
         {kUnregister, QStringLiteral("Bilgisayar kaydını siler."), QStringLiteral("ID")},
         {kType, QStringLiteral("Müşteri tipi (1-4)."), QStringLiteral("N")},
         {kRep, QStringLiteral("Satıcı numarası."), QStringLiteral("N")},
@@ -120,7 +126,8 @@ void AdminCommands::addOptions(QCommandLineParser& parser) {
         {kUser, QStringLiteral("Kullanıcı adı."), QStringLiteral("NAME")},
         {kFaultRefuse, QStringLiteral("Test: ilk N çağrıyı reddeder."), QStringLiteral("N")},
         {kFaultDelay, QStringLiteral("Test: METOT=MS, metodu geciktirir."), QStringLiteral("METHOD=MS")},
-        {kFaultFail, QStringLiteral("Test: METOT=METİN, metodu bu metinle hata verdirir."), QStringLiteral("METHOD=TEXT")},
+        {kFaultFail, QStringLiteral("Test: METOT=METİN, metodu bu metinle hata verdirir."),
+         QStringLiteral("METHOD=TEXT")},
         {kFaultShort, QStringLiteral("Test: akışları bildirilenden kısa gönderir.")},
     });
 }
@@ -139,7 +146,9 @@ int AdminCommands::run(const QCommandLineParser& parser, Database& db) {
         if (parser.isSet(kAddUser)) return addUser(parser, db);
         if (parser.isSet(kRegister)) return registerWorkstation(parser, db);
         if (parser.isSet(kUnregister)) {
-            db.prepare("DELETE FROM workstations WHERE bilgisayarid = ?").bind(1, parser.value(kUnregister)).run();
+            db.prepare("DELETE FROM workstations WHERE bilgisayarid = ?")
+                .bind(1, parser.value(kUnregister))
+                .run();
             return 0;
         }
     } catch (const DatabaseError& e) {

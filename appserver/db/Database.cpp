@@ -29,8 +29,8 @@ Statement Database::prepare(const std::string& sql) {
     auto found = m_statements.find(sql);
     if (found == m_statements.end()) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v3(m_db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                               nullptr) != SQLITE_OK)
             throw DatabaseError(std::string(sqlite3_errmsg(m_db)) + " in: " + sql);
         found = m_statements.emplace(sql, statement).first;
     }

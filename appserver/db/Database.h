@@ -3,7 +3,6 @@
 #include "appserver/db/Statement.h"
 
 #include <QString>
-
 #include <functional>
 #include <string>
 #include <unordered_map>

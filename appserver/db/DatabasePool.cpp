@@ -6,7 +6,8 @@
 std::atomic<int> DatabasePool::s_generations{0};
 
 DatabasePool::DatabasePool(QString path)
-    : m_path(std::move(path)), m_generation(++s_generations) {}
+    : m_path(std::move(path))
+    , m_generation(++s_generations) {}
 
 Database& DatabasePool::local() {
     // Keyed by a generation number, not the address: a pool made later at the same

@@ -3,7 +3,6 @@
 #include "appserver/db/Database.h"
 
 #include <QString>
-
 #include <atomic>
 
 // Hands each thread its own connection to one database file, opened on first use.

@@ -2,11 +2,10 @@
 
 #include "appserver/db/DatabaseError.h"
 #include "appserver/db/SearchText.h"
-#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
+#include "server/Pricing.h"
 
 #include <QDateTime>
-
 #include <sqlite3.h>
 
 namespace {
@@ -35,13 +34,15 @@ void fold(sqlite3_context* context, int, sqlite3_value** argv) {
 }
 
 void saat(sqlite3_context* context, int, sqlite3_value** argv) {
-    const QByteArray text = kit::DayCount::toDateTime(sqlite3_value_double(argv[0])).toString(QStringLiteral("HH:mm")).toUtf8();
+    const QByteArray text =
+        kit::DayCount::toDateTime(sqlite3_value_double(argv[0])).toString(QStringLiteral("HH:mm")).toUtf8();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
-void add(sqlite3* db, const char* name, int arguments, void (*function)(sqlite3_context*, int, sqlite3_value**)) {
-    if (sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function, nullptr,
-                                   nullptr, nullptr) != SQLITE_OK)
+void add(sqlite3* db, const char* name, int arguments,
+         void (*function)(sqlite3_context*, int, sqlite3_value**)) {
+    if (sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function,
+                                   nullptr, nullptr, nullptr) != SQLITE_OK)
         throw DatabaseError(sqlite3_errmsg(db));
 }
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <string_view>
 
@@ -37,7 +36,6 @@ public:
     QString text(int column) const;
     std::string_view utf8(int column) const; // valid until the next step
     QByteArray blob(int column) const;
-
 
 private:
     sqlite3_stmt* m_statement;

@@ -4,14 +4,13 @@
 #include "appserver/db/SearchText.h"
 #include "appserver/demo/GifWriter.h"
 #include "appserver/http/ServerSettings.h"
-#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
+#include "server/Pricing.h"
 
 #include <QBuffer>
 #include <QDate>
 #include <QLinearGradient>
 #include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 
@@ -40,28 +39,29 @@ const PartType kTypes[] = {
     {"TURBO HORTUMU", "MOTOR", 870},        {"DİREKSİYON POMPASI", "DİREKSİYON", 5400},
 };
 
-const char* const kBrands[] = {"BOSCH",  "MANN-FILTER", "VALEO", "SACHS",      "FEBI BILSTEIN", "LEMFÖRDER",
-                               "MAHLE",  "NGK",         "GATES", "SKF",        "TRW",           "DELPHI",
-                               "MEYLE",  "ŞAHİN OTO",   "ÖZDEMİR", "İŞBİR"};
+const char* const kBrands[] = {"BOSCH", "MANN-FILTER", "VALEO",   "SACHS", "FEBI BILSTEIN", "LEMFÖRDER",
+                               "MAHLE", "NGK",         "GATES",   "SKF",   "TRW",           "DELPHI",
+                               "MEYLE", "ŞAHİN OTO",   "ÖZDEMİR", "İŞBİR"};
 
-const char* const kVehicles[] = {"FIAT DOBLO 1.3 MJT",      "RENAULT CLIO IV 1.5 DCI", "FORD TRANSIT 2.2 TDCI",
-                                 "VW PASSAT B8 1.6 TDI",    "TOYOTA COROLLA 1.4 D4D",  "HYUNDAI ACCENT BLUE 1.6",
-                                 "OPEL ASTRA J 1.4",        "PEUGEOT 301 1.6 HDI",     "DACIA DUSTER 1.5 DCI",
-                                 "FIAT EGEA 1.3 MJT",       "RENAULT MEGANE IV 1.5",   "FORD FOCUS III 1.6",
-                                 "TOFAŞ ŞAHİN 1.6",         "CITROËN C-ELYSÉE 1.6",    "HONDA CIVIC 1.6 İ-VTEC"};
+const char* const kVehicles[] = {"FIAT DOBLO 1.3 MJT",   "RENAULT CLIO IV 1.5 DCI", "FORD TRANSIT 2.2 TDCI",
+                                 "VW PASSAT B8 1.6 TDI", "TOYOTA COROLLA 1.4 D4D",  "HYUNDAI ACCENT BLUE 1.6",
+                                 "OPEL ASTRA J 1.4",     "PEUGEOT 301 1.6 HDI",     "DACIA DUSTER 1.5 DCI",
+                                 "FIAT EGEA 1.3 MJT",    "RENAULT MEGANE IV 1.5",   "FORD FOCUS III 1.6",
+                                 "TOFAŞ ŞAHİN 1.6",      "CITROËN C-ELYSÉE 1.6",    "HONDA CIVIC 1.6 İ-VTEC"};
 
-const char* const kCities[][2] = {{"İZMİR", "BORNOVA"},  {"İSTANBUL", "İKİTELLİ"}, {"ANKARA", "OSTİM"},
-                                  {"BURSA", "NİLÜFER"},  {"KONYA", "SELÇUKLU"},   {"ADANA", "SEYHAN"},
-                                  {"MANİSA", "TURGUTLU"}, {"ESKİŞEHİR", "ODUNPAZARI"}, {"DENİZLİ", "PAMUKKALE"}};
+const char* const kCities[][2] = {
+    {"İZMİR", "BORNOVA"},   {"İSTANBUL", "İKİTELLİ"},    {"ANKARA", "OSTİM"},
+    {"BURSA", "NİLÜFER"},   {"KONYA", "SELÇUKLU"},       {"ADANA", "SEYHAN"},
+    {"MANİSA", "TURGUTLU"}, {"ESKİŞEHİR", "ODUNPAZARI"}, {"DENİZLİ", "PAMUKKALE"}};
 
-const char* const kDealerNames[] = {"ÖZGÜR OTO YEDEK PARÇA", "ŞİMŞEK OTOMOTİV",   "ÇAĞLAR OTO",
-                                    "GÜVEN YEDEK PARÇA",      "ERDOĞAN OTOMOTİV",  "İLKER OTO ELEKTRİK",
-                                    "AYDIN FREN SİSTEMLERİ",  "KARAHAN OTO",       "DOĞAN MOTOR",
-                                    "ÜNAL OTO YEDEK PARÇA",   "BAŞARAN OTOMOTİV",  "YILDIZ OTO",
-                                    "GÖKÇE OTO SANAYİ",       "ÖZTÜRK DEBRİYAJ",   "KOÇAK OTO",
-                                    "TAŞKIN OTOMOTİV",        "ÇELİK AMORTİSÖR",   "ŞAHİNLER OTO",
-                                    "ERGÜN YEDEK PARÇA",      "AKSOY OTOMOTİV",    "KILIÇ OTO",
-                                    "POLAT FİLTRE",           "ARSLAN OTO",        "SARI OTOMOTİV"};
+const char* const kDealerNames[] = {"ÖZGÜR OTO YEDEK PARÇA", "ŞİMŞEK OTOMOTİV",  "ÇAĞLAR OTO",
+                                    "GÜVEN YEDEK PARÇA",     "ERDOĞAN OTOMOTİV", "İLKER OTO ELEKTRİK",
+                                    "AYDIN FREN SİSTEMLERİ", "KARAHAN OTO",      "DOĞAN MOTOR",
+                                    "ÜNAL OTO YEDEK PARÇA",  "BAŞARAN OTOMOTİV", "YILDIZ OTO",
+                                    "GÖKÇE OTO SANAYİ",      "ÖZTÜRK DEBRİYAJ",  "KOÇAK OTO",
+                                    "TAŞKIN OTOMOTİV",       "ÇELİK AMORTİSÖR",  "ŞAHİNLER OTO",
+                                    "ERGÜN YEDEK PARÇA",     "AKSOY OTOMOTİV",   "KILIÇ OTO",
+                                    "POLAT FİLTRE",          "ARSLAN OTO",       "SARI OTOMOTİV"};
 
 double today() {
     return kit::DayCount::fromDate(QDate::currentDate());
@@ -70,7 +70,9 @@ double today() {
 } // namespace
 
 DemoData::DemoData(Database& db, const ServerSettings& settings)
-    : m_db(db), m_settings(settings), m_state(0x9E3779B97F4A7C15ull ^ settings.seed) {}
+    : m_db(db)
+    , m_settings(settings)
+    , m_state(0x9E3779B97F4A7C15ull ^ settings.seed) {}
 
 // xorshift64*: the same demo from the same seed on every platform.
 std::uint32_t DemoData::next() {
@@ -125,10 +127,11 @@ INSERT INTO settings (key, value) VALUES ('kayan_yazi',
         QPainter p(&strip);
         p.setPen(QColor(0xff, 0xd5, 0x4f));
         p.setFont(QFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold));
-        p.drawText(strip.rect(), Qt::AlignCenter, QStringLiteral("Kelvar Otomotiv B2B — 40.000'den fazla parça, 3 depo"));
+        p.drawText(strip.rect(), Qt::AlignCenter,
+                   QStringLiteral("Kelvar Otomotiv B2B — 40.000'den fazla parça, 3 depo"));
     }
-    const QByteArray ticker = picture(QStringLiteral("BOSCH • MANN-FILTER • VALEO • SACHS • MAHLE • NGK"), QString(), 900,
-                                      40, "BMP");
+    const QByteArray ticker = picture(QStringLiteral("BOSCH • MANN-FILTER • VALEO • SACHS • MAHLE • NGK"),
+                                      QString(), 900, 40, "BMP");
     Statement banner = m_db.prepare("INSERT INTO banners (no, mime, data) VALUES (?, ?, ?)");
     banner.bind(1, 1).bind(2, QStringLiteral("image/gif")).bindBlob(3, GifWriter::write(frames, 200)).run();
     banner.reset();
@@ -140,12 +143,15 @@ INSERT INTO settings (key, value) VALUES ('kayan_yazi',
 void DemoData::parts() {
     m_parts = m_settings.demoParts;
     Statement insert = m_db.prepare(
-        "INSERT INTO parts (stokno, kod, barkod, barkod_no, adi, adi2, marka, model, finish_kod, oem1, oem2, oem3, oem4, "
-        "uretici_kod, dp_kod, p_kod, ozel_kod, departman, ana_grup, alt_grup, birim, kdv, liste_fiyat, kampanya_fiyat, "
+        "INSERT INTO parts (stokno, kod, barkod, barkod_no, adi, adi2, marka, model, finish_kod, oem1, oem2, "
+        "oem3, oem4, "
+        "uretici_kod, dp_kod, p_kod, ozel_kod, departman, ana_grup, alt_grup, birim, kdv, liste_fiyat, "
+        "kampanya_fiyat, "
         "yeni, kampanyali, yeni_tarih, koli_adedi, arama) VALUES "
         "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'ADET', 20, ?, ?, ?, ?, ?, ?, ?)");
-    Statement stock = m_db.prepare("INSERT INTO part_stock (stokno, merkez, depo1, depo2, depo3, depo4, eldeki, alinan, "
-                                   "verilen) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)");
+    Statement stock =
+        m_db.prepare("INSERT INTO part_stock (stokno, merkez, depo1, depo2, depo3, depo4, eldeki, alinan, "
+                     "verilen) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)");
     static const int kPacks[] = {1, 1, 1, 1, 2, 4, 5, 10, 20};
     static const int kStates[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 2, 3, 3, 4, 5};
     static const char* const kBranch[] = {"VAR", "VAR", "VAR", "YOK", "KRİTİK SEVİYE"};
@@ -157,14 +163,18 @@ void DemoData::parts() {
         const QString vehicle = QString::fromUtf8(pick(kVehicles));
         const QString prefix = SearchText::fold(brand).left(3);
         const QString kod = QStringLiteral("STK%1").arg(stokno, 7, 10, QLatin1Char('0'));
-        const QString barkod = QStringLiteral("%1%2").arg(prefix).arg(100000 + stokno * 7 % 900000 + stokno / 900000 * 1000000);
+        const QString barkod =
+            QStringLiteral("%1%2").arg(prefix).arg(100000 + stokno * 7 % 900000 + stokno / 900000 * 1000000);
         QString ean = QStringLiteral("869") + QStringLiteral("%1").arg(stokno, 9, 10, QLatin1Char('0'));
         int sum = 0;
         for (int i = 0; i < 12; ++i)
             sum += (ean[i].unicode() - u'0') * (i % 2 ? 3 : 1);
         ean += QChar(u'0' + (10 - sum % 10) % 10);
         auto oem = [&] {
-            return QStringLiteral("%1 %2 %3").arg(1000 + below(9000)).arg(100 + below(900)).arg(100 + below(900));
+            return QStringLiteral("%1 %2 %3")
+                .arg(1000 + below(9000))
+                .arg(100 + below(900))
+                .arg(100 + below(900));
         };
         const QString oem1 = oem();
         const QString oem2 = below(2) ? oem() : QString();
@@ -175,27 +185,62 @@ void DemoData::parts() {
         const double price = Pricing::round2(type.basePrice * (0.6 + below(1200) / 1000.0));
         const bool campaign = below(20) == 0;
         const bool isNew = below(25) == 0;
-        const QStringList searchable = {kod, barkod, ean, oem1, oem2, oem3, QString(oem1).remove(QLatin1Char(' ')),
-                                        QString(oem2).remove(QLatin1Char(' ')), name, brand, producer, finish};
-        insert.bind(1, stokno).bind(2, kod).bind(3, barkod).bind(4, ean).bind(5, name)
-            .bind(6, brand + QLatin1Char(' ') + QString::fromUtf8(type.name)).bind(7, brand).bind(8, vehicle)
-            .bind(9, finish).bind(10, oem1).bind(11, oem2).bind(12, oem3).bind(13, QString()).bind(14, producer)
-            .bind(15, QStringLiteral("DP%1").arg(below(100))).bind(16, QStringLiteral("P%1").arg(below(1000)))
-            .bind(17, QString(QChar(u'A' + below(3)))).bind(18, QString::fromUtf8(type.group))
-            .bind(19, QString::fromUtf8(type.group)).bind(20, QString::fromUtf8(type.name))
-            .bind(21, price).bind(22, campaign ? Pricing::round2(price * 0.85) : 0.0).bind(23, isNew ? 1 : 0)
-            .bind(24, campaign ? 1 : 0).bind(25, now - below(60)).bind(26, pick(kPacks))
+        const QStringList searchable = {kod,
+                                        barkod,
+                                        ean,
+                                        oem1,
+                                        oem2,
+                                        oem3,
+                                        QString(oem1).remove(QLatin1Char(' ')),
+                                        QString(oem2).remove(QLatin1Char(' ')),
+                                        name,
+                                        brand,
+                                        producer,
+                                        finish};
+        insert.bind(1, stokno)
+            .bind(2, kod)
+            .bind(3, barkod)
+            .bind(4, ean)
+            .bind(5, name)
+            .bind(6, brand + QLatin1Char(' ') + QString::fromUtf8(type.name))
+            .bind(7, brand)
+            .bind(8, vehicle)
+            .bind(9, finish)
+            .bind(10, oem1)
+            .bind(11, oem2)
+            .bind(12, oem3)
+            .bind(13, QString())
+            .bind(14, producer)
+            .bind(15, QStringLiteral("DP%1").arg(below(100)))
+            .bind(16, QStringLiteral("P%1").arg(below(1000)))
+            .bind(17, QString(QChar(u'A' + below(3))))
+            .bind(18, QString::fromUtf8(type.group))
+            .bind(19, QString::fromUtf8(type.group))
+            .bind(20, QString::fromUtf8(type.name))
+            .bind(21, price)
+            .bind(22, campaign ? Pricing::round2(price * 0.85) : 0.0)
+            .bind(23, isNew ? 1 : 0)
+            .bind(24, campaign ? 1 : 0)
+            .bind(25, now - below(60))
+            .bind(26, pick(kPacks))
             .bind(27, SearchText::fold(searchable.join(QLatin1Char(' '))));
         insert.run();
         insert.reset();
-        stock.bind(1, stokno).bind(2, pick(kStates)).bind(3, QString::fromUtf8(pick(kBranch))).bind(4, QString::fromUtf8(pick(kBranch))).bind(5, QString::fromUtf8(pick(kBranch)))
-            .bind(6, QString::fromUtf8(pick(kBranch4))).bind(7, double(below(500))).bind(8, double(below(100)));
+        stock.bind(1, stokno)
+            .bind(2, pick(kStates))
+            .bind(3, QString::fromUtf8(pick(kBranch)))
+            .bind(4, QString::fromUtf8(pick(kBranch)))
+            .bind(5, QString::fromUtf8(pick(kBranch)))
+            .bind(6, QString::fromUtf8(pick(kBranch4)))
+            .bind(7, double(below(500)))
+            .bind(8, double(below(100)));
         stock.run();
         stock.reset();
     }
 }
 
-QByteArray DemoData::picture(const QString& title, const QString& subtitle, int width, int height, const char* format) {
+QByteArray DemoData::picture(const QString& title, const QString& subtitle, int width, int height,
+                             const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
     QLinearGradient gradient(0, 0, width, height);
@@ -207,7 +252,8 @@ QByteArray DemoData::picture(const QString& title, const QString& subtitle, int 
     p.drawText(image.rect().adjusted(10, 10, -10, -height / 3), Qt::AlignCenter | Qt::TextWordWrap, title);
     if (!subtitle.isEmpty()) {
         p.setFont(QFont(QStringLiteral("DejaVu Sans"), std::max(8, height / 18)));
-        p.drawText(image.rect().adjusted(10, height / 2, -10, -10), Qt::AlignCenter | Qt::TextWordWrap, subtitle);
+        p.drawText(image.rect().adjusted(10, height / 2, -10, -10), Qt::AlignCenter | Qt::TextWordWrap,
+                   subtitle);
     }
     p.end();
     QByteArray bytes;
@@ -231,7 +277,8 @@ void DemoData::pictures() {
         const QString subtitle = names.text(1) + QStringLiteral(" • ") + names.text(2);
         names.reset();
         const bool jpeg = made % 2 == 0;
-        insert.bind(1, stokno).bind(2, QString::fromLatin1(jpeg ? "image/jpeg" : "image/png"))
+        insert.bind(1, stokno)
+            .bind(2, QString::fromLatin1(jpeg ? "image/jpeg" : "image/png"))
             .bindBlob(3, picture(title, subtitle, 320, 240, jpeg ? "JPEG" : "PNG"))
             .run();
         insert.reset();
@@ -248,33 +295,61 @@ INSERT INTO salesreps (satici_no, adi, mail, telefon) VALUES
   (3, 'MEHMET ÖZTÜRK', 'mehmet.ozturk@kelvar.com.tr', '0 (232) 555 10 13');
 )");
     Statement customer = m_db.prepare(
-        "INSERT INTO customers (carino, carikod, adi, tip, satici_no, adres1, adres2, ilce, sehir, tel1, tel2, gsm, fax1, "
+        "INSERT INTO customers (carino, carikod, adi, tip, satici_no, adres1, adres2, ilce, sehir, tel1, "
+        "tel2, gsm, fax1, "
         "email, vergi_dairesi, vergi_no, yetkili, ana_grup, alt_grup, ozel_kod, vade_gun) VALUES "
         "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement user = m_db.prepare("INSERT INTO users (sirano, adi, sifre, mail, carino, aktif) VALUES (?, ?, ?, ?, ?, ?)");
-    Statement station = m_db.prepare("INSERT OR IGNORE INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?)");
+    Statement user =
+        m_db.prepare("INSERT INTO users (sirano, adi, sifre, mail, carino, aktif) VALUES (?, ?, ?, ?, ?, ?)");
+    Statement station =
+        m_db.prepare("INSERT OR IGNORE INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?)");
     Statement discount = m_db.prepare(
         "INSERT INTO customer_discounts (carino, marka, ind1, ind2, ind3, ind4) VALUES (?, ?, ?, ?, ?, ?)");
     auto addCustomer = [&](int carino, const QString& name, int type, int rep, int cityIndex) {
         const auto& city = kCities[cityIndex % int(std::size(kCities))];
-        customer.bind(1, carino).bind(2, QStringLiteral("120.01.%1").arg(carino, 3, 10, QLatin1Char('0'))).bind(3, name)
-            .bind(4, type).bind(5, rep)
-            .bind(6, QStringLiteral("%1 Sanayi Sitesi %2. Blok No: %3").arg(QString::fromUtf8(city[1])).arg(1 + below(20)).arg(1 + below(90)))
-            .bind(7, QStringLiteral("Kat: %1").arg(below(3))).bind(8, QString::fromUtf8(city[1]))
+        customer.bind(1, carino)
+            .bind(2, QStringLiteral("120.01.%1").arg(carino, 3, 10, QLatin1Char('0')))
+            .bind(3, name)
+            .bind(4, type)
+            .bind(5, rep)
+            .bind(6, QStringLiteral("%1 Sanayi Sitesi %2. Blok No: %3")
+                         .arg(QString::fromUtf8(city[1]))
+                         .arg(1 + below(20))
+                         .arg(1 + below(90)))
+            .bind(7, QStringLiteral("Kat: %1").arg(below(3)))
+            .bind(8, QString::fromUtf8(city[1]))
             .bind(9, QString::fromUtf8(city[0]))
-            .bind(10, QStringLiteral("0 (232) %1 %2 %3").arg(300 + below(600)).arg(10 + below(90)).arg(10 + below(90)))
-            .bind(11, QString()).bind(12, QStringLiteral("0 (5%1) %2 %3 %4").arg(30 + below(25)).arg(100 + below(900)).arg(10 + below(90)).arg(10 + below(90)))
-            .bind(13, QString()).bind(14, QStringLiteral("info%1@example.com.tr").arg(carino))
-            .bind(15, QString::fromUtf8(city[1]) + QStringLiteral(" V.D.")).bind(16, QStringLiteral("%1").arg(1000000000 + carino * 7919))
-            .bind(17, QStringLiteral("YETKİLİ %1").arg(carino)).bind(18, type <= 2 ? QStringLiteral("SATIŞ") : QStringLiteral("BAYİ"))
-            .bind(19, QString::fromUtf8(city[0])).bind(20, QString(QChar(u'A' + below(3)))).bind(21, 30 + 30 * below(3))
+            .bind(10, QStringLiteral("0 (232) %1 %2 %3")
+                          .arg(300 + below(600))
+                          .arg(10 + below(90))
+                          .arg(10 + below(90)))
+            .bind(11, QString())
+            .bind(12, QStringLiteral("0 (5%1) %2 %3 %4")
+                          .arg(30 + below(25))
+                          .arg(100 + below(900))
+                          .arg(10 + below(90))
+                          .arg(10 + below(90)))
+            .bind(13, QString())
+            .bind(14, QStringLiteral("info%1@example.com.tr").arg(carino))
+            .bind(15, QString::fromUtf8(city[1]) + QStringLiteral(" V.D."))
+            .bind(16, QStringLiteral("%1").arg(1000000000 + carino * 7919))
+            .bind(17, QStringLiteral("YETKİLİ %1").arg(carino))
+            .bind(18, type <= 2 ? QStringLiteral("SATIŞ") : QStringLiteral("BAYİ"))
+            .bind(19, QString::fromUtf8(city[0]))
+            .bind(20, QString(QChar(u'A' + below(3))))
+            .bind(21, 30 + 30 * below(3))
             .run();
         customer.reset();
     };
     auto addUser = [&](int sirano, const QString& name, const QString& password, int carino, int active,
                        const QStringList& stations) {
-        user.bind(1, sirano).bind(2, name).bind(3, password).bind(4, name.toLower() + QStringLiteral("@example.com.tr"))
-            .bind(5, carino).bind(6, active).run();
+        user.bind(1, sirano)
+            .bind(2, name)
+            .bind(3, password)
+            .bind(4, name.toLower() + QStringLiteral("@example.com.tr"))
+            .bind(5, carino)
+            .bind(6, active)
+            .run();
         user.reset();
         for (const QString& id : stations) {
             if (id.isEmpty()) continue;
@@ -289,11 +364,21 @@ INSERT INTO salesreps (satici_no, adi, mail, telefon) VALUES
         const QString name = carino == 1 ? QStringLiteral("KELVAR DEMO OTO YEDEK PARÇA LTD. ŞTİ.")
                                          : QString::fromUtf8(kDealerNames[i]) + QStringLiteral(" LTD. ŞTİ.");
         addCustomer(carino, name, type, 1 + i % 3, i);
-        discount.bind(1, carino).bind(2, QString()).bind(3, double(5 * below(5))).bind(4, double(5 * below(2)))
-            .bind(5, 0.0).bind(6, 0.0).run();
+        discount.bind(1, carino)
+            .bind(2, QString())
+            .bind(3, double(5 * below(5)))
+            .bind(4, double(5 * below(2)))
+            .bind(5, 0.0)
+            .bind(6, 0.0)
+            .run();
         discount.reset();
-        discount.bind(1, carino).bind(2, QString::fromUtf8(kBrands[i % int(std::size(kBrands))])).bind(3, 25.0)
-            .bind(4, 5.0).bind(5, 0.0).bind(6, 0.0).run();
+        discount.bind(1, carino)
+            .bind(2, QString::fromUtf8(kBrands[i % int(std::size(kBrands))]))
+            .bind(3, 25.0)
+            .bind(4, 5.0)
+            .bind(5, 0.0)
+            .bind(6, 0.0)
+            .run();
         discount.reset();
     }
     // The representatives' own accounts: two of type 1, the sales manager of type 2.
@@ -305,11 +390,14 @@ INSERT INTO salesreps (satici_no, adi, mail, telefon) VALUES
             {m_settings.ownWorkstation.trimmed(), QString::fromLatin1(kDealerWorkstation)});
     addUser(2, QStringLiteral("BAYI2"), QStringLiteral("KELVAR2"), 2, 1, {QStringLiteral("DEMO-BAYI-2")});
     for (int carino = 3; carino <= dealers; ++carino)
-        addUser(carino, QStringLiteral("BAYI%1").arg(carino), QStringLiteral("SIFRE%1").arg(carino), carino, 1,
-                {QStringLiteral("DEMO-BAYI-%1").arg(carino)});
-    addUser(101, QStringLiteral("SATICI1"), QStringLiteral("KELVAR101"), 101, 1, {QStringLiteral("DEMO-SATICI-1")});
-    addUser(102, QStringLiteral("MUDUR"), QStringLiteral("KELVAR102"), 102, 1, {QStringLiteral("DEMO-MUDUR")});
-    addUser(103, QStringLiteral("SATICI3"), QStringLiteral("KELVAR103"), 103, 1, {QStringLiteral("DEMO-SATICI-3")});
+        addUser(carino, QStringLiteral("BAYI%1").arg(carino), QStringLiteral("SIFRE%1").arg(carino), carino,
+                1, {QStringLiteral("DEMO-BAYI-%1").arg(carino)});
+    addUser(101, QStringLiteral("SATICI1"), QStringLiteral("KELVAR101"), 101, 1,
+            {QStringLiteral("DEMO-SATICI-1")});
+    addUser(102, QStringLiteral("MUDUR"), QStringLiteral("KELVAR102"), 102, 1,
+            {QStringLiteral("DEMO-MUDUR")});
+    addUser(103, QStringLiteral("SATICI3"), QStringLiteral("KELVAR103"), 103, 1,
+            {QStringLiteral("DEMO-SATICI-3")});
     addUser(104, QStringLiteral("PASIF"), QStringLiteral("KELVAR104"), 3, 0, {QStringLiteral("DEMO-PASIF")});
 }
 
@@ -317,15 +405,18 @@ void DemoData::orders() {
     const double now = today();
     const int pool = std::max(1, std::min(m_parts, 3000));
     Statement part = m_db.prepare("SELECT barkod, adi, liste_fiyat, kdv FROM parts WHERE stokno = ?");
-    Statement order = m_db.prepare("INSERT INTO orders (carino, tarih, teslim_id, kargo_id, kargo_firma_id, aciklama, "
-                                   "verenid, durum, bizim_mesaj, satici_notu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement order =
+        m_db.prepare("INSERT INTO orders (carino, tarih, teslim_id, kargo_id, kargo_firma_id, aciklama, "
+                     "verenid, durum, bizim_mesaj, satici_notu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Statement line = m_db.prepare(
-        "INSERT INTO order_lines (siparis_sirano, stokno, barkod, stokadi, miktar, teslim_miktar, bakiye, kdv, fiyat, "
+        "INSERT INTO order_lines (siparis_sirano, stokno, barkod, stokadi, miktar, teslim_miktar, bakiye, "
+        "kdv, fiyat, "
         "ind1, ind2, ilk_fiyat, verenid, tutar, net_birim, net_tutar, indirim_tutar, vergi_tutari) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement basket = m_db.prepare(
-        "INSERT INTO basket (carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, ind2, verenid, k, secim, tarih, "
-        "tutar, net_birim, net_tutar, indirim_tutar, vergi_tutari) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)");
+    Statement basket = m_db.prepare("INSERT INTO basket (carino, stokno, barkod, stokadi, miktar, kdv, "
+                                    "fiyat, ind1, ind2, verenid, k, secim, tarih, "
+                                    "tutar, net_birim, net_tutar, indirim_tutar, vergi_tutari) VALUES (?, ?, "
+                                    "?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?)");
     static const char* const kMessages[] = {"", "", "Acil lütfen.", "Faturayı şirket adına kesiniz.",
                                             "Kargo ile gönderin, teşekkürler."};
     const int dealers = int(std::size(kDealerNames));
@@ -337,10 +428,17 @@ void DemoData::orders() {
             const int delivery = 1 + below(3);
             const int cargoType = 1 + below(3);
             const int firm = cargoType == 3 ? 7 : (cargoType == 1 ? 1 + below(4) : 5 + below(2));
-            order.bind(1, carino).bind(2, date).bind(3, delivery).bind(4, cargoType).bind(5, firm)
-                .bind(6, QString::fromUtf8(pick(kMessages))).bind(7, carino).bind(8, state)
+            order.bind(1, carino)
+                .bind(2, date)
+                .bind(3, delivery)
+                .bind(4, cargoType)
+                .bind(5, firm)
+                .bind(6, QString::fromUtf8(pick(kMessages)))
+                .bind(7, carino)
+                .bind(8, state)
                 .bind(9, state >= 2 ? QStringLiteral("Siparişiniz işleme alındı.") : QString())
-                .bind(10, state == 4 ? QStringLiteral("Eksik ürünler tedarik edilince gönderilecek.") : QString())
+                .bind(10,
+                      state == 4 ? QStringLiteral("Eksik ürünler tedarik edilince gönderilecek.") : QString())
                 .run();
             order.reset();
             const std::int64_t orderNo = m_db.lastInsertId();
@@ -357,10 +455,23 @@ void DemoData::orders() {
                 if (state == 4) delivered = std::floor(miktar / 2);
                 const Pricing::Discounts d{double(5 * below(4)), 0, 0, 0};
                 const Pricing::Line amounts = Pricing::line(miktar, part.real(2), part.real(3), d);
-                line.bind(1, orderNo).bind(2, stokno).bind(3, part.text(0)).bind(4, part.text(1)).bind(5, miktar)
-                    .bind(6, delivered).bind(7, miktar - delivered).bind(8, part.real(3)).bind(9, part.real(2))
-                    .bind(10, d.ind1).bind(11, 0.0).bind(12, part.real(2)).bind(13, carino).bind(14, amounts.tutar)
-                    .bind(15, amounts.netBirim).bind(16, amounts.netTutar).bind(17, amounts.indirimTutar)
+                line.bind(1, orderNo)
+                    .bind(2, stokno)
+                    .bind(3, part.text(0))
+                    .bind(4, part.text(1))
+                    .bind(5, miktar)
+                    .bind(6, delivered)
+                    .bind(7, miktar - delivered)
+                    .bind(8, part.real(3))
+                    .bind(9, part.real(2))
+                    .bind(10, d.ind1)
+                    .bind(11, 0.0)
+                    .bind(12, part.real(2))
+                    .bind(13, carino)
+                    .bind(14, amounts.tutar)
+                    .bind(15, amounts.netBirim)
+                    .bind(16, amounts.netTutar)
+                    .bind(17, amounts.indirimTutar)
                     .bind(18, amounts.vergiTutari)
                     .run();
                 line.reset();
@@ -368,7 +479,8 @@ void DemoData::orders() {
             }
         }
         // A basket for the first dealers: some lines selected, some not.
-        for (int b = 0, lines = carino <= 3 ? 3 + below(3) : (below(3) == 0 ? 1 + below(3) : 0); b < lines; ++b) {
+        for (int b = 0, lines = carino <= 3 ? 3 + below(3) : (below(3) == 0 ? 1 + below(3) : 0); b < lines;
+             ++b) {
             const int stokno = 1 + below(pool);
             part.bind(1, stokno);
             if (!part.step()) {
@@ -378,10 +490,22 @@ void DemoData::orders() {
             const double miktar = double(1 + below(5));
             const Pricing::Discounts d{10, 0, 0, 0};
             const Pricing::Line amounts = Pricing::line(miktar, part.real(2), part.real(3), d);
-            basket.bind(1, carino).bind(2, stokno).bind(3, part.text(0)).bind(4, part.text(1)).bind(5, miktar)
-                .bind(6, part.real(3)).bind(7, part.real(2)).bind(8, d.ind1).bind(9, 0.0).bind(10, carino)
-                .bind(11, b == 0 ? 0 : 1).bind(12, now - below(3) + 0.4).bind(13, amounts.tutar)
-                .bind(14, amounts.netBirim).bind(15, amounts.netTutar).bind(16, amounts.indirimTutar)
+            basket.bind(1, carino)
+                .bind(2, stokno)
+                .bind(3, part.text(0))
+                .bind(4, part.text(1))
+                .bind(5, miktar)
+                .bind(6, part.real(3))
+                .bind(7, part.real(2))
+                .bind(8, d.ind1)
+                .bind(9, 0.0)
+                .bind(10, carino)
+                .bind(11, b == 0 ? 0 : 1)
+                .bind(12, now - below(3) + 0.4)
+                .bind(13, amounts.tutar)
+                .bind(14, amounts.netBirim)
+                .bind(15, amounts.netTutar)
+                .bind(16, amounts.indirimTutar)
                 .bind(17, amounts.vergiTutari)
                 .run();
             basket.reset();
@@ -397,40 +521,64 @@ void DemoData::statements() {
     const int pool = std::max(1, std::min(m_parts, 3000));
     Statement part = m_db.prepare("SELECT liste_fiyat, kdv FROM parts WHERE stokno = ?");
     Statement invoice = m_db.prepare(
-        "INSERT INTO invoices (carino, tarih, vade_gun, belge_no, tip, satici_adi, irsaliye_no, siparis_no, aciklama, "
+        "INSERT INTO invoices (carino, tarih, vade_gun, belge_no, tip, satici_adi, irsaliye_no, siparis_no, "
+        "aciklama, "
         "ara_toplam, iskonto, kdv_tutar, genel_toplam) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement invoiceLine = m_db.prepare("INSERT INTO invoice_lines (idno, stokno, miktar, fiyat, ind1, ind2, kdv, tutar, "
-                                         "indirim, net_tutar, vergi) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)");
-    Statement totals = m_db.prepare("UPDATE invoices SET ara_toplam = ?, iskonto = ?, kdv_tutar = ?, genel_toplam = ? "
-                                    "WHERE idno = ?");
-    Statement collection = m_db.prepare(
-        "INSERT INTO collections (carino, tarih, belge_no, tip, aciklama, tutar, cins, vade, ref) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Statement receipt = m_db.prepare("INSERT INTO card_receipts (idno, tutar, kart_no, banka, taksit, onay_kodu) "
-                                     "VALUES (?, ?, ?, ?, ?, ?)");
+    Statement invoiceLine =
+        m_db.prepare("INSERT INTO invoice_lines (idno, stokno, miktar, fiyat, ind1, ind2, kdv, tutar, "
+                     "indirim, net_tutar, vergi) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)");
+    Statement totals =
+        m_db.prepare("UPDATE invoices SET ara_toplam = ?, iskonto = ?, kdv_tutar = ?, genel_toplam = ? "
+                     "WHERE idno = ?");
+    Statement collection = m_db.prepare("INSERT INTO collections (carino, tarih, belge_no, tip, aciklama, "
+                                        "tutar, cins, vade, ref) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement receipt =
+        m_db.prepare("INSERT INTO card_receipts (idno, tutar, kart_no, banka, taksit, onay_kodu) "
+                     "VALUES (?, ?, ?, ?, ?, ?)");
     Statement setReceipt = m_db.prepare("UPDATE collections SET pos_sirano = ? WHERE idno = ?");
-    Statement entry = m_db.prepare("INSERT INTO statement_entries (carino, tarih, vade, tip, belge_no, idno, aciklama, "
-                                   "borc, alacak) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement entry =
+        m_db.prepare("INSERT INTO statement_entries (carino, tarih, vade, tip, belge_no, idno, aciklama, "
+                     "borc, alacak) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     static const char* const kReps[] = {"AHMET YILMAZ", "AYŞE ÇELİK", "MEHMET ÖZTÜRK"};
-    static const char* const kBanks[] = {"Ziraat Bankası", "İş Bankası", "Garanti BBVA", "Yapı Kredi", "Akbank"};
+    static const char* const kBanks[] = {"Ziraat Bankası", "İş Bankası", "Garanti BBVA", "Yapı Kredi",
+                                         "Akbank"};
     int documentNo = 1000;
     const int dealers = int(std::size(kDealerNames));
     for (int carino = 1; carino <= dealers; ++carino) {
         const int vadeGun = 60;
         const double opening = Pricing::round2(1000.0 + below(20000));
-        entry.bind(1, carino).bind(2, now - 365).bind(3, now - 365).bind(4, QStringLiteral("Devir"))
-            .bind(5, QStringLiteral("DVR%1").arg(carino)).bind(6, 0).bind(7, QStringLiteral("Açılış bakiyesi"))
-            .bind(8, opening).bind(9, 0.0).run();
+        entry.bind(1, carino)
+            .bind(2, now - 365)
+            .bind(3, now - 365)
+            .bind(4, QStringLiteral("Devir"))
+            .bind(5, QStringLiteral("DVR%1").arg(carino))
+            .bind(6, 0)
+            .bind(7, QStringLiteral("Açılış bakiyesi"))
+            .bind(8, opening)
+            .bind(9, 0.0)
+            .run();
         entry.reset();
         for (int month = 11; month >= 0; --month) {
             // An invoice most months, then a collection; the demo dealer keeps recent debt unpaid.
             const double date = now - month * 30 - below(20) + 0.45;
             const bool isReturn = below(12) == 0;
-            const QString type = isReturn ? QStringLiteral("İade Faturası") : QStringLiteral("Satış Faturası");
+            const QString type =
+                isReturn ? QStringLiteral("İade Faturası") : QStringLiteral("Satış Faturası");
             const QString belge = QStringLiteral("FTR%1").arg(++documentNo, 6, 10, QLatin1Char('0'));
-            invoice.bind(1, carino).bind(2, date).bind(3, vadeGun).bind(4, belge).bind(5, type)
-                .bind(6, QString::fromUtf8(kReps[(carino - 1) % 3])).bind(7, QStringLiteral("IRS%1").arg(documentNo))
-                .bind(8, QStringLiteral("SIP%1").arg(documentNo)).bind(9, QString()).bind(10, 0.0).bind(11, 0.0)
-                .bind(12, 0.0).bind(13, 0.0).run();
+            invoice.bind(1, carino)
+                .bind(2, date)
+                .bind(3, vadeGun)
+                .bind(4, belge)
+                .bind(5, type)
+                .bind(6, QString::fromUtf8(kReps[(carino - 1) % 3]))
+                .bind(7, QStringLiteral("IRS%1").arg(documentNo))
+                .bind(8, QStringLiteral("SIP%1").arg(documentNo))
+                .bind(9, QString())
+                .bind(10, 0.0)
+                .bind(11, 0.0)
+                .bind(12, 0.0)
+                .bind(13, 0.0)
+                .run();
             invoice.reset();
             const std::int64_t idno = m_db.lastInsertId();
             double gross = 0, discount = 0, vat = 0;
@@ -444,9 +592,17 @@ void DemoData::statements() {
                 const double miktar = double(1 + below(8));
                 const Pricing::Discounts d{double(5 * below(4)), 0, 0, 0};
                 const Pricing::Line a = Pricing::line(miktar, part.real(0), part.real(1), d);
-                invoiceLine.bind(1, idno).bind(2, stokno).bind(3, miktar).bind(4, part.real(0)).bind(5, d.ind1)
-                    .bind(6, part.real(1)).bind(7, a.tutar).bind(8, a.indirimTutar).bind(9, a.netTutar)
-                    .bind(10, a.vergiTutari).run();
+                invoiceLine.bind(1, idno)
+                    .bind(2, stokno)
+                    .bind(3, miktar)
+                    .bind(4, part.real(0))
+                    .bind(5, d.ind1)
+                    .bind(6, part.real(1))
+                    .bind(7, a.tutar)
+                    .bind(8, a.indirimTutar)
+                    .bind(9, a.netTutar)
+                    .bind(10, a.vergiTutari)
+                    .run();
                 invoiceLine.reset();
                 part.reset();
                 gross += a.tutar;
@@ -459,9 +615,16 @@ void DemoData::statements() {
             const double total = Pricing::round2(gross - discount + vat);
             totals.bind(1, gross).bind(2, discount).bind(3, vat).bind(4, total).bind(5, idno).run();
             totals.reset();
-            entry.bind(1, carino).bind(2, date).bind(3, date + vadeGun).bind(4, type).bind(5, belge).bind(6, idno)
-                .bind(7, QStringLiteral("%1 no'lu fatura").arg(belge)).bind(8, isReturn ? 0.0 : total)
-                .bind(9, isReturn ? total : 0.0).run();
+            entry.bind(1, carino)
+                .bind(2, date)
+                .bind(3, date + vadeGun)
+                .bind(4, type)
+                .bind(5, belge)
+                .bind(6, idno)
+                .bind(7, QStringLiteral("%1 no'lu fatura").arg(belge))
+                .bind(8, isReturn ? 0.0 : total)
+                .bind(9, isReturn ? total : 0.0)
+                .run();
             entry.reset();
             // The demo dealer pays half of each invoice and nothing of the last months, so he
             // always has overdue debt to be warned about.
@@ -473,24 +636,41 @@ void DemoData::statements() {
             const double paid = date + 10 + below(20);
             const QString cBelge = QStringLiteral("THS%1").arg(++documentNo, 6, 10, QLatin1Char('0'));
             const QString cType = refund ? QStringLiteral("Tediye") : QStringLiteral("Tahsilat");
-            collection.bind(1, carino).bind(2, paid).bind(3, cBelge).bind(4, cType)
+            collection.bind(1, carino)
+                .bind(2, paid)
+                .bind(3, cBelge)
+                .bind(4, cType)
                 .bind(5, byCard ? QStringLiteral("Sanal POS ödemesi") : QStringLiteral("Havale"))
-                .bind(6, amount).bind(7, byCard ? QStringLiteral("Kredi Kartı") : QStringLiteral("Havale/EFT"))
-                .bind(8, paid).bind(9, QStringLiteral("REF%1").arg(100000 + below(900000))).run();
+                .bind(6, amount)
+                .bind(7, byCard ? QStringLiteral("Kredi Kartı") : QStringLiteral("Havale/EFT"))
+                .bind(8, paid)
+                .bind(9, QStringLiteral("REF%1").arg(100000 + below(900000)))
+                .run();
             collection.reset();
             const std::int64_t cId = m_db.lastInsertId();
             if (byCard && !refund) {
-                receipt.bind(1, cId).bind(2, amount)
+                receipt.bind(1, cId)
+                    .bind(2, amount)
                     .bind(3, QStringLiteral("4543 %1** **** %2").arg(10 + below(90)).arg(1000 + below(9000)))
-                    .bind(4, QString::fromUtf8(pick(kBanks))).bind(5, 1 + below(3) * 3)
-                    .bind(6, QStringLiteral("%1").arg(100000 + below(900000))).run();
+                    .bind(4, QString::fromUtf8(pick(kBanks)))
+                    .bind(5, 1 + below(3) * 3)
+                    .bind(6, QStringLiteral("%1").arg(100000 + below(900000)))
+                    .run();
                 receipt.reset();
                 setReceipt.bind(1, m_db.lastInsertId()).bind(2, cId).run();
                 setReceipt.reset();
             }
-            entry.bind(1, carino).bind(2, paid).bind(3, paid).bind(4, cType).bind(5, cBelge).bind(6, cId)
-                .bind(7, byCard ? QStringLiteral("Kredi kartı tahsilatı") : QStringLiteral("Havale tahsilatı"))
-                .bind(8, refund ? amount : 0.0).bind(9, refund ? 0.0 : amount).run();
+            entry.bind(1, carino)
+                .bind(2, paid)
+                .bind(3, paid)
+                .bind(4, cType)
+                .bind(5, cBelge)
+                .bind(6, cId)
+                .bind(7,
+                      byCard ? QStringLiteral("Kredi kartı tahsilatı") : QStringLiteral("Havale tahsilatı"))
+                .bind(8, refund ? amount : 0.0)
+                .bind(9, refund ? 0.0 : amount)
+                .run();
             entry.reset();
         }
     }
@@ -510,11 +690,14 @@ void DemoData::screens() {
         {2, "Aynı Gün Kargo", "", "16:00'ya kadar verilen siparişler aynı gün yola çıkar"},
         {2, "Filtre Haftası", "FILTRE", "Yağ, hava ve polen filtrelerinde kampanya"},
     };
-    Statement insert =
-        m_db.prepare("INSERT INTO screens (tur, sira, baslik, arama, resim, tarih) VALUES (?, ?, ?, ?, ?, ?)");
+    Statement insert = m_db.prepare(
+        "INSERT INTO screens (tur, sira, baslik, arama, resim, tarih) VALUES (?, ?, ?, ?, ?, ?)");
     int order = 0;
     for (const Screen& s : kScreens) {
-        insert.bind(1, s.kind).bind(2, ++order).bind(3, QString::fromUtf8(s.title)).bind(4, QString::fromUtf8(s.search))
+        insert.bind(1, s.kind)
+            .bind(2, ++order)
+            .bind(3, QString::fromUtf8(s.title))
+            .bind(4, QString::fromUtf8(s.search))
             .bindBlob(5, picture(QString::fromUtf8(s.title), QString::fromUtf8(s.subtitle), 605, 405, "JPEG"))
             .bind(6, today())
             .run();

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 
 class Database;
@@ -39,7 +38,8 @@ private:
     void orders();
     void statements();
     void screens();
-    QByteArray picture(const QString& title, const QString& subtitle, int width, int height, const char* format);
+    QByteArray picture(const QString& title, const QString& subtitle, int width, int height,
+                       const char* format);
 
     Database& m_db;
     const ServerSettings& m_settings;

@@ -1,8 +1,7 @@
 #include "appserver/demo/GifWriter.h"
 
-#include <gif_lib.h>
-
 #include <cstring>
+#include <gif_lib.h>
 #include <stdexcept>
 #include <vector>
 

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QString>
-
 #include <functional>
 
 // Remote methods by name ("SepetVer2" for the command "TServerMethods1.SepetVer2").

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
-
 #include <optional>
 
 // Faults a test can stage on a running server (loopback only): refuse the next calls,

@@ -1,9 +1,8 @@
 #include "appserver/http/HttpServer.h"
 
-#include <sys/socket.h>
-
 #include <chrono>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace {
 constexpr int kBacklog = 512;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <QString>
-
+#include <httplib.h>
 #include <thread>
 
 // cpp-httplib's server as both of our servers run it: bound with a listen backlog fit for

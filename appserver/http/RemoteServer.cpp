@@ -9,11 +9,9 @@
 #include "appserver/http/MethodError.h"
 #include "kit/net/NetError.h"
 
-#include <httplib.h>
-
 #include <QSet>
-
 #include <chrono>
+#include <httplib.h>
 #include <stdexcept>
 #include <thread>
 
@@ -22,10 +20,12 @@ const QString kPrefix = QStringLiteral("TServerMethods1.");
 constexpr std::size_t kWorkers = 64;
 // The methods that change the database.
 const QSet<QString> kWriters = {
-    QStringLiteral("SepetEkle2"),     QStringLiteral("SepetGuncelle2"),      QStringLiteral("SepetSatirSil"),
-    QStringLiteral("SepetHepsiniSil"), QStringLiteral("SepetSecimGuncelle"), QStringLiteral("SiparisKaydet"),
-    QStringLiteral("BakiyeDuzenle"),  QStringLiteral("BakiyeDegistir"),      QStringLiteral("BakiyeFiyatDegistir"),
-    QStringLiteral("MailGonserCari"), QStringLiteral("MailGonserCariNormal"),
+    QStringLiteral("SepetEkle2"),           QStringLiteral("SepetGuncelle2"),
+    QStringLiteral("SepetSatirSil"),        QStringLiteral("SepetHepsiniSil"),
+    QStringLiteral("SepetSecimGuncelle"),   QStringLiteral("SiparisKaydet"),
+    QStringLiteral("BakiyeDuzenle"),        QStringLiteral("BakiyeDegistir"),
+    QStringLiteral("BakiyeFiyatDegistir"),  QStringLiteral("MailGonserCari"),
+    QStringLiteral("MailGonserCariNormal"),
 };
 
 std::pair<int, std::string> failure(int status, const QString& text) {
@@ -35,7 +35,10 @@ std::pair<int, std::string> failure(int status, const QString& text) {
 
 RemoteServer::RemoteServer(const ServerSettings& settings, DatabasePool& pool, const Dispatcher& methods,
                            Faults& faults)
-    : m_settings(settings), m_pool(pool), m_methods(methods), m_faults(faults) {}
+    : m_settings(settings)
+    , m_pool(pool)
+    , m_methods(methods)
+    , m_faults(faults) {}
 
 RemoteServer::~RemoteServer() {
     stop();
@@ -70,7 +73,8 @@ std::pair<int, std::string> RemoteServer::handle(std::string body) {
     try {
         kit::WireReader params(std::move(body), "params", m_limits);
         const QString command = params.command();
-        const Dispatcher::Method* method = command.startsWith(kPrefix) ? m_methods.find(command.mid(kPrefix.size())) : nullptr;
+        const Dispatcher::Method* method =
+            command.startsWith(kPrefix) ? m_methods.find(command.mid(kPrefix.size())) : nullptr;
         if (!method) return failure(400, QStringLiteral("Bilinmeyen komut: \"%1\"").arg(command));
         const QString name = command.mid(kPrefix.size());
         if (const int delay = m_faults.delayOf(name); delay > 0)

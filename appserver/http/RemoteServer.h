@@ -3,7 +3,6 @@
 #include "kit/net/WireLimits.h"
 
 #include <QString>
-
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,10 +18,12 @@ struct ServerSettings;
 // {"result": [...]} or a non-200 {"error": text}. Bad requests never reach a method.
 class RemoteServer {
 public:
-    RemoteServer(const ServerSettings& settings, DatabasePool& pool, const Dispatcher& methods, Faults& faults);
+    RemoteServer(const ServerSettings& settings, DatabasePool& pool, const Dispatcher& methods,
+                 Faults& faults);
     ~RemoteServer();
 
-    int start(const QString& address, int port); // 0 = any free port; returns the port; throws when it cannot bind
+    int start(const QString& address,
+              int port); // 0 = any free port; returns the port; throws when it cannot bind
     void stop();
 
     // One call, as the endpoint runs it: (HTTP status, body).

@@ -10,6 +10,6 @@ struct ServerSettings {
     int webPort = 9091;
     int demoParts = 50000;
     int expectVersion = 6;
-    QString ownWorkstation;     // registered to the demo dealer in a new database
-    quint32 seed = 20261212;    // demo data
+    QString ownWorkstation;  // registered to the demo dealer in a new database
+    quint32 seed = 20261212; // demo data
 };

@@ -96,9 +96,9 @@ LEFT JOIN salesreps r ON r.satici_no = c.satici_no WHERE w.bilgisayarid = ?)");
 
 // A mail to the distributor goes to the outbox, where the admin command lists it.
 void mail(CallContext& ctx, bool withSubject) {
-    static const char* labels[] = {"Firma",   "Adres 1", "Adres 2",      "İlçe",  "Şehir",  "Telefon",
-                                   "Faks",    "Vergi Dairesi", "Vergi No", "Yetkili", "Kullanıcı Adı", "Şifre",
-                                   "E-posta", "Kargo Ambarı"};
+    static const char* labels[] = {"Firma",         "Adres 1", "Adres 2",       "İlçe",        "Şehir",
+                                   "Telefon",       "Faks",    "Vergi Dairesi", "Vergi No",    "Yetkili",
+                                   "Kullanıcı Adı", "Şifre",   "E-posta",       "Kargo Ambarı"};
     const QString idsi = ctx.params.text();
     const QString baslik = ctx.params.text();
     QStringList body;

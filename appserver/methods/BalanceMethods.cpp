@@ -55,7 +55,8 @@ void change(CallContext& ctx) {
     if (in.bakiye < 0 || in.bakiye > 1e7) throw MethodError(QStringLiteral("Bakiye geçersiz."));
     checkLine(ctx, in);
     ctx.db.transaction([&] {
-        Statement q = ctx.db.prepare("SELECT teslim_miktar, fiyat, kdv, ind1, ind2, ind3, ind4 FROM order_lines WHERE sirano = ?");
+        Statement q = ctx.db.prepare(
+            "SELECT teslim_miktar, fiyat, kdv, ind1, ind2, ind3, ind4 FROM order_lines WHERE sirano = ?");
         q.bind(1, in.siparissirano);
         if (!q.step()) return;
         const double miktar = q.real(0) + in.bakiye;
@@ -63,10 +64,17 @@ void change(CallContext& ctx) {
             Pricing::line(miktar, q.real(1), q.real(2), {q.real(3), q.real(4), q.real(5), q.real(6)});
         q.reset();
         ctx.db
-            .prepare("UPDATE order_lines SET bakiye = ?, miktar = ?, tutar = ?, net_birim = ?, net_tutar = ?, "
-                     "indirim_tutar = ?, vergi_tutari = ? WHERE sirano = ?")
-            .bind(1, in.bakiye).bind(2, miktar).bind(3, l.tutar).bind(4, l.netBirim).bind(5, l.netTutar)
-            .bind(6, l.indirimTutar).bind(7, l.vergiTutari).bind(8, in.siparissirano)
+            .prepare(
+                "UPDATE order_lines SET bakiye = ?, miktar = ?, tutar = ?, net_birim = ?, net_tutar = ?, "
+                "indirim_tutar = ?, vergi_tutari = ? WHERE sirano = ?")
+            .bind(1, in.bakiye)
+            .bind(2, miktar)
+            .bind(3, l.tutar)
+            .bind(4, l.netBirim)
+            .bind(5, l.netTutar)
+            .bind(6, l.indirimTutar)
+            .bind(7, l.vergiTutari)
+            .bind(8, in.siparissirano)
             .run();
     });
     ctx.result.addInt(1);
@@ -81,16 +89,24 @@ void changePrice(CallContext& ctx) {
     if (fiyat < 0 || ind < 0 || ind > 100) throw MethodError(QStringLiteral("Fiyat ya da indirim geçersiz."));
     checkLine(ctx, in);
     ctx.db.transaction([&] {
-        Statement q = ctx.db.prepare("SELECT miktar, kdv, ind2, ind3, ind4 FROM order_lines WHERE sirano = ?");
+        Statement q =
+            ctx.db.prepare("SELECT miktar, kdv, ind2, ind3, ind4 FROM order_lines WHERE sirano = ?");
         q.bind(1, in.siparissirano);
         if (!q.step()) return;
-        const Pricing::Line l = Pricing::line(q.real(0), fiyat, q.real(1), {ind, q.real(2), q.real(3), q.real(4)});
+        const Pricing::Line l =
+            Pricing::line(q.real(0), fiyat, q.real(1), {ind, q.real(2), q.real(3), q.real(4)});
         q.reset();
         ctx.db
             .prepare("UPDATE order_lines SET fiyat = ?, ind1 = ?, tutar = ?, net_birim = ?, net_tutar = ?, "
                      "indirim_tutar = ?, vergi_tutari = ? WHERE sirano = ?")
-            .bind(1, fiyat).bind(2, ind).bind(3, l.tutar).bind(4, l.netBirim).bind(5, l.netTutar)
-            .bind(6, l.indirimTutar).bind(7, l.vergiTutari).bind(8, in.siparissirano)
+            .bind(1, fiyat)
+            .bind(2, ind)
+            .bind(3, l.tutar)
+            .bind(4, l.netBirim)
+            .bind(5, l.netTutar)
+            .bind(6, l.indirimTutar)
+            .bind(7, l.vergiTutari)
+            .bind(8, in.siparissirano)
             .run();
     });
     ctx.result.addInt(1);

@@ -6,12 +6,11 @@
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/methods/CustomerPrices.h"
-#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
+#include "server/Pricing.h"
 #include "server/TSonucBilgisi.h"
 
 #include <QDateTime>
-
 #include <optional>
 #include <vector>
 
@@ -56,7 +55,8 @@ LineInput readLine(CallContext& ctx) {
     in.d.ind4 = ctx.params.number();
     ctx.params.finish();
     if (!(in.miktar > 0) || in.miktar > 1e7) throw MethodError(QStringLiteral("Miktar geçersiz."));
-    if (in.fiyat < 0 || in.kdv < 0 || in.kdv > 100) throw MethodError(QStringLiteral("Fiyat ya da KDV geçersiz."));
+    if (in.fiyat < 0 || in.kdv < 0 || in.kdv > 100)
+        throw MethodError(QStringLiteral("Fiyat ya da KDV geçersiz."));
     for (const double rate : {in.d.ind1, in.d.ind2, in.d.ind3, in.d.ind4})
         if (rate > 100) throw MethodError(QStringLiteral("İndirim oranı geçersiz."));
     return in;
@@ -92,13 +92,29 @@ void add(CallContext& ctx) {
     priceForDealer(ctx.db, in, in.stokno);
     const Pricing::Line l = Pricing::line(in.miktar, in.fiyat, in.kdv, in.d);
     ctx.db
-        .prepare("INSERT INTO basket (carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, ind2, ind3, ind4, "
+        .prepare("INSERT INTO basket (carino, stokno, barkod, stokadi, miktar, kdv, fiyat, ind1, ind2, ind3, "
+                 "ind4, "
                  "verenid, k, secim, tarih, tutar, net_birim, net_tutar, indirim_tutar, vergi_tutari) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)")
-        .bind(1, in.carino).bind(2, in.stokno).bind(3, in.barkod).bind(4, in.stokadi).bind(5, in.miktar)
-        .bind(6, in.kdv).bind(7, in.fiyat).bind(8, in.d.ind1).bind(9, in.d.ind2).bind(10, in.d.ind3)
-        .bind(11, in.d.ind4).bind(12, in.verenid).bind(13, in.k).bind(14, now()).bind(15, l.tutar)
-        .bind(16, l.netBirim).bind(17, l.netTutar).bind(18, l.indirimTutar).bind(19, l.vergiTutari)
+        .bind(1, in.carino)
+        .bind(2, in.stokno)
+        .bind(3, in.barkod)
+        .bind(4, in.stokadi)
+        .bind(5, in.miktar)
+        .bind(6, in.kdv)
+        .bind(7, in.fiyat)
+        .bind(8, in.d.ind1)
+        .bind(9, in.d.ind2)
+        .bind(10, in.d.ind3)
+        .bind(11, in.d.ind4)
+        .bind(12, in.verenid)
+        .bind(13, in.k)
+        .bind(14, now())
+        .bind(15, l.tutar)
+        .bind(16, l.netBirim)
+        .bind(17, l.netTutar)
+        .bind(18, l.indirimTutar)
+        .bind(19, l.vergiTutari)
         .run();
     ctx.result.addInt(1);
 }
@@ -119,12 +135,25 @@ void update(CallContext& ctx) {
     }
     const Pricing::Line l = Pricing::line(in.miktar, in.fiyat, in.kdv, in.d);
     // The line is found by its number and its customer; the stock number is not sent.
-    Statement q = ctx.db.prepare("UPDATE basket SET miktar = ?, fiyat = ?, kdv = ?, ind1 = ?, ind2 = ?, ind3 = ?, "
-                                 "ind4 = ?, verenid = ?, tutar = ?, net_birim = ?, net_tutar = ?, indirim_tutar = ?, "
-                                 "vergi_tutari = ? WHERE sirano = ? AND carino = ?");
-    q.bind(1, in.miktar).bind(2, in.fiyat).bind(3, in.kdv).bind(4, in.d.ind1).bind(5, in.d.ind2).bind(6, in.d.ind3)
-        .bind(7, in.d.ind4).bind(8, in.verenid).bind(9, l.tutar).bind(10, l.netBirim).bind(11, l.netTutar)
-        .bind(12, l.indirimTutar).bind(13, l.vergiTutari).bind(14, in.key).bind(15, in.carino)
+    Statement q =
+        ctx.db.prepare("UPDATE basket SET miktar = ?, fiyat = ?, kdv = ?, ind1 = ?, ind2 = ?, ind3 = ?, "
+                       "ind4 = ?, verenid = ?, tutar = ?, net_birim = ?, net_tutar = ?, indirim_tutar = ?, "
+                       "vergi_tutari = ? WHERE sirano = ? AND carino = ?");
+    q.bind(1, in.miktar)
+        .bind(2, in.fiyat)
+        .bind(3, in.kdv)
+        .bind(4, in.d.ind1)
+        .bind(5, in.d.ind2)
+        .bind(6, in.d.ind3)
+        .bind(7, in.d.ind4)
+        .bind(8, in.verenid)
+        .bind(9, l.tutar)
+        .bind(10, l.netBirim)
+        .bind(11, l.netTutar)
+        .bind(12, l.indirimTutar)
+        .bind(13, l.vergiTutari)
+        .bind(14, in.key)
+        .bind(15, in.carino)
         .run();
     ctx.result.addInt(ctx.db.changes() == 1 ? 1 : 0);
 }
@@ -145,24 +174,32 @@ LEFT JOIN part_stock s ON s.stokno = b.stokno LEFT JOIN users u ON u.sirano = b.
 WHERE b.carino = ? ORDER BY b.sirano)");
     q.bind(1, carino);
     static const QueryTable::Columns columns = {
-        {"SEC", FieldType::Int32},          {"SIRANO", FieldType::Int32},         {"STOKNO", FieldType::Int32},
-        {"BARKOD", FieldType::String},      {"STOKADI", FieldType::String},       {"MARKA", FieldType::String},
-        {"MODEL", FieldType::String},       {"FINISHKOD", FieldType::String},     {"KDV", FieldType::Int32},
-        {"MIKTAR", FieldType::Float},       {"BIRIMFIYAT", FieldType::Float},     {"TUTAR", FieldType::Float},
-        {"INDIRIMORANI1", FieldType::Float}, {"INDIRIMORANI2", FieldType::Float}, {"INDIRIMORANI3", FieldType::Float},
-        {"INDIRIMORANI4", FieldType::Float}, {"INDIRIMTUTAR", FieldType::Float},  {"VERGITUTARI", FieldType::Float},
-        {"NETBIRIMFIYAT", FieldType::Float}, {"NETTUTAR", FieldType::Float},      {"INDIRIMYAZI", FieldType::String},
-        {"VERILISTARIHI", FieldType::DateTime}, {"SIPARISNO", FieldType::Int32},  {"CARINO", FieldType::Int32},
-        {"TARIH", FieldType::DateTime},     {"AKTAR", FieldType::Int32},          {"OEMNO", FieldType::String},
-        {"KUR", FieldType::String},         {"KURTL", FieldType::Float},          {"VERENIDNO", FieldType::Int32},
-        {"SAAT", FieldType::String},        {"TESLIMID", FieldType::Int32},       {"KARGOID", FieldType::Int32},
-        {"ACIKLAMA", FieldType::String},    {"IDNO", FieldType::Int32},           {"VERENSIRANO", FieldType::Int32},
-        {"VEREN", FieldType::String},       {"CARIKOD", FieldType::String},       {"CARIADI", FieldType::String},
-        {"OEM1", FieldType::String},        {"OEM2", FieldType::String},          {"OEM3", FieldType::String},
-        {"OEM4", FieldType::String},        {"STOK_STOKNO", FieldType::Int32},    {"URETICIKODU", FieldType::String},
-        {"DIGERADI", FieldType::String},    {"DPKOD", FieldType::String},         {"ANAGRUP", FieldType::String},
-        {"OZELKOD", FieldType::String},     {"PKOD", FieldType::String},          {"DURUM", FieldType::Int32},
-        {"KALAN", FieldType::Float},
+        {"SEC", FieldType::Int32},           {"SIRANO", FieldType::Int32},
+        {"STOKNO", FieldType::Int32},        {"BARKOD", FieldType::String},
+        {"STOKADI", FieldType::String},      {"MARKA", FieldType::String},
+        {"MODEL", FieldType::String},        {"FINISHKOD", FieldType::String},
+        {"KDV", FieldType::Int32},           {"MIKTAR", FieldType::Float},
+        {"BIRIMFIYAT", FieldType::Float},    {"TUTAR", FieldType::Float},
+        {"INDIRIMORANI1", FieldType::Float}, {"INDIRIMORANI2", FieldType::Float},
+        {"INDIRIMORANI3", FieldType::Float}, {"INDIRIMORANI4", FieldType::Float},
+        {"INDIRIMTUTAR", FieldType::Float},  {"VERGITUTARI", FieldType::Float},
+        {"NETBIRIMFIYAT", FieldType::Float}, {"NETTUTAR", FieldType::Float},
+        {"INDIRIMYAZI", FieldType::String},  {"VERILISTARIHI", FieldType::DateTime},
+        {"SIPARISNO", FieldType::Int32},     {"CARINO", FieldType::Int32},
+        {"TARIH", FieldType::DateTime},      {"AKTAR", FieldType::Int32},
+        {"OEMNO", FieldType::String},        {"KUR", FieldType::String},
+        {"KURTL", FieldType::Float},         {"VERENIDNO", FieldType::Int32},
+        {"SAAT", FieldType::String},         {"TESLIMID", FieldType::Int32},
+        {"KARGOID", FieldType::Int32},       {"ACIKLAMA", FieldType::String},
+        {"IDNO", FieldType::Int32},          {"VERENSIRANO", FieldType::Int32},
+        {"VEREN", FieldType::String},        {"CARIKOD", FieldType::String},
+        {"CARIADI", FieldType::String},      {"OEM1", FieldType::String},
+        {"OEM2", FieldType::String},         {"OEM3", FieldType::String},
+        {"OEM4", FieldType::String},         {"STOK_STOKNO", FieldType::Int32},
+        {"URETICIKODU", FieldType::String},  {"DIGERADI", FieldType::String},
+        {"DPKOD", FieldType::String},        {"ANAGRUP", FieldType::String},
+        {"OZELKOD", FieldType::String},      {"PKOD", FieldType::String},
+        {"DURUM", FieldType::Int32},         {"KALAN", FieldType::Float},
     };
     QueryTable::write(q, columns, ctx.result);
 }
@@ -173,7 +210,10 @@ void deleteLine(CallContext& ctx) {
     const int satirno = ctx.params.int32();
     ctx.params.text(); // the line's description, for the log
     ctx.params.finish();
-    ctx.db.prepare("DELETE FROM basket WHERE sirano = ? AND carino = ?").bind(1, satirno).bind(2, bilgi.CARINO()).run();
+    ctx.db.prepare("DELETE FROM basket WHERE sirano = ? AND carino = ?")
+        .bind(1, satirno)
+        .bind(2, bilgi.CARINO())
+        .run();
     ctx.result.addInt(ctx.db.changes());
 }
 
@@ -189,7 +229,10 @@ void selectLine(CallContext& ctx) {
     const int sirano = ctx.params.int32();
     const int secim = ctx.params.int32();
     ctx.params.finish();
-    ctx.db.prepare("UPDATE basket SET secim = ? WHERE sirano = ?").bind(1, secim == 1 ? 1 : 0).bind(2, sirano).run();
+    ctx.db.prepare("UPDATE basket SET secim = ? WHERE sirano = ?")
+        .bind(1, secim == 1 ? 1 : 0)
+        .bind(2, sirano)
+        .run();
 }
 
 void idAndName(CallContext& ctx, const char* sql) {
@@ -202,7 +245,8 @@ void idAndName(CallContext& ctx, const char* sql) {
 void cargoFirms(CallContext& ctx) {
     const int gn = ctx.params.int32();
     ctx.params.finish();
-    Statement q = ctx.db.prepare("SELECT id, adi, uyari FROM cargo_firms WHERE tur_id = ? ORDER BY sira, adi");
+    Statement q =
+        ctx.db.prepare("SELECT id, adi, uyari FROM cargo_firms WHERE tur_id = ? ORDER BY sira, adi");
     q.bind(1, gn);
     static const QueryTable::Columns columns = {
         {"SIRANO", FieldType::Int32}, {"ADI", FieldType::String}, {"UYARI", FieldType::String}};
@@ -220,7 +264,8 @@ void repriceDealerLines(Database& db, int carino) {
     };
     std::vector<Line> lines;
     {
-        Statement q = db.prepare("SELECT sirano, stokno, miktar, verenid FROM basket WHERE carino = ? AND secim = 1");
+        Statement q =
+            db.prepare("SELECT sirano, stokno, miktar, verenid FROM basket WHERE carino = ? AND secim = 1");
         q.bind(1, carino);
         while (q.step())
             lines.push_back({q.int64(0), q.int32(1), q.real(2), q.int32(3)});
@@ -230,11 +275,22 @@ void repriceDealerLines(Database& db, int carino) {
         const std::optional<CustomerPrices::Price> price = CustomerPrices::of(db, carino, line.stokno);
         if (!price) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(line.stokno));
         const Pricing::Line l = Pricing::line(line.miktar, price->fiyat, price->kdv, price->d);
-        db.prepare("UPDATE basket SET fiyat = ?, kdv = ?, ind1 = ?, ind2 = ?, ind3 = ?, ind4 = ?, k = ?, tutar = ?, "
+        db.prepare("UPDATE basket SET fiyat = ?, kdv = ?, ind1 = ?, ind2 = ?, ind3 = ?, ind4 = ?, k = ?, "
+                   "tutar = ?, "
                    "net_birim = ?, net_tutar = ?, indirim_tutar = ?, vergi_tutari = ? WHERE sirano = ?")
-            .bind(1, price->fiyat).bind(2, price->kdv).bind(3, price->d.ind1).bind(4, price->d.ind2)
-            .bind(5, price->d.ind3).bind(6, price->d.ind4).bind(7, price->k).bind(8, l.tutar).bind(9, l.netBirim)
-            .bind(10, l.netTutar).bind(11, l.indirimTutar).bind(12, l.vergiTutari).bind(13, line.sirano)
+            .bind(1, price->fiyat)
+            .bind(2, price->kdv)
+            .bind(3, price->d.ind1)
+            .bind(4, price->d.ind2)
+            .bind(5, price->d.ind3)
+            .bind(6, price->d.ind4)
+            .bind(7, price->k)
+            .bind(8, l.tutar)
+            .bind(9, l.netBirim)
+            .bind(10, l.netTutar)
+            .bind(11, l.indirimTutar)
+            .bind(12, l.vergiTutari)
+            .bind(13, line.sirano)
             .run();
     }
 }
@@ -261,23 +317,34 @@ void placeOrder(CallContext& ctx) {
         }
         repriceDealerLines(ctx.db, carino);
         ctx.db
-            .prepare("INSERT INTO orders (carino, tarih, teslim_id, kargo_id, kargo_firma_id, aciklama, verenid, durum) "
+            .prepare("INSERT INTO orders (carino, tarih, teslim_id, kargo_id, kargo_firma_id, aciklama, "
+                     "verenid, durum) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, 1)")
-            .bind(1, carino).bind(2, now()).bind(3, teslim).bind(4, kargo).bind(5, kargoyeni).bind(6, aciklama)
+            .bind(1, carino)
+            .bind(2, now())
+            .bind(3, teslim)
+            .bind(4, kargo)
+            .bind(5, kargoyeni)
+            .bind(6, aciklama)
             .bind(7, verenid)
             .run();
         const std::int64_t order = ctx.db.lastInsertId();
         ctx.db
-            .prepare("INSERT INTO order_lines (siparis_sirano, sepet_sirano, stokno, barkod, stokadi, miktar, "
-                     "teslim_miktar, bakiye, kdv, fiyat, ind1, ind2, ind3, ind4, ilk_fiyat, verenid, tutar, net_birim, "
-                     "net_tutar, indirim_tutar, vergi_tutari) "
-                     "SELECT ?, sirano, stokno, barkod, stokadi, miktar, 0, miktar, kdv, fiyat, ind1, ind2, ind3, ind4, "
-                     "fiyat, verenid, tutar, net_birim, net_tutar, indirim_tutar, vergi_tutari "
-                     "FROM basket WHERE carino = ? AND secim = 1 ORDER BY sirano")
-            .bind(1, order).bind(2, carino)
+            .prepare(
+                "INSERT INTO order_lines (siparis_sirano, sepet_sirano, stokno, barkod, stokadi, miktar, "
+                "teslim_miktar, bakiye, kdv, fiyat, ind1, ind2, ind3, ind4, ilk_fiyat, verenid, tutar, "
+                "net_birim, "
+                "net_tutar, indirim_tutar, vergi_tutari) "
+                "SELECT ?, sirano, stokno, barkod, stokadi, miktar, 0, miktar, kdv, fiyat, ind1, ind2, ind3, "
+                "ind4, "
+                "fiyat, verenid, tutar, net_birim, net_tutar, indirim_tutar, vergi_tutari "
+                "FROM basket WHERE carino = ? AND secim = 1 ORDER BY sirano")
+            .bind(1, order)
+            .bind(2, carino)
             .run();
-        ctx.db.prepare("UPDATE part_stock SET alinan = alinan + (SELECT COALESCE(SUM(miktar), 0) FROM basket b "
-                       "WHERE b.carino = ? AND b.secim = 1 AND b.stokno = part_stock.stokno)")
+        ctx.db
+            .prepare("UPDATE part_stock SET alinan = alinan + (SELECT COALESCE(SUM(miktar), 0) FROM basket b "
+                     "WHERE b.carino = ? AND b.secim = 1 AND b.stokno = part_stock.stokno)")
             .bind(1, carino)
             .run();
         ctx.db.prepare("DELETE FROM basket WHERE carino = ? AND secim = 1").bind(1, carino).run();

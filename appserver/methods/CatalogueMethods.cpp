@@ -40,12 +40,14 @@ void search(CallContext& ctx) {
         return;
     }
     std::string where;
-    if (!indexed.isEmpty()) where = "p.stokno IN (SELECT rowid FROM parts_search WHERE parts_search MATCH ?2)";
+    if (!indexed.isEmpty())
+        where = "p.stokno IN (SELECT rowid FROM parts_search WHERE parts_search MATCH ?2)";
     for (int i = 0; i < scanned.size(); ++i) {
         if (!where.empty()) where += " AND ";
         where += "p.arama LIKE ?" + std::to_string(i + 3);
     }
-    Statement q = ctx.db.prepare(CustomerPrices::stockQuery(where) + " LIMIT " + std::to_string(kMaxSearchRows));
+    Statement q =
+        ctx.db.prepare(CustomerPrices::stockQuery(where) + " LIMIT " + std::to_string(kMaxSearchRows));
     q.bind(1, bilgi.CARINO());
     if (!indexed.isEmpty()) {
         QStringList phrases;
@@ -92,16 +94,20 @@ JOIN customers c ON c.carino = i.carino
 WHERE i.carino = ? AND l.stokno = ? ORDER BY i.tarih, l.id)");
     q.bind(1, carino).bind(2, stokno);
     static const QueryTable::Columns columns = {
-        {"BARKOD", FieldType::String},          {"TARIH", FieldType::Date},         {"TURU", FieldType::String},
-        {"EVRAKSERI", FieldType::String},       {"EVRAKSIRA", FieldType::String},   {"MIKTAR", FieldType::Float},
-        {"TLBIRIMFIYAT", FieldType::Float},     {"TLVERGI", FieldType::Float},      {"TLTUTAR", FieldType::Float},
-        {"INDIRIM1", FieldType::Float},         {"INDIRIM2", FieldType::Float},     {"INDIRIM3", FieldType::Float},
-        {"INDIRIM4", FieldType::Float},         {"INDIRIM5", FieldType::Float},     {"INDIRIM6", FieldType::Float},
-        {"INDIRIM7", FieldType::Float},         {"INDIRIM8", FieldType::Float},     {"TOPLAMINDIRIM", FieldType::Float},
-        {"MASRAF1", FieldType::Float},          {"MASRAF2", FieldType::Float},      {"TOPLAMMASRAF", FieldType::Float},
-        {"NETBIRIMFIYAT", FieldType::Float},    {"NETTLTUTAR", FieldType::Float},   {"VADE", FieldType::Int32},
-        {"STOKCARIKOD", FieldType::String},     {"KDVDAHILBIRIMFIYAT", FieldType::Float},
-        {"KDVDAHILTUTAR", FieldType::Float},    {"SATICI", FieldType::String},
+        {"BARKOD", FieldType::String},       {"TARIH", FieldType::Date},
+        {"TURU", FieldType::String},         {"EVRAKSERI", FieldType::String},
+        {"EVRAKSIRA", FieldType::String},    {"MIKTAR", FieldType::Float},
+        {"TLBIRIMFIYAT", FieldType::Float},  {"TLVERGI", FieldType::Float},
+        {"TLTUTAR", FieldType::Float},       {"INDIRIM1", FieldType::Float},
+        {"INDIRIM2", FieldType::Float},      {"INDIRIM3", FieldType::Float},
+        {"INDIRIM4", FieldType::Float},      {"INDIRIM5", FieldType::Float},
+        {"INDIRIM6", FieldType::Float},      {"INDIRIM7", FieldType::Float},
+        {"INDIRIM8", FieldType::Float},      {"TOPLAMINDIRIM", FieldType::Float},
+        {"MASRAF1", FieldType::Float},       {"MASRAF2", FieldType::Float},
+        {"TOPLAMMASRAF", FieldType::Float},  {"NETBIRIMFIYAT", FieldType::Float},
+        {"NETTLTUTAR", FieldType::Float},    {"VADE", FieldType::Int32},
+        {"STOKCARIKOD", FieldType::String},  {"KDVDAHILBIRIMFIYAT", FieldType::Float},
+        {"KDVDAHILTUTAR", FieldType::Float}, {"SATICI", FieldType::String},
     };
     QueryTable::write(q, columns, ctx.result);
 }

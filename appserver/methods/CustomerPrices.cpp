@@ -38,20 +38,48 @@ FROM (SELECT p.stokno, p.barkod, p.adi, p.marka, p.model, p.finish_kod, CAST(p.k
 
 const QueryTable::Columns& CustomerPrices::stockColumns() {
     static const QueryTable::Columns columns = {
-        {"STOK_STOKNO", FieldType::Int32}, {"BARKOD", FieldType::String},     {"ADI", FieldType::String},
-        {"MARKA", FieldType::String},      {"MODEL", FieldType::String},      {"FINISHKOD", FieldType::String},
-        {"KDV", FieldType::Int32},         {"FIYAT", FieldType::Float},       {"NETFIYAT", FieldType::Float},
-        {"KDVDAHIL", FieldType::Float},    {"LISTEFIYAT1", FieldType::Float}, {"KAMPFIYAT", FieldType::Float},
-        {"ESKIFIYAT", FieldType::Float},   {"IND1", FieldType::Float},        {"IND2", FieldType::Float},
-        {"IND3", FieldType::Float},        {"IND4", FieldType::Float},        {"INDIRIMYAZI", FieldType::String},
-        {"INDIRIM", FieldType::Float},     {"K", FieldType::Int32},           {"DURUM", FieldType::Int32},
-        {"TOLVARDURUM", FieldType::String}, {"KESMIRDURUM", FieldType::String}, {"ZEMTARSTOKDURUM", FieldType::String},
-        {"FIRDALDURUM", FieldType::String}, {"OEM1", FieldType::String},      {"OEM2", FieldType::String},
-        {"OEM3", FieldType::String},       {"OEM4", FieldType::String},       {"URETICIKODU", FieldType::String},
-        {"RESIM", FieldType::Int32},       {"BARKOD_BARKODNO", FieldType::String}, {"DIGERADI", FieldType::String},
-        {"DPKOD", FieldType::String},      {"OEMNO", FieldType::String},      {"BIRIM", FieldType::String},
-        {"ANAGRUP", FieldType::String},    {"OZELKOD", FieldType::String},    {"KALAN", FieldType::Float},
-        {"PKOD", FieldType::String},       {"ALINANSIPARIS", FieldType::Float}, {"VERILENSIPARIS", FieldType::Float},
+        {"STOK_STOKNO", FieldType::Int32},
+        {"BARKOD", FieldType::String},
+        {"ADI", FieldType::String},
+        {"MARKA", FieldType::String},
+        {"MODEL", FieldType::String},
+        {"FINISHKOD", FieldType::String},
+        {"KDV", FieldType::Int32},
+        {"FIYAT", FieldType::Float},
+        {"NETFIYAT", FieldType::Float},
+        {"KDVDAHIL", FieldType::Float},
+        {"LISTEFIYAT1", FieldType::Float},
+        {"KAMPFIYAT", FieldType::Float},
+        {"ESKIFIYAT", FieldType::Float},
+        {"IND1", FieldType::Float},
+        {"IND2", FieldType::Float},
+        {"IND3", FieldType::Float},
+        {"IND4", FieldType::Float},
+        {"INDIRIMYAZI", FieldType::String},
+        {"INDIRIM", FieldType::Float},
+        {"K", FieldType::Int32},
+        {"DURUM", FieldType::Int32},
+        {"TOLVARDURUM", FieldType::String},
+        {"KESMIRDURUM", FieldType::String},
+        {"ZEMTARSTOKDURUM", FieldType::String},
+        {"FIRDALDURUM", FieldType::String},
+        {"OEM1", FieldType::String},
+        {"OEM2", FieldType::String},
+        {"OEM3", FieldType::String},
+        {"OEM4", FieldType::String},
+        {"URETICIKODU", FieldType::String},
+        {"RESIM", FieldType::Int32},
+        {"BARKOD_BARKODNO", FieldType::String},
+        {"DIGERADI", FieldType::String},
+        {"DPKOD", FieldType::String},
+        {"OEMNO", FieldType::String},
+        {"BIRIM", FieldType::String},
+        {"ANAGRUP", FieldType::String},
+        {"OZELKOD", FieldType::String},
+        {"KALAN", FieldType::Float},
+        {"PKOD", FieldType::String},
+        {"ALINANSIPARIS", FieldType::Float},
+        {"VERILENSIPARIS", FieldType::Float},
         {"Y", FieldType::Int32},
     };
     return columns;
@@ -62,7 +90,6 @@ std::string CustomerPrices::stockQuery(const std::string& where) {
     sql.replace(sql.find("%WHERE%"), 7, where);
     return sql;
 }
-
 
 std::optional<CustomerPrices::Price> CustomerPrices::of(Database& db, int carino, int stokno) {
     {
@@ -83,7 +110,8 @@ std::optional<CustomerPrices::Price> CustomerPrices::of(Database& db, int carino
 }
 
 bool CustomerPrices::setsOwnPrices(Database& db, int verenid) {
-    Statement q = db.prepare("SELECT c.tip FROM users u JOIN customers c ON c.carino = u.carino WHERE u.sirano = ?");
+    Statement q =
+        db.prepare("SELECT c.tip FROM users u JOIN customers c ON c.carino = u.carino WHERE u.sirano = ?");
     q.bind(1, verenid);
     if (!q.step()) return false;
     const int tip = q.int32(0);

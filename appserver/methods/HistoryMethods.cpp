@@ -6,9 +6,9 @@
 #include "appserver/http/Dispatcher.h"
 #include "appserver/methods/OrderLineRows.h"
 #include "appserver/methods/PdfDocument.h"
-#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
 #include "kit/data/NumberFormat.h"
+#include "server/Pricing.h"
 #include "server/TSiparisDipAyrinti.h"
 
 #include <QDate>
@@ -35,11 +35,11 @@ LEFT JOIN cargo_firms f ON f.id = o.kargo_firma_id
 WHERE o.carino = ? GROUP BY o.sirano ORDER BY o.tarih DESC, o.sirano DESC)");
     q.bind(1, carino);
     static const QueryTable::Columns columns = {
-        {"CARINO", FieldType::Int32},   {"IDNO", FieldType::Int32},      {"TARIH", FieldType::DateTime},
-        {"KUR", FieldType::String},     {"KURTL", FieldType::Float},     {"VERENIDNO", FieldType::Int32},
-        {"KARGO", FieldType::String},   {"TESLIM", FieldType::String},   {"VEREN", FieldType::String},
-        {"CARIKOD", FieldType::String}, {"CARIADI", FieldType::String},  {"VERGI", FieldType::Float},
-        {"NETTUTAR", FieldType::Float}, {"TUTAR", FieldType::Float},     {"DURUM", FieldType::String},
+        {"CARINO", FieldType::Int32},    {"IDNO", FieldType::Int32},         {"TARIH", FieldType::DateTime},
+        {"KUR", FieldType::String},      {"KURTL", FieldType::Float},        {"VERENIDNO", FieldType::Int32},
+        {"KARGO", FieldType::String},    {"TESLIM", FieldType::String},      {"VEREN", FieldType::String},
+        {"CARIKOD", FieldType::String},  {"CARIADI", FieldType::String},     {"VERGI", FieldType::Float},
+        {"NETTUTAR", FieldType::Float},  {"TUTAR", FieldType::Float},        {"DURUM", FieldType::String},
         {"KARGOADI", FieldType::String}, {"VERENINNOTU", FieldType::String}, {"ALANNOTU", FieldType::String},
     };
     QueryTable::write(q, columns, ctx.result);
@@ -75,13 +75,14 @@ LEFT JOIN cargo_types t ON t.id = o.kargo_id WHERE o.sirano = ?)");
 void statement(CallContext& ctx) {
     const int carino = ctx.params.int32();
     ctx.params.finish();
-    Statement q = ctx.db.prepare("SELECT carino, tarih, tip, belge_no, borc, alacak, 'TL', 0.0, ' ', idno, aciklama "
-                                 "FROM statement_entries WHERE carino = ? ORDER BY tarih, id");
+    Statement q =
+        ctx.db.prepare("SELECT carino, tarih, tip, belge_no, borc, alacak, 'TL', 0.0, ' ', idno, aciklama "
+                       "FROM statement_entries WHERE carino = ? ORDER BY tarih, id");
     q.bind(1, carino);
     static const QueryTable::Columns columns = {
-        {"CARINO", FieldType::Int32}, {"TARIH", FieldType::Date},   {"TURADI", FieldType::String},
-        {"EVRAK", FieldType::String}, {"BORC", FieldType::Float},   {"ALACAK", FieldType::Float},
-        {"KUR", FieldType::String},   {"BAKIYE", FieldType::Float}, {"D", FieldType::String},
+        {"CARINO", FieldType::Int32}, {"TARIH", FieldType::Date},      {"TURADI", FieldType::String},
+        {"EVRAK", FieldType::String}, {"BORC", FieldType::Float},      {"ALACAK", FieldType::Float},
+        {"KUR", FieldType::String},   {"BAKIYE", FieldType::Float},    {"D", FieldType::String},
         {"IDNO", FieldType::Int32},   {"ACIKLAMA", FieldType::String},
     };
     QueryTable::write(q, columns, ctx.result);
@@ -102,23 +103,40 @@ FROM invoice_lines l JOIN invoices i ON i.idno = l.idno JOIN parts p ON p.stokno
 JOIN customers c ON c.carino = i.carino WHERE i.carino = ? AND i.idno = ? ORDER BY l.id)");
     q.bind(1, carino).bind(2, idno);
     static const QueryTable::Columns columns = {
-        {"OEMNO", FieldType::String},                {"STOKADI", FieldType::String},
-        {"FINISHKOD", FieldType::String},            {"MARKA", FieldType::String},
-        {"MODEL", FieldType::String},                {"ANAGRUP", FieldType::String},
-        {"BIRIM", FieldType::String},                {"STOKHAR_MIKTAR", FieldType::Float},
-        {"STOKHAR_TLBIRIMFIYATI", FieldType::Float}, {"STOKHAR_TLTUTAR", FieldType::Float},
-        {"STOKHAR_INDIRIM1", FieldType::Float},      {"STOKHAR_INDIRIM2", FieldType::Float},
-        {"KDV", FieldType::Int32},                   {"STOKHAR_TOPLAMINDIRIM", FieldType::Float},
-        {"STOKHAR_TOPLAMMASRAF", FieldType::Float},  {"STOKHAR_NETTLBIRIMFIYATI", FieldType::Float},
-        {"STOKHAR_NETTLTUTAR", FieldType::Float},    {"OZELKOD", FieldType::String},
-        {"BARKOD", FieldType::String},               {"STOKHAR_HAREKETTARIHI", FieldType::Date},
-        {"STOKHAR_HAREKETTIPI2", FieldType::String}, {"EVRAKNO", FieldType::String},
-        {"STOKHAR_TLVERGI", FieldType::Float},       {"IRSALIYEEVRAKNO", FieldType::String},
-        {"STOKHAR_IRSTARIHI", FieldType::Date},      {"SATIRACIKLMASI", FieldType::String},
-        {"STOKHAR_SAAT", FieldType::String},         {"STOKHAR_VADE", FieldType::Int32},
-        {"SIPARISEVRAKNO", FieldType::String},       {"SIPARISTARIHI", FieldType::Date},
-        {"IRSALIYETIP2", FieldType::String},         {"SATICIADI", FieldType::String},
-        {"IDNO", FieldType::Int32},                  {"URETICIKODU", FieldType::String},
+        {"OEMNO", FieldType::String},
+        {"STOKADI", FieldType::String},
+        {"FINISHKOD", FieldType::String},
+        {"MARKA", FieldType::String},
+        {"MODEL", FieldType::String},
+        {"ANAGRUP", FieldType::String},
+        {"BIRIM", FieldType::String},
+        {"STOKHAR_MIKTAR", FieldType::Float},
+        {"STOKHAR_TLBIRIMFIYATI", FieldType::Float},
+        {"STOKHAR_TLTUTAR", FieldType::Float},
+        {"STOKHAR_INDIRIM1", FieldType::Float},
+        {"STOKHAR_INDIRIM2", FieldType::Float},
+        {"KDV", FieldType::Int32},
+        {"STOKHAR_TOPLAMINDIRIM", FieldType::Float},
+        {"STOKHAR_TOPLAMMASRAF", FieldType::Float},
+        {"STOKHAR_NETTLBIRIMFIYATI", FieldType::Float},
+        {"STOKHAR_NETTLTUTAR", FieldType::Float},
+        {"OZELKOD", FieldType::String},
+        {"BARKOD", FieldType::String},
+        {"STOKHAR_HAREKETTARIHI", FieldType::Date},
+        {"STOKHAR_HAREKETTIPI2", FieldType::String},
+        {"EVRAKNO", FieldType::String},
+        {"STOKHAR_TLVERGI", FieldType::Float},
+        {"IRSALIYEEVRAKNO", FieldType::String},
+        {"STOKHAR_IRSTARIHI", FieldType::Date},
+        {"SATIRACIKLMASI", FieldType::String},
+        {"STOKHAR_SAAT", FieldType::String},
+        {"STOKHAR_VADE", FieldType::Int32},
+        {"SIPARISEVRAKNO", FieldType::String},
+        {"SIPARISTARIHI", FieldType::Date},
+        {"IRSALIYETIP2", FieldType::String},
+        {"SATICIADI", FieldType::String},
+        {"IDNO", FieldType::Int32},
+        {"URETICIKODU", FieldType::String},
         {"STOKCARIKOD", FieldType::String},
     };
     QueryTable::write(q, columns, ctx.result);
@@ -127,8 +145,8 @@ JOIN customers c ON c.carino = i.carino WHERE i.carino = ? AND i.idno = ? ORDER 
 void invoiceTotals(CallContext& ctx) {
     const int idno = ctx.params.int32();
     ctx.params.finish();
-    Statement q = ctx.db.prepare(
-        "SELECT ara_toplam, iskonto, round2(ara_toplam - iskonto), kdv_tutar, genel_toplam FROM invoices WHERE idno = ?");
+    Statement q = ctx.db.prepare("SELECT ara_toplam, iskonto, round2(ara_toplam - iskonto), kdv_tutar, "
+                                 "genel_toplam FROM invoices WHERE idno = ?");
     q.bind(1, idno);
     static const QueryTable::Columns columns = {
         {"TOPLAM", FieldType::Float},   {"TOPLAMINDIRIM", FieldType::Float}, {"MATRAH", FieldType::Float},
@@ -148,12 +166,12 @@ SELECT tarih, tip, cins, vade, tutar, aciklama, belge_no, ref,
 FROM collections WHERE idno = ?)");
     q.bind(1, idno);
     static const QueryTable::Columns columns = {
-        {QStringLiteral("Tarih"), FieldType::Date},      {QStringLiteral("Türü"), FieldType::String},
-        {QStringLiteral("Cins"), FieldType::String},     {QStringLiteral("Vade"), FieldType::Date},
-        {QStringLiteral("Tutar"), FieldType::Float},     {QStringLiteral("Açıklama"), FieldType::String},
-        {QStringLiteral("EvrakNo"), FieldType::String},  {QStringLiteral("Ref"), FieldType::String},
-        {QStringLiteral("Saat"), FieldType::String},     {QStringLiteral("Kur"), FieldType::String},
-        {QStringLiteral("KurTL"), FieldType::Float},     {QStringLiteral("Döviz Tutar"), FieldType::Float},
+        {QStringLiteral("Tarih"), FieldType::Date},     {QStringLiteral("Türü"), FieldType::String},
+        {QStringLiteral("Cins"), FieldType::String},    {QStringLiteral("Vade"), FieldType::Date},
+        {QStringLiteral("Tutar"), FieldType::Float},    {QStringLiteral("Açıklama"), FieldType::String},
+        {QStringLiteral("EvrakNo"), FieldType::String}, {QStringLiteral("Ref"), FieldType::String},
+        {QStringLiteral("Saat"), FieldType::String},    {QStringLiteral("Kur"), FieldType::String},
+        {QStringLiteral("KurTL"), FieldType::Float},    {QStringLiteral("Döviz Tutar"), FieldType::Float},
     };
     QueryTable::write(q, columns, ctx.result);
 }
@@ -199,7 +217,8 @@ WHERE r.sirano = ?)");
 void balance(CallContext& ctx) {
     const int carino = ctx.params.int32();
     ctx.params.finish();
-    Statement q = ctx.db.prepare("SELECT COALESCE(SUM(borc - alacak), 0) FROM statement_entries WHERE carino = ?");
+    Statement q =
+        ctx.db.prepare("SELECT COALESCE(SUM(borc - alacak), 0) FROM statement_entries WHERE carino = ?");
     q.bind(1, carino);
     const double value = q.step() ? q.real(0) : 0.0;
     ctx.result.addString(kit::NumberFormat::format(Pricing::round2(value), QStringLiteral("0.00")));
@@ -211,7 +230,8 @@ void overdueWarning(CallContext& ctx) {
     ctx.params.finish();
     Statement q = ctx.db.prepare(
         "SELECT COALESCE(SUM(CASE WHEN vade < ?2 THEN borc ELSE 0 END), 0) - COALESCE(SUM(alacak), 0), "
-        "COALESCE(MIN(CASE WHEN vade < ?2 AND borc > 0 THEN vade END), 0) FROM statement_entries WHERE carino = ?1");
+        "COALESCE(MIN(CASE WHEN vade < ?2 AND borc > 0 THEN vade END), 0) FROM statement_entries WHERE "
+        "carino = ?1");
     q.bind(1, carino).bind(2, today());
     QString text;
     if (q.step() && q.real(0) > 0.005) {

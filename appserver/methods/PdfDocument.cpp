@@ -57,7 +57,8 @@ QByteArray PdfDocument::render() const {
             }
             painter.setFont(font);
             for (int c = 0; c < columns && c < cells.size(); ++c)
-                painter.drawText(QRect(30 + c * columnWidth, y - 11, columnWidth - 4, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                painter.drawText(QRect(30 + c * columnWidth, y - 11, columnWidth - 4, 14),
+                                 Qt::AlignLeft | Qt::AlignVCenter,
                                  painter.fontMetrics().elidedText(cells[c], Qt::ElideRight, columnWidth - 4));
             y += 14;
         };

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <vector>
 
 // A simple A4 document the server renders to PDF (receipts, reports): a title, label and

@@ -24,7 +24,8 @@ void announcements(CallContext& ctx) {
     ctx.params.finish();
     TAcilisEkranlariki all;
     QList<std::shared_ptr<TAcilisEkran>> list;
-    Statement q = ctx.db.prepare("SELECT sirano, baslik, arama, resim FROM screens WHERE tur = ? ORDER BY sira, sirano");
+    Statement q = ctx.db.prepare(
+        "SELECT sirano, baslik, arama, resim FROM screens WHERE tur = ? ORDER BY sira, sirano");
     q.bind(1, kAnnouncement);
     while (q.step()) {
         auto screen = std::make_shared<TAcilisEkran>();
@@ -47,8 +48,8 @@ void advertisement(CallContext& ctx) {
     const int sira = ctx.params.int32();
     ctx.params.finish();
     TAcilisEkran screen;
-    Statement q = ctx.db.prepare(
-        "SELECT sirano, baslik, arama, resim FROM screens WHERE tur = ? ORDER BY sira, sirano LIMIT 1 OFFSET ?");
+    Statement q = ctx.db.prepare("SELECT sirano, baslik, arama, resim FROM screens WHERE tur = ? ORDER BY "
+                                 "sira, sirano LIMIT 1 OFFSET ?");
     q.bind(1, kAdvertisement).bind(2, std::max(0, sira));
     if (sira >= 0 && q.step()) fill(screen, q);
     ctx.result.addRecord(&screen);
@@ -82,8 +83,8 @@ SELECT (SELECT COUNT(*) FROM basket WHERE carino = ?1),
          WHERE o.carino = ?1 AND l.bakiye > 0))");
     q.bind(1, bilgi.CARINO());
     static const QueryTable::Columns columns = {
-        {"SEPET", FieldType::Int32},    {"YENI", FieldType::Int32},     {"KAMPANYA", FieldType::Int32},
-        {"DUYURU", FieldType::Int32},   {"BAKIYE", FieldType::Float},
+        {"SEPET", FieldType::Int32},  {"YENI", FieldType::Int32},   {"KAMPANYA", FieldType::Int32},
+        {"DUYURU", FieldType::Int32}, {"BAKIYE", FieldType::Float},
     };
     QueryTable::write(q, columns, ctx.result);
 }

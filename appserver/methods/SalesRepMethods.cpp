@@ -7,8 +7,8 @@
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/methods/PdfDocument.h"
-#include "server/Pricing.h"
 #include "kit/data/DayCount.h"
+#include "server/Pricing.h"
 #include "server/TSonucBilgisi.h"
 #include "server/TTusSonuclari.h"
 
@@ -19,8 +19,8 @@ using kit::FieldType;
 namespace {
 // Who sees which customers: a representative of type 1 his own dealers, one of type 2
 // every dealer, a dealer only himself. Bound as ?1 type, ?2 representative, ?3 customer.
-const std::string kVisible =
-    "((?1 = 2 AND c.tip IN (3, 4)) OR (?1 = 1 AND c.tip IN (3, 4) AND c.satici_no = ?2) OR (?1 >= 3 AND c.carino = ?3))";
+const std::string kVisible = "((?1 = 2 AND c.tip IN (3, 4)) OR (?1 = 1 AND c.tip IN (3, 4) AND c.satici_no = "
+                             "?2) OR (?1 >= 3 AND c.carino = ?3))";
 
 void bindVisible(Statement& q, const TSonucBilgisi& b) {
     q.bind(1, b.MusteriTipi()).bind(2, b.SaticiNo()).bind(3, b.CARINO());
@@ -43,18 +43,42 @@ WHERE )";
 
 const QueryTable::Columns& customerColumns() {
     static const QueryTable::Columns columns = {
-        {"CARINO", FieldType::Int32},       {"CARIKOD", FieldType::String},     {"CARIADI", FieldType::String},
-        {"SATICISI", FieldType::String},    {"TLBAKIYE", FieldType::Float},     {"DURUM", FieldType::String},
-        {"OZELKOD", FieldType::String},     {"KOD1", FieldType::String},        {"KOD2", FieldType::String},
-        {"KOD3", FieldType::String},        {"KOD4", FieldType::String},        {"KOD5", FieldType::String},
-        {"TEL1", FieldType::String},        {"TEL2", FieldType::String},        {"ILCE", FieldType::String},
-        {"IL", FieldType::String},          {"GSM", FieldType::String},         {"SEPET", FieldType::Int32},
-        {"YETKILI", FieldType::String},     {"INDIRIM", FieldType::Float},      {"VADE", FieldType::Int32},
-        {"VADEKONTROLGUN", FieldType::Int32}, {"VADEKONTROLAY", FieldType::Int32}, {"VERGIDAIRESI", FieldType::String},
-        {"VERGINO", FieldType::String},     {"ADRES1", FieldType::String},      {"ADRES2", FieldType::String},
-        {"ANAGRUP", FieldType::String},     {"ALTGRUP", FieldType::String},     {"FAX1", FieldType::String},
-        {"FAX2", FieldType::String},        {"EMAIL", FieldType::String},       {"ALINDI", FieldType::Int32},
-        {"ONAYLANDI", FieldType::Int32},    {"GORULDU", FieldType::Int32},      {"HAZIRLANDI", FieldType::Int32},
+        {"CARINO", FieldType::Int32},
+        {"CARIKOD", FieldType::String},
+        {"CARIADI", FieldType::String},
+        {"SATICISI", FieldType::String},
+        {"TLBAKIYE", FieldType::Float},
+        {"DURUM", FieldType::String},
+        {"OZELKOD", FieldType::String},
+        {"KOD1", FieldType::String},
+        {"KOD2", FieldType::String},
+        {"KOD3", FieldType::String},
+        {"KOD4", FieldType::String},
+        {"KOD5", FieldType::String},
+        {"TEL1", FieldType::String},
+        {"TEL2", FieldType::String},
+        {"ILCE", FieldType::String},
+        {"IL", FieldType::String},
+        {"GSM", FieldType::String},
+        {"SEPET", FieldType::Int32},
+        {"YETKILI", FieldType::String},
+        {"INDIRIM", FieldType::Float},
+        {"VADE", FieldType::Int32},
+        {"VADEKONTROLGUN", FieldType::Int32},
+        {"VADEKONTROLAY", FieldType::Int32},
+        {"VERGIDAIRESI", FieldType::String},
+        {"VERGINO", FieldType::String},
+        {"ADRES1", FieldType::String},
+        {"ADRES2", FieldType::String},
+        {"ANAGRUP", FieldType::String},
+        {"ALTGRUP", FieldType::String},
+        {"FAX1", FieldType::String},
+        {"FAX2", FieldType::String},
+        {"EMAIL", FieldType::String},
+        {"ALINDI", FieldType::Int32},
+        {"ONAYLANDI", FieldType::Int32},
+        {"GORULDU", FieldType::Int32},
+        {"HAZIRLANDI", FieldType::Int32},
         {"PARCALIHAZIRLANDI", FieldType::Int32},
     };
     return columns;
@@ -75,7 +99,8 @@ void search(CallContext& ctx) {
     ctx.params.record(b);
     const QString aranan = SearchText::fold(ctx.params.text().trimmed());
     ctx.params.finish();
-    Statement q = ctx.db.prepare(customerQuery("(?4 = '' OR fold(c.carikod || ' ' || c.adi) LIKE '%' || ?4 || '%')"));
+    Statement q =
+        ctx.db.prepare(customerQuery("(?4 = '' OR fold(c.carikod || ' ' || c.adi) LIKE '%' || ?4 || '%')"));
     bindVisible(q, b);
     q.bind(4, aranan);
     QueryTable::write(q, customerColumns(), ctx.result);
@@ -88,8 +113,9 @@ void byState(CallContext& ctx) {
     ctx.params.record(b);
     const int n = ctx.params.int32();
     ctx.params.finish();
-    const std::string where = n == 1 ? "EXISTS (SELECT 1 FROM basket x WHERE x.carino = c.carino)"
-                                     : "EXISTS (SELECT 1 FROM orders x WHERE x.carino = c.carino AND x.durum = ?4)";
+    const std::string where =
+        n == 1 ? "EXISTS (SELECT 1 FROM basket x WHERE x.carino = c.carino)"
+               : "EXISTS (SELECT 1 FROM orders x WHERE x.carino = c.carino AND x.durum = ?4)";
     Statement q = ctx.db.prepare(customerQuery(where));
     bindVisible(q, b);
     if (n != 1) q.bind(4, n - 1);
@@ -110,20 +136,34 @@ void counters(CallContext& ctx) {
     TSonucBilgisi b;
     ctx.params.record(b);
     ctx.params.finish();
-    Statement q = ctx.db.prepare("SELECT o.durum, COUNT(*) FROM orders o JOIN customers c ON c.carino = o.carino WHERE " +
-                                 kVisible + " GROUP BY o.durum");
+    Statement q = ctx.db.prepare(
+        "SELECT o.durum, COUNT(*) FROM orders o JOIN customers c ON c.carino = o.carino WHERE " + kVisible +
+        " GROUP BY o.durum");
     bindVisible(q, b);
     TTusSonuclari t;
     while (q.step()) {
         const int count = q.int32(1);
         switch (q.int32(0)) {
-        case 1: t.setAlindi(count); break;
-        case 2: t.setOnaylandi(count); break;
-        case 3: t.setGoruldu(count); break;
-        case 4: t.setParcaliHazirlandi(count); break;
-        case 5: t.setHazirlandi(count); break;
-        case 6: t.setSevkEdildi(count); break;
-        default: break;
+        case 1:
+            t.setAlindi(count);
+            break;
+        case 2:
+            t.setOnaylandi(count);
+            break;
+        case 3:
+            t.setGoruldu(count);
+            break;
+        case 4:
+            t.setParcaliHazirlandi(count);
+            break;
+        case 5:
+            t.setHazirlandi(count);
+            break;
+        case 6:
+            t.setSevkEdildi(count);
+            break;
+        default:
+            break;
         }
     }
     ctx.result.addRecord(&t);
@@ -150,7 +190,8 @@ Statement rangeQuery(CallContext& ctx, const std::string& sql) {
 }
 
 QByteArray customerSummary(Database& db, int carino, double date) {
-    Statement c = db.prepare("SELECT carikod, adi, sehir, tel1, yetkili, vade_gun FROM customers WHERE carino = ?");
+    Statement c =
+        db.prepare("SELECT carikod, adi, sehir, tel1, yetkili, vade_gun FROM customers WHERE carino = ?");
     c.bind(1, carino);
     if (!c.step()) throw MethodError(QStringLiteral("Cari bulunamadı: %1").arg(carino));
     PdfDocument doc(QStringLiteral("Cari Özeti"));
@@ -166,12 +207,13 @@ QByteArray customerSummary(Database& db, int carino, double date) {
     double balance = 0;
     while (e.step()) {
         balance += e.real(3) - e.real(4);
-        rows.push_back({kit::DayCount::dateText(e.real(0)), e.text(1), e.text(2), Pricing::amountText(e.real(3)), Pricing::amountText(e.real(4)),
+        rows.push_back({kit::DayCount::dateText(e.real(0)), e.text(1), e.text(2),
+                        Pricing::amountText(e.real(3)), Pricing::amountText(e.real(4)),
                         Pricing::amountText(balance)});
     }
     doc.line(QStringLiteral("Bakiye:"), Pricing::amountText(balance) + QStringLiteral(" TL"));
-    doc.table({QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Evrak"), QStringLiteral("Borç"),
-               QStringLiteral("Alacak"), QStringLiteral("Bakiye")},
+    doc.table({QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Evrak"),
+               QStringLiteral("Borç"), QStringLiteral("Alacak"), QStringLiteral("Bakiye")},
               std::move(rows));
     return doc.render();
 }
@@ -183,7 +225,8 @@ QByteArray receivables(Database& db, const TSonucBilgisi& b, const QString& rep,
     Statement q = db.prepare(
         "SELECT c.carikod, c.adi, COALESCE(r.adi, ''), "
         "COALESCE((SELECT SUM(borc - alacak) FROM statement_entries e WHERE e.carino = c.carino), 0), "
-        "COALESCE((SELECT SUM(CASE WHEN e.vade < ?5 THEN borc ELSE 0 END) - SUM(alacak) FROM statement_entries e "
+        "COALESCE((SELECT SUM(CASE WHEN e.vade < ?5 THEN borc ELSE 0 END) - SUM(alacak) FROM "
+        "statement_entries e "
         "WHERE e.carino = c.carino), 0) "
         "FROM customers c LEFT JOIN salesreps r ON r.satici_no = c.satici_no WHERE " +
         kVisible + " AND (?4 = '.' OR r.adi = ?4) ORDER BY c.adi");
@@ -191,9 +234,10 @@ QByteArray receivables(Database& db, const TSonucBilgisi& b, const QString& rep,
     q.bind(4, rep).bind(5, std::floor(date) + 1.0);
     std::vector<QStringList> rows;
     while (q.step())
-        rows.push_back({q.text(0), q.text(1), q.text(2), Pricing::amountText(q.real(3)), Pricing::amountText(std::max(0.0, q.real(4)))});
-    doc.table({QStringLiteral("Cari Kod"), QStringLiteral("Cari Adı"), QStringLiteral("Satıcı"), QStringLiteral("Bakiye"),
-               QStringLiteral("Vadesi Geçen")},
+        rows.push_back({q.text(0), q.text(1), q.text(2), Pricing::amountText(q.real(3)),
+                        Pricing::amountText(std::max(0.0, q.real(4)))});
+    doc.table({QStringLiteral("Cari Kod"), QStringLiteral("Cari Adı"), QStringLiteral("Satıcı"),
+               QStringLiteral("Bakiye"), QStringLiteral("Vadesi Geçen")},
               std::move(rows));
     return doc.render();
 }
@@ -202,7 +246,8 @@ QByteArray purchasesAndSales(Database& db, int carino, const QString& rep, doubl
     PdfDocument doc(QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"));
     Statement c = db.prepare("SELECT carikod, adi FROM customers WHERE carino = ?");
     c.bind(1, carino);
-    doc.line(QStringLiteral("Cari:"), c.step() ? c.text(0) + QStringLiteral(" ") + c.text(1) : QString::number(carino));
+    doc.line(QStringLiteral("Cari:"),
+             c.step() ? c.text(0) + QStringLiteral(" ") + c.text(1) : QString::number(carino));
     doc.line(QStringLiteral("Satıcı:"), rep);
     const auto [start, end] = days(from, to);
     doc.line(QStringLiteral("Tarih Aralığı:"),
@@ -215,12 +260,13 @@ QByteArray purchasesAndSales(Database& db, int carino, const QString& rep, doubl
     while (q.step()) {
         sales += q.real(3);
         payments += q.real(4);
-        rows.push_back({kit::DayCount::dateText(q.real(0)), q.text(1), q.text(2), Pricing::amountText(q.real(3)), Pricing::amountText(q.real(4))});
+        rows.push_back({kit::DayCount::dateText(q.real(0)), q.text(1), q.text(2),
+                        Pricing::amountText(q.real(3)), Pricing::amountText(q.real(4))});
     }
     doc.line(QStringLiteral("Satış Toplamı:"), Pricing::amountText(sales) + QStringLiteral(" TL"));
     doc.line(QStringLiteral("Tahsilat Toplamı:"), Pricing::amountText(payments) + QStringLiteral(" TL"));
-    doc.table({QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Evrak"), QStringLiteral("Satış"),
-               QStringLiteral("Tahsilat")},
+    doc.table({QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Evrak"),
+               QStringLiteral("Satış"), QStringLiteral("Tahsilat")},
               std::move(rows));
     return doc.render();
 }
@@ -268,26 +314,28 @@ LEFT JOIN delivery_states d ON d.id = o.teslim_id LEFT JOIN users u ON u.sirano 
 LEFT JOIN order_states st ON st.id = o.durum LEFT JOIN cargo_firms f ON f.id = o.kargo_firma_id
 WHERE )" + kVisible + " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY o.sirano ORDER BY 1, o.tarih");
     static const QueryTable::Columns columns = {
-        {"SATICIADI", FieldType::String}, {"TARIH", FieldType::DateTime}, {"IDNO", FieldType::Float},
-        {"VERGI", FieldType::Float},      {"NETTUTAR", FieldType::Float}, {"TUTAR", FieldType::Float},
-        {"CARINO", FieldType::Int32},     {"KUR", FieldType::String},     {"KURTL", FieldType::Float},
-        {"VERENIDNO", FieldType::Int32},  {"KARGO", FieldType::String},   {"TESLIM", FieldType::String},
-        {"VEREN", FieldType::String},     {"CARIKOD", FieldType::String}, {"CARIADI", FieldType::String},
+        {"SATICIADI", FieldType::String}, {"TARIH", FieldType::DateTime},  {"IDNO", FieldType::Float},
+        {"VERGI", FieldType::Float},      {"NETTUTAR", FieldType::Float},  {"TUTAR", FieldType::Float},
+        {"CARINO", FieldType::Int32},     {"KUR", FieldType::String},      {"KURTL", FieldType::Float},
+        {"VERENIDNO", FieldType::Int32},  {"KARGO", FieldType::String},    {"TESLIM", FieldType::String},
+        {"VEREN", FieldType::String},     {"CARIKOD", FieldType::String},  {"CARIADI", FieldType::String},
         {"DURUM", FieldType::String},     {"KARGOADI", FieldType::String},
     };
     QueryTable::write(q, columns, ctx.result);
 }
 
 void topSellers(CallContext& ctx) {
-    Statement q = rangeQuery(ctx, R"(
+    Statement q = rangeQuery(
+        ctx, R"(
 SELECT p.barkod, p.kod, p.adi, p.departman, SUM(l.miktar), SUM(l.net_tutar), SUM(l.vergi_tutari), SUM(l.tutar)
 FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano JOIN customers c ON c.carino = o.carino
 JOIN parts p ON p.stokno = l.stokno
-WHERE )" + kVisible + " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY l.stokno ORDER BY 5 DESC, 8 DESC LIMIT 500");
+WHERE )" + kVisible +
+                 " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY l.stokno ORDER BY 5 DESC, 8 DESC LIMIT 500");
     static const QueryTable::Columns columns = {
-        {"BARKOD", FieldType::String},  {"KOD", FieldType::String},      {"ADI", FieldType::String},
-        {"DEPARTMAN", FieldType::String}, {"MIKTAR", FieldType::Float},  {"NETTUTAR", FieldType::Float},
-        {"TLVERGI", FieldType::Float},  {"TUTAR", FieldType::Float},
+        {"BARKOD", FieldType::String},    {"KOD", FieldType::String},   {"ADI", FieldType::String},
+        {"DEPARTMAN", FieldType::String}, {"MIKTAR", FieldType::Float}, {"NETTUTAR", FieldType::Float},
+        {"TLVERGI", FieldType::Float},    {"TUTAR", FieldType::Float},
     };
     QueryTable::write(q, columns, ctx.result);
 }

@@ -27,7 +27,8 @@ QString transportText(httplib::Error error, const QString& address) {
     case httplib::Error::ConnectionTimeout:
         return QStringLiteral("Sunucuya bağlanırken zaman aşımı oldu (%1).").arg(address);
     case httplib::Error::Read:
-        return QStringLiteral("Sunucunun cevabı okunamadı: bağlantı koptu ya da zaman aşımı oldu (%1).").arg(address);
+        return QStringLiteral("Sunucunun cevabı okunamadı: bağlantı koptu ya da zaman aşımı oldu (%1).")
+            .arg(address);
     case httplib::Error::Write:
         return QStringLiteral("Sunucuya istek gönderilemedi: bağlantı koptu (%1).").arg(address);
     default:
@@ -48,10 +49,10 @@ QString errorText(const std::string& body) {
 } // namespace
 
 Connection::Connection()
-    : m_port(QStringLiteral("9090")),
-      m_contextPath(QStringLiteral("datasnap/")),
-      m_connectTimeoutMs(kDefaultConnectTimeoutMs),
-      m_readTimeoutMs(kDefaultReadTimeoutMs) {}
+    : m_port(QStringLiteral("9090"))
+    , m_contextPath(QStringLiteral("datasnap/"))
+    , m_connectTimeoutMs(kDefaultConnectTimeoutMs)
+    , m_readTimeoutMs(kDefaultReadTimeoutMs) {}
 
 Connection::~Connection() = default;
 

@@ -3,7 +3,6 @@
 #include "kit/net/WireLimits.h"
 
 #include <QString>
-
 #include <memory>
 #include <string>
 

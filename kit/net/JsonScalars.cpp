@@ -13,24 +13,40 @@ void JsonScalars::fail(const QString& detail) {
 void JsonScalars::fail(simdjson::error_code error, const char* expected) {
     if (error == simdjson::INCORRECT_TYPE || error == simdjson::NUMBER_OUT_OF_RANGE)
         fail(QStringLiteral("%1 bekleniyordu").arg(QString::fromUtf8(expected)));
-    if (error == simdjson::CAPACITY)
-        fail(QStringLiteral("veri boyut sınırını aşıyor"));
-    if (error == simdjson::DEPTH_ERROR)
-        fail(QStringLiteral("iç içe geçme sınırı aşıldı"));
+    if (error == simdjson::CAPACITY) fail(QStringLiteral("veri boyut sınırını aşıyor"));
+    if (error == simdjson::DEPTH_ERROR) fail(QStringLiteral("iç içe geçme sınırı aşıldı"));
     QString reason;
     switch (error) {
-    case simdjson::EMPTY: reason = QStringLiteral("boş mesaj"); break;
+    case simdjson::EMPTY:
+        reason = QStringLiteral("boş mesaj");
+        break;
     case simdjson::TAPE_ERROR:
-    case simdjson::INCOMPLETE_ARRAY_OR_OBJECT: reason = QStringLiteral("yapı hatalı ya da eksik"); break;
-    case simdjson::UNCLOSED_STRING: reason = QStringLiteral("kapanmamış metin"); break;
-    case simdjson::UTF8_ERROR: reason = QStringLiteral("geçersiz UTF-8"); break;
-    case simdjson::NUMBER_ERROR: reason = QStringLiteral("geçersiz sayı"); break;
-    case simdjson::STRING_ERROR: reason = QStringLiteral("geçersiz metin"); break;
+    case simdjson::INCOMPLETE_ARRAY_OR_OBJECT:
+        reason = QStringLiteral("yapı hatalı ya da eksik");
+        break;
+    case simdjson::UNCLOSED_STRING:
+        reason = QStringLiteral("kapanmamış metin");
+        break;
+    case simdjson::UTF8_ERROR:
+        reason = QStringLiteral("geçersiz UTF-8");
+        break;
+    case simdjson::NUMBER_ERROR:
+        reason = QStringLiteral("geçersiz sayı");
+        break;
+    case simdjson::STRING_ERROR:
+        reason = QStringLiteral("geçersiz metin");
+        break;
     case simdjson::T_ATOM_ERROR:
     case simdjson::F_ATOM_ERROR:
-    case simdjson::N_ATOM_ERROR: reason = QStringLiteral("geçersiz değer"); break;
-    case simdjson::NO_SUCH_FIELD: reason = QStringLiteral("üye yok"); break;
-    default: reason = QString::fromUtf8(simdjson::error_message(error)); break;
+    case simdjson::N_ATOM_ERROR:
+        reason = QStringLiteral("geçersiz değer");
+        break;
+    case simdjson::NO_SUCH_FIELD:
+        reason = QStringLiteral("üye yok");
+        break;
+    default:
+        reason = QString::fromUtf8(simdjson::error_message(error));
+        break;
     }
     fail(QStringLiteral("%1 (%2 okunurken)").arg(reason, QString::fromUtf8(expected)));
 }

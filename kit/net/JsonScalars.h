@@ -3,9 +3,8 @@
 #include "kit/net/WireLimits.h"
 
 #include <QString>
-#include <simdjson.h>
-
 #include <cstdint>
+#include <simdjson.h>
 #include <string_view>
 
 namespace kit {

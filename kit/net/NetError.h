@@ -18,7 +18,8 @@ public:
     };
 
     NetError(Kind kind, const QString& text)
-        : std::runtime_error(text.toStdString()), m_kind(kind) {}
+        : std::runtime_error(text.toStdString())
+        , m_kind(kind) {}
 
     Kind kind() const { return m_kind; }
     QString text() const { return QString::fromUtf8(what()); }

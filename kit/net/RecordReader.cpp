@@ -15,7 +15,11 @@ class FieldReader : public RecordFields {
 public:
     FieldReader(std::string_view key, value& json, RecordReader& reader, const WireLimits& limits,
                 std::size_t depth)
-        : m_key(key), m_json(json), m_reader(reader), m_limits(limits), m_depth(depth) {}
+        : m_key(key)
+        , m_json(json)
+        , m_reader(reader)
+        , m_limits(limits)
+        , m_depth(depth) {}
 
     bool found() const { return m_found; }
 
@@ -119,8 +123,9 @@ void RecordReader::readObject(object obj, JsonRecord& into, const std::shared_pt
                 FieldReader reader(name, fieldValue, *this, m_limits, depth);
                 into.visitFields(reader);
                 if (!reader.found())
-                    JsonScalars::fail(QStringLiteral("%1 sınıfında %2 alanı yok")
-                                          .arg(into.typeName(), QString::fromUtf8(name.data(), qsizetype(name.size()))));
+                    JsonScalars::fail(
+                        QStringLiteral("%1 sınıfında %2 alanı yok")
+                            .arg(into.typeName(), QString::fromUtf8(name.data(), qsizetype(name.size()))));
             }
         } else {
             JsonScalars::fail(QStringLiteral("nesnede bilinmeyen üye: %1")
@@ -129,9 +134,11 @@ void RecordReader::readObject(object obj, JsonRecord& into, const std::shared_pt
     }
     if (!typed) JsonScalars::fail(QStringLiteral("nesnenin türü yok"));
     if (haveId) {
-        if (m_objects.count(id)) JsonScalars::fail(QStringLiteral("nesne numarası %1 iki kez kullanılmış").arg(id));
+        if (m_objects.count(id))
+            JsonScalars::fail(QStringLiteral("nesne numarası %1 iki kez kullanılmış").arg(id));
         // A top-level target is owned by the caller; references to it need no ownership.
-        m_objects.emplace(id, shared ? shared : std::shared_ptr<JsonRecord>(std::shared_ptr<JsonRecord>{}, &into));
+        m_objects.emplace(id, shared ? shared
+                                     : std::shared_ptr<JsonRecord>(std::shared_ptr<JsonRecord>{}, &into));
     }
 }
 
@@ -187,7 +194,8 @@ std::shared_ptr<JsonRecord> RecordReader::readElement(value json, const RecordLi
         }
     }
     const auto earlier = m_objects.find(ref);
-    if (earlier == m_objects.end()) JsonScalars::fail(QStringLiteral("bilinmeyen nesne başvurusu: %1").arg(ref));
+    if (earlier == m_objects.end())
+        JsonScalars::fail(QStringLiteral("bilinmeyen nesne başvurusu: %1").arg(ref));
     if (earlier->second->typeName() != element->typeName())
         JsonScalars::fail(QStringLiteral("başvurulan nesnenin türü uyuşmuyor"));
     return earlier->second;

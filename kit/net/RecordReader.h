@@ -3,10 +3,9 @@
 #include "kit/net/JsonRecord.h"
 #include "kit/net/WireLimits.h"
 
-#include <simdjson.h>
-
 #include <cstdint>
 #include <memory>
+#include <simdjson.h>
 #include <string_view>
 #include <unordered_map>
 

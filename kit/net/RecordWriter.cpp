@@ -13,7 +13,8 @@ namespace {
 class FieldWriter : public RecordFields {
 public:
     FieldWriter(JsonWriter& out, RecordWriter& records)
-        : m_out(out), m_records(records) {}
+        : m_out(out)
+        , m_records(records) {}
     void field(const char* name, QString& value) override {
         m_out.Key(name);
         RecordWriter::writeString(m_out, value);

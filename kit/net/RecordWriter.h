@@ -4,7 +4,6 @@
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
-
 #include <string>
 #include <unordered_map>
 

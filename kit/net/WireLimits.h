@@ -8,8 +8,8 @@ namespace kit {
 // error instead of memory or stack.
 struct WireLimits {
     std::size_t maxBodyBytes = std::size_t(512) << 20;  // a whole reply or request
-    std::size_t maxDepth = 32;                           // nesting of arrays and objects
-    std::size_t maxStringBytes = std::size_t(64) << 20;  // one string (pictures travel as text)
+    std::size_t maxDepth = 32;                          // nesting of arrays and objects
+    std::size_t maxStringBytes = std::size_t(64) << 20; // one string (pictures travel as text)
 };
 
 } // namespace kit

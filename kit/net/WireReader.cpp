@@ -4,10 +4,9 @@
 #include "kit/net/JsonScalars.h"
 #include "kit/net/RecordReader.h"
 
-#include <simdjson.h>
-
 #include <cstring>
 #include <limits>
+#include <simdjson.h>
 
 namespace kit {
 
@@ -29,7 +28,8 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
                 return;
             }
             if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-                JsonScalars::fail(QStringLiteral("%1 sütununda 32 bitlik tam sayı bekleniyordu").arg(column.name()));
+                JsonScalars::fail(
+                    QStringLiteral("%1 sütununda 32 bitlik tam sayı bekleniyordu").arg(column.name()));
             column.pushInt32(std::int32_t(v));
             return;
         }
@@ -55,7 +55,8 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
         // Most texts hold no escape: take their bytes straight from the message (its UTF-8
         // is checked when the message is indexed) instead of unescaping them into a buffer.
         std::string_view raw = cell.raw_json_token();
-        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
+        while (!raw.empty() &&
+               (raw.back() == ' ' || raw.back() == '\n' || raw.back() == '\r' || raw.back() == '\t'))
             raw.remove_suffix(1);
         if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"' &&
             std::memchr(raw.data() + 1, 0x5c, raw.size() - 2) == nullptr) {
@@ -63,7 +64,8 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
             if (cell.get_raw_json_string().get(consumed) == simdjson::SUCCESS) {
                 raw = raw.substr(1, raw.size() - 2);
                 if (raw.size() > limits.maxStringBytes)
-                    JsonScalars::fail(QStringLiteral("%1 sütununda metin uzunluk sınırı aşıldı").arg(column.name()));
+                    JsonScalars::fail(
+                        QStringLiteral("%1 sütununda metin uzunluk sınırı aşıldı").arg(column.name()));
                 column.pushTextPadded(raw); // the message keeps the parser's padding
                 return;
             }
@@ -71,7 +73,8 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
         std::string_view v;
         if (cell.get_string().get(v) == simdjson::SUCCESS) {
             if (v.size() > limits.maxStringBytes)
-                JsonScalars::fail(QStringLiteral("%1 sütununda metin uzunluk sınırı aşıldı").arg(column.name()));
+                JsonScalars::fail(
+                    QStringLiteral("%1 sütununda metin uzunluk sınırı aşıldı").arg(column.name()));
             column.pushText(v);
             return;
         }
@@ -89,12 +92,15 @@ void decodeCell(value& cell, Column& column, const WireLimits& limits) {
         std::string_view v;
         if (cell.get_string().get(v) == simdjson::SUCCESS) {
             if (v.size() > limits.maxStringBytes)
-                JsonScalars::fail(QStringLiteral("%1 sütununda veri uzunluk sınırı aşıldı").arg(column.name()));
-            const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(v.data(), qsizetype(v.size())),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
+                JsonScalars::fail(
+                    QStringLiteral("%1 sütununda veri uzunluk sınırı aşıldı").arg(column.name()));
+            const auto decoded =
+                QByteArray::fromBase64Encoding(QByteArray::fromRawData(v.data(), qsizetype(v.size())),
+                                               QByteArray::AbortOnBase64DecodingErrors);
             if (!decoded)
                 JsonScalars::fail(QStringLiteral("%1 sütununda base64 bekleniyordu").arg(column.name()));
-            column.pushText(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size())));
+            column.pushText(
+                std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size())));
             return;
         }
         break;
@@ -130,14 +136,17 @@ void decodeColumns(value json, Dataset& into, const WireLimits& limits) {
                 const std::string_view typeName = JsonScalars::utf8(v, limits);
                 type = fieldTypeFromName(typeName);
                 if (!type)
-                    JsonScalars::fail(QStringLiteral("bilinmeyen sütun türü: %1")
-                                          .arg(QString::fromUtf8(typeName.data(), qsizetype(typeName.size()))));
+                    JsonScalars::fail(
+                        QStringLiteral("bilinmeyen sütun türü: %1")
+                            .arg(QString::fromUtf8(typeName.data(), qsizetype(typeName.size()))));
             } else {
                 JsonScalars::fail(QStringLiteral("sütun tanımında bilinmeyen üye"));
             }
         }
-        if (!named || name.isEmpty() || !type) JsonScalars::fail(QStringLiteral("sütunun adı veya türü eksik"));
-        if (into.fieldIndex(name) >= 0) JsonScalars::fail(QStringLiteral("%1 sütunu iki kez tanımlı").arg(name));
+        if (!named || name.isEmpty() || !type)
+            JsonScalars::fail(QStringLiteral("sütunun adı veya türü eksik"));
+        if (into.fieldIndex(name) >= 0)
+            JsonScalars::fail(QStringLiteral("%1 sütunu iki kez tanımlı").arg(name));
         into.addField(name, *type);
     }
 }
@@ -171,7 +180,8 @@ void decodeRows(value json, Dataset& into, const WireLimits& limits, simdjson::o
             value cell;
             if (const auto error = std::move(cellResult).get(cell)) [[unlikely]]
                 JsonScalars::fail(error, "hücre");
-            if (i == columnCount) JsonScalars::fail(QStringLiteral("%1. satırda fazla hücre var").arg(rowNumber));
+            if (i == columnCount)
+                JsonScalars::fail(QStringLiteral("%1. satırda fazla hücre var").arg(rowNumber));
             decodeCell(cell, *columns[std::size_t(i)], limits);
             ++i;
         }
@@ -179,7 +189,8 @@ void decodeRows(value json, Dataset& into, const WireLimits& limits, simdjson::o
         if (rowNumber == kSampleRows) {
             const char* now = positionOf(doc);
             if (sampleStart && now && now > sampleStart && textEnd > now) {
-                const std::size_t bytesPerRow = std::max<std::size_t>(1, std::size_t(now - sampleStart) / kSampleRows);
+                const std::size_t bytesPerRow =
+                    std::max<std::size_t>(1, std::size_t(now - sampleStart) / kSampleRows);
                 const std::size_t expected =
                     std::min<std::size_t>(kSampleRows + std::size_t(textEnd - now) / bytesPerRow + 1,
                                           std::size_t(std::numeric_limits<int>::max() / 2));
@@ -222,7 +233,8 @@ struct WireReader::State {
 
     value take(const char* expected) {
         if (next == end)
-            JsonScalars::fail(QStringLiteral("%1. değer (%2) eksik").arg(position + 1).arg(QString::fromUtf8(expected)));
+            JsonScalars::fail(
+                QStringLiteral("%1. değer (%2) eksik").arg(position + 1).arg(QString::fromUtf8(expected)));
         value v;
         JsonScalars::check((*next).get(v), expected);
         ++position;
@@ -239,8 +251,8 @@ WireReader::WireReader(std::string body, std::string_view member, const WireLimi
     d->body = std::move(body);
     d->body.reserve(d->body.size() + simdjson::SIMDJSON_PADDING);
     if (d->parser->capacity() < d->body.size() || d->parser->max_depth() != limits.maxDepth)
-        JsonScalars::check(d->parser->allocate(std::max(d->parser->capacity(), d->body.size()), limits.maxDepth),
-                           "mesaj");
+        JsonScalars::check(
+            d->parser->allocate(std::max(d->parser->capacity(), d->body.size()), limits.maxDepth), "mesaj");
     JsonScalars::check(d->parser->iterate(d->body).get(d->doc), "mesaj");
     object root;
     JsonScalars::check(d->doc.get_object().get(root), "mesaj nesnesi");
@@ -257,7 +269,8 @@ WireReader::WireReader(std::string body, std::string_view member, const WireLimi
     value values;
     const auto error = root.find_field_unordered(member).get(values);
     if (error == simdjson::NO_SUCH_FIELD)
-        JsonScalars::fail(QStringLiteral("\"%1\" üyesi yok").arg(QLatin1String(member.data(), qsizetype(member.size()))));
+        JsonScalars::fail(
+            QStringLiteral("\"%1\" üyesi yok").arg(QLatin1String(member.data(), qsizetype(member.size()))));
     JsonScalars::check(error, "değer listesi");
     JsonScalars::check(values.get_array().get(d->values), "değer listesi");
     JsonScalars::check(d->values.begin().get(d->next), "değer listesi");
@@ -317,7 +330,8 @@ std::unique_ptr<Dataset> WireReader::table() {
     value v = d->take("tablo");
     auto result = std::make_unique<Dataset>();
     if (!JsonScalars::isNull(v)) {
-        if (kTableDepth + 2 > d->limits.maxDepth) JsonScalars::fail(QStringLiteral("iç içe geçme sınırı aşıldı"));
+        if (kTableDepth + 2 > d->limits.maxDepth)
+            JsonScalars::fail(QStringLiteral("iç içe geçme sınırı aşıldı"));
         object wrapper;
         JsonScalars::check(v.get_object().get(wrapper), "tablo");
         value tableValue;

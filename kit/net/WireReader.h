@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,9 +33,9 @@ public:
     double number();
     bool boolean();
     QString text();
-    bool record(JsonRecord& into);           // into a fresh record; false when null
-    std::unique_ptr<Dataset> table();        // never null; a null table is an empty, closed dataset
-    QByteArray stream();                     // a null stream is empty
+    bool record(JsonRecord& into);    // into a fresh record; false when null
+    std::unique_ptr<Dataset> table(); // never null; a null table is an empty, closed dataset
+    QByteArray stream();              // a null stream is empty
     bool atEnd();
     void finish(); // checks that every value was read and nothing follows
 

@@ -78,11 +78,21 @@ void WireWriter::addTable(const Dataset& table) {
             }
             switch (column.type()) {
             case FieldType::Int32:
-            case FieldType::Int64: cellInt(column.int64At(r)); break;
-            case FieldType::Bool: cellBool(column.boolAt(r)); break;
-            case FieldType::String: cellText(column.bytesAt(r)); break;
-            case FieldType::Blob: cellBlob(column.bytesAt(r)); break;
-            default: cellDouble(column.doubleAt(r)); break;
+            case FieldType::Int64:
+                cellInt(column.int64At(r));
+                break;
+            case FieldType::Bool:
+                cellBool(column.boolAt(r));
+                break;
+            case FieldType::String:
+                cellText(column.bytesAt(r));
+                break;
+            case FieldType::Blob:
+                cellBlob(column.bytesAt(r));
+                break;
+            default:
+                cellDouble(column.doubleAt(r));
+                break;
             }
         }
         endRow();

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
-
 #include <algorithm>
 
 namespace kit {

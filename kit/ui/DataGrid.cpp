@@ -28,7 +28,7 @@ namespace {
 // Typing after this pause starts a new search instead of extending the last one.
 constexpr int kTypeAheadMs = 1500;
 constexpr int kCellPadding = 12;
-constexpr int kHeaderPadding = 24; // room for the sort arrow
+constexpr int kHeaderPadding = 24;    // room for the sort arrow
 constexpr int kMinimumShownWidth = 8; // narrower than this, a shown column cannot be seen
 } // namespace
 
@@ -398,7 +398,8 @@ void DataGrid::fitColumn(int i, const QVector<int>& sample) {
         break;
     default:
         for (int r : sample)
-            width = std::max(width, cells.horizontalAdvance(m_rows->index(r, i).data().toString()) + kCellPadding);
+            width = std::max(width,
+                             cells.horizontalAdvance(m_rows->index(r, i).data().toString()) + kCellPadding);
         break;
     }
     m_view->horizontalHeader()->resizeSection(i, width);

@@ -1,15 +1,15 @@
 #include "tests/app/LoginFixture.h"
 
-#include "core/Deployment.h"
 #include "app/girisformu.h"
+#include "core/Deployment.h"
 #include "kit/net/WireWriter.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest/QTest>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <httplib.h>
 #include <thread>
 

@@ -28,7 +28,7 @@ public:
     enum class Login { Record, Error, Null };
     std::atomic<Login> loginReply{Login::Record}; // what BuyukGetir answers
     std::atomic_int updateDelayMs{0};             // before the update download answers
-    std::atomic_int updateStatus{200}; // the update download's status
+    std::atomic_int updateStatus{200};            // the update download's status
     std::atomic_int updateGets{0};
     std::atomic_int loginCalls{0};
     QByteArray updateBody = "#!/bin/sh\necho kuruldu\n";

@@ -1,8 +1,8 @@
-#include "core/Deployment.h"
 #include "app/FirmStyle.h"
 #include "app/dosyaindiru.h"
 #include "app/formistekyeniu.h"
 #include "app/girisformu.h"
+#include "core/Deployment.h"
 #include "core/utils.h"
 #include "kit/net/Connection.h"
 #include "kit/sys/IniFile.h"
@@ -359,7 +359,8 @@ void TstGirisform::echoDownRetriesUntilVazgec() {
     QTRY_VERIFY(platform.sleeps().size() >= 3);
     QCOMPARE(platform.sleeps().mid(0, 3), (QList<int>{1000, 1000, 1000}));
     QCOMPARE(login.giris()->text(), QStringLiteral("Bağlanıyor..."));
-    QTest::mouseClick(child<QPushButton>(*login.form, "Button2"), Qt::LeftButton); // "Vazgeç" ends the program while the lookup retries
+    QTest::mouseClick(child<QPushButton>(*login.form, "Button2"),
+                      Qt::LeftButton); // "Vazgeç" ends the program while the lookup retries
     QCOMPARE(platform.exitCodes(), QList<int>{0});
     // The retrying worker gives up instead of running on.
     const qsizetype after = platform.sleeps().size();
@@ -391,7 +392,8 @@ void TstGirisform::failedLookupsAndLoginCalls_data() {
     QTest::newRow("empty echo") << true << int(LoginFixture::Login::Record)
                                 << "Bağlantı Kurulamıyor Lütfen Tekrar Deneyiniz !";
     QTest::newRow("BuyukGetir raises") << false << int(LoginFixture::Login::Error) << "Bağlantı Kurulamadı !";
-    QTest::newRow("BuyukGetir gives null") << false << int(LoginFixture::Login::Null) << "Bağlantı Kurulamadı !";
+    QTest::newRow("BuyukGetir gives null")
+        << false << int(LoginFixture::Login::Null) << "Bağlantı Kurulamadı !";
 }
 
 void TstGirisform::failedLookupsAndLoginCalls() {
@@ -435,7 +437,8 @@ void TstGirisform::updateHostUnreachable() {
     FakePlatform platform;
     w.FormActivate();
     QTRY_COMPARE(platform.exitCodes(), QList<int>{0});
-    QCOMPARE(textsOf(platform, Kind::ErrorReport), QStringList{QStringLiteral("Hata Oluştu !\r\nHata: Sunucuya bağlanılamadı")});
+    QCOMPARE(textsOf(platform, Kind::ErrorReport),
+             QStringList{QStringLiteral("Hata Oluştu !\r\nHata: Sunucuya bağlanılamadı")});
     QVERIFY(platform.started().isEmpty());
 }
 

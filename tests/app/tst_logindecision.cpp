@@ -25,27 +25,29 @@ void TstLoginDecision::decide_data() {
     QTest::addColumn<Sonuc>("sonuc");
     QTest::addColumn<bool>("update");
     QTest::addColumn<bool>("remember");
-    QTest::newRow("dealer") << true << true << 1 << 3 << 6 << "BAYI" << "KELVAR1" << Sonuc::Tamam << false << true;
-    QTest::newRow("type 4 dealer") << true << true << 1 << 4 << 6 << "BAYI" << "KELVAR1" << Sonuc::Tamam << false
-                                   << true;
-    QTest::newRow("representative chooses") << true << true << 1 << 1 << 6 << "BAYI" << "KELVAR1"
-                                            << Sonuc::MusteriSecimi << false << true;
-    QTest::newRow("sales manager chooses") << true << true << 1 << 2 << 6 << "BAYI" << "KELVAR1"
-                                           << Sonuc::MusteriSecimi << false << true;
-    QTest::newRow("wrong password") << true << true << 1 << 3 << 6 << "BAYI" << "KELVAR2" << Sonuc::Hatali << false
-                                    << false;
-    QTest::newRow("names compare exactly") << true << true << 1 << 3 << 6 << "bayi" << "KELVAR1" << Sonuc::Hatali
-                                           << false << false;
+    QTest::newRow("dealer") << true << true << 1 << 3 << 6 << "BAYI"
+                            << "KELVAR1" << Sonuc::Tamam << false << true;
+    QTest::newRow("type 4 dealer") << true << true << 1 << 4 << 6 << "BAYI"
+                                   << "KELVAR1" << Sonuc::Tamam << false << true;
+    QTest::newRow("representative chooses") << true << true << 1 << 1 << 6 << "BAYI"
+                                            << "KELVAR1" << Sonuc::MusteriSecimi << false << true;
+    QTest::newRow("sales manager chooses") << true << true << 1 << 2 << 6 << "BAYI"
+                                           << "KELVAR1" << Sonuc::MusteriSecimi << false << true;
+    QTest::newRow("wrong password") << true << true << 1 << 3 << 6 << "BAYI"
+                                    << "KELVAR2" << Sonuc::Hatali << false << false;
+    QTest::newRow("names compare exactly") << true << true << 1 << 3 << 6 << "bayi"
+                                           << "KELVAR1" << Sonuc::Hatali << false << false;
     QTest::newRow("inactive account: refused, still remembered")
-        << true << true << 0 << 3 << 6 << "BAYI" << "KELVAR1" << Sonuc::Hatali << false << true;
-    QTest::newRow("unregistered workstation") << true << false << 1 << 3 << 6 << "BAYI" << "KELVAR1"
-                                              << Sonuc::KayitIstegi << false << false;
-    QTest::newRow("another version: the update first") << true << true << 1 << 3 << 7 << "BAYI" << "KELVAR1"
-                                                       << Sonuc::Tamam << true << true;
-    QTest::newRow("unregistered and another version") << true << false << 1 << 3 << 5 << "" << ""
-                                                      << Sonuc::KayitIstegi << true << false;
-    QTest::newRow("no record") << false << true << 1 << 3 << 7 << "BAYI" << "KELVAR1" << Sonuc::BaglantiYok
-                               << false << false;
+        << true << true << 0 << 3 << 6 << "BAYI"
+        << "KELVAR1" << Sonuc::Hatali << false << true;
+    QTest::newRow("unregistered workstation") << true << false << 1 << 3 << 6 << "BAYI"
+                                              << "KELVAR1" << Sonuc::KayitIstegi << false << false;
+    QTest::newRow("another version: the update first") << true << true << 1 << 3 << 7 << "BAYI"
+                                                       << "KELVAR1" << Sonuc::Tamam << true << true;
+    QTest::newRow("unregistered and another version") << true << false << 1 << 3 << 5 << ""
+                                                      << "" << Sonuc::KayitIstegi << true << false;
+    QTest::newRow("no record") << false << true << 1 << 3 << 7 << "BAYI"
+                               << "KELVAR1" << Sonuc::BaglantiYok << false << false;
 }
 
 void TstLoginDecision::decide() {

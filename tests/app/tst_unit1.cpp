@@ -1,12 +1,12 @@
-#include "core/CustomerTypeSwitches.h"
-#include "core/Deployment.h"
 #include "app/Unit1.h"
 #include "app/girisformu.h"
-#include "core/utils.h"
 #include "appserver/AppServer.h"
+#include "core/CustomerTypeSwitches.h"
+#include "core/Deployment.h"
+#include "core/utils.h"
+#include "kit/ui/CountTabBar.h"
 #include "kit/ui/CountTabWidget.h"
 #include "tests/app/LoginFixture.h"
-#include "kit/ui/CountTabBar.h"
 #include "tests/support/DemoServerFixture.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/GuiTestMain.h"
@@ -88,8 +88,8 @@ void TstUnit1::switchesByCustomerType() {
     QCOMPARE(child<QPushButton>(*form, "musteritus").isVisible(), rep);
     QCOMPARE(child<QAction>(*form, "R1").isVisible(), rep);
     QCOMPARE(tabVisible("skampanyali"), campaignTab);
-    for (const char* page :
-         {"sstoklistesi", "ssepet", "sonceki", "sccariekstre", "syeniler", "sTabSheetduyuru", "sTabbakiyeler", "ss"})
+    for (const char* page : {"sstoklistesi", "ssepet", "sonceki", "sccariekstre", "syeniler",
+                             "sTabSheetduyuru", "sTabbakiyeler", "ss"})
         QVERIFY(tabVisible(page));
     // The header, filled by the start-up task.
     QCOMPARE(child<QLabel>(*form, "kullanicilbl").text(), QStringLiteral("BAYI"));

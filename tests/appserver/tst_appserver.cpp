@@ -1,6 +1,6 @@
-#include "core/utils.h"
 #include "appserver/AppServer.h"
 #include "appserver/db/Database.h"
+#include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/data/DayCount.h"
 #include "kit/net/Connection.h"
@@ -174,7 +174,9 @@ void TstAppServer::basketToOrder() {
                  1);
     auto basket = m_client->SepetVer2(5);
     QCOMPARE(basket->recordCount(), 3);
-    auto v = [&](const char* n, int r = 0) { return basket->fieldByName(QString::fromLatin1(n)).doubleAt(r); };
+    auto v = [&](const char* n, int r = 0) {
+        return basket->fieldByName(QString::fromLatin1(n)).doubleAt(r);
+    };
     QCOMPARE(v("BIRIMFIYAT"), f("FIYAT").doubleAt(0));
     QCOMPARE(v("INDIRIMORANI1"), f("IND1").doubleAt(0));
     QCOMPARE(v("INDIRIMORANI2"), f("IND2").doubleAt(0));
@@ -194,7 +196,8 @@ void TstAppServer::basketToOrder() {
     basket = m_client->SepetVer2(5);
     QVERIFY(basket->locate(QStringLiteral("SIRANO"), first));
     QCOMPARE(basket->value(QStringLiteral("MIKTAR")).toDouble(), 7.0); // the quantity changes ...
-    QCOMPARE(basket->value(QStringLiteral("BIRIMFIYAT")).toDouble(), f("FIYAT").doubleAt(0)); // ... the price not
+    QCOMPARE(basket->value(QStringLiteral("BIRIMFIYAT")).toDouble(),
+             f("FIYAT").doubleAt(0)); // ... the price not
     QCOMPARE(
         m_client->SepetGuncelle2(&b, 6, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0),
         0);
@@ -256,8 +259,8 @@ void TstAppServer::pricesAreTheServers() {
     QCOMPARE(listed->value(QStringLiteral("FIYAT")).toDouble(), listPrice);
     QVERIFY(listPrice != campaignPrice);
     m_client->SepetHepsiniSil(&type4);
-    QCOMPARE(m_client->SepetEkle2(&type4, type4.CARINO(), stokno, QString(), QString(), 1, 20, campaignPrice, 0,
-                                  type4.Sirano(), 1, 0, 0, 0),
+    QCOMPARE(m_client->SepetEkle2(&type4, type4.CARINO(), stokno, QString(), QString(), 1, 20, campaignPrice,
+                                  0, type4.Sirano(), 1, 0, 0, 0),
              1);
     auto line = m_client->SepetVer2(type4.CARINO());
     QCOMPARE(line->fieldByName(QStringLiteral("BIRIMFIYAT")).doubleAt(0), listPrice);
@@ -276,7 +279,9 @@ void TstAppServer::pricesAreTheServers() {
     QCOMPARE(m_client->SepetEkle2(&type3, type3.CARINO(), stokno, QString(), QString(), 2, 20, 0, 0,
                                   type3.Sirano(), 1, 0, 0, 0),
              1);
-    m_server->pool().local().prepare("UPDATE basket SET fiyat = 1, tutar = 2, net_tutar = 2 WHERE verenid = ?")
+    m_server->pool()
+        .local()
+        .prepare("UPDATE basket SET fiyat = 1, tutar = 2, net_tutar = 2 WHERE verenid = ?")
         .bind(1, type3.Sirano())
         .run();
     QVERIFY(m_client->SiparisKaydet(&type3, type3.CARINO(), 2, 1, QString(), type3.Sirano(), 1));

@@ -22,13 +22,16 @@ void TstBasketRules::totals_data() {
     QTest::newRow("no lines") << Lines{} << QList<double>{0, 0, 0, 0, 0};
     QTest::newRow("only the selected lines count")
         << Lines{{true, 10, 1, 2}, {false, 999, 9, 9}, {true, 30, 3, 6}} << QList<double>{40, 4, 8, 36, 44};
-    QTest::newRow("worked example")
-        << Lines{{true, 100, 12.5, 15.75}} << QList<double>{100, 12.5, 15.75, 87.5, 103.25};
-    // Each running sum is rounded after every line: 0.01, 0.02, 0.03; one rounding of the sum 0.015 gives 0.02.
+    QTest::newRow("worked example") << Lines{{true, 100, 12.5, 15.75}}
+                                    << QList<double>{100, 12.5, 15.75, 87.5, 103.25};
+    // Each running sum is rounded after every line: 0.01, 0.02, 0.03; one rounding of the sum 0.015 gives
+    // 0.02.
     QTest::newRow("rounded after every line")
-        << Lines{{true, 0.005, 0, 0}, {true, 0.005, 0, 0}, {true, 0.005, 0, 0}} << QList<double>{0.03, 0, 0, 0.03, 0.03};
+        << Lines{{true, 0.005, 0, 0}, {true, 0.005, 0, 0}, {true, 0.005, 0, 0}}
+        << QList<double>{0.03, 0, 0, 0.03, 0.03};
     QTest::newRow("binary sums that must come out exact")
-        << Lines{{true, 0.1, 0.01, 0.02}, {true, 0.2, 0.02, 0.04}} << QList<double>{0.3, 0.03, 0.06, 0.27, 0.33};
+        << Lines{{true, 0.1, 0.01, 0.02}, {true, 0.2, 0.02, 0.04}}
+        << QList<double>{0.3, 0.03, 0.06, 0.27, 0.33};
 }
 
 void TstBasketRules::totals() {

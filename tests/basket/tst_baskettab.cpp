@@ -112,9 +112,9 @@ void TstBasketTab::addLines(int n) {
         const auto stok = client.StokAraGetirKelvar(QStringLiteral("FILTRE"), &kopya);
         stok->first();
         for (int i = 0; i < n; ++i, stok->next())
-            client.SepetEkle2(&kopya, kopya.CARINO(), stok->value("STOK_STOKNO").toInt(), stok->text("BARKOD"),
-                              stok->text("ADI"), 1 + i, 20, stok->value("FIYAT").toDouble(), 10, kopya.Sirano(),
-                              0, 0, 0, 0);
+            client.SepetEkle2(&kopya, kopya.CARINO(), stok->value("STOK_STOKNO").toInt(),
+                              stok->text("BARKOD"), stok->text("ADI"), 1 + i, 20,
+                              stok->value("FIYAT").toDouble(), 10, kopya.Sirano(), 0, 0, 0, 0);
         return 0;
     });
 }
@@ -319,11 +319,16 @@ void TstBasketTab::confirmAndSendAnOrder() {
 void TstBasketTab::serverErrorsInUserActionsAreReported_data() {
     QTest::addColumn<QString>("method");
     QTest::addColumn<QString>("action");
-    QTest::newRow("confirmation fills its delivery states") << "TeslimVer" << "Gönder";
-    QTest::newRow("confirmation fills its cargo types") << "KargoVer" << "Gönder";
-    QTest::newRow("reload after Satır Sil") << "SepetVer2" << "Satır Sil";
-    QTest::newRow("reload after Hepsini Sil") << "SepetVer2" << "Hepsini Sil";
-    QTest::newRow("reload after a sent order") << "SepetVer2" << "Sipariş";
+    QTest::newRow("confirmation fills its delivery states") << "TeslimVer"
+                                                            << "Gönder";
+    QTest::newRow("confirmation fills its cargo types") << "KargoVer"
+                                                        << "Gönder";
+    QTest::newRow("reload after Satır Sil") << "SepetVer2"
+                                            << "Satır Sil";
+    QTest::newRow("reload after Hepsini Sil") << "SepetVer2"
+                                              << "Hepsini Sil";
+    QTest::newRow("reload after a sent order") << "SepetVer2"
+                                               << "Sipariş";
 }
 
 void TstBasketTab::serverErrorsInUserActionsAreReported() {
@@ -344,9 +349,7 @@ void TstBasketTab::serverErrorsInUserActionsAreReported() {
     } else if (action == QStringLiteral("Hepsini Sil")) {
         trigger("HepsiniSil1");
     } else {
-        confirmed = answerConfirmation([](TONAYSIP& w) {
-            pick(child<QWidget>(w, "boxkargo"), 2);
-        });
+        confirmed = answerConfirmation([](TONAYSIP& w) { pick(child<QWidget>(w, "boxkargo"), 2); });
         click("Button1");
         QVERIFY(*confirmed);
     }
@@ -416,12 +419,13 @@ void TstBasketTab::showsDuringALoadAreQueuedAndNoLineIsDoubled() {
     QTRY_COMPARE_WITH_TIMEOUT(basketCalls.load(), 1, 20000);
     QVERIFY(tab().isLoading());
     const auto sepeteEkle = [&] {
-        auto answered = answerNext<Tstokayarinti>(
-            [](Tstokayarinti& e) { QTest::mouseClick(&child<QPushButton>(e, "ParcaliTus1"), Qt::LeftButton); });
+        auto answered = answerNext<Tstokayarinti>([](Tstokayarinti& e) {
+            QTest::mouseClick(&child<QPushButton>(e, "ParcaliTus1"), Qt::LeftButton);
+        });
         child<QAction>(stok, "S2").trigger(); // "Sepete Ekle"
         QVERIFY(*answered);
     };
-    sepeteEkle(); // a new line; the basket reloaded at once
+    sepeteEkle();                    // a new line; the basket reloaded at once
     QCOMPARE(basketCalls.load(), 3); // load 1 still alone in the background: load 2 has not started
     release = true;
     QTRY_COMPARE_WITH_TIMEOUT(partInBasketAtEachLoad.size(), 2, 20000);
@@ -430,7 +434,8 @@ void TstBasketTab::showsDuringALoadAreQueuedAndNoLineIsDoubled() {
 
     sepeteEkle(); // the same part again: its line is changed
     const TSonucBilgisi hesap = m_demo->account();
-    const auto onServer = m_demo->direct([&](TServerMethods1Client& c) { return c.SepetVer2(hesap.CARINO()); });
+    const auto onServer =
+        m_demo->direct([&](TServerMethods1Client& c) { return c.SepetVer2(hesap.CARINO()); });
     int lines = 0;
     for (onServer->first(); !onServer->eof(); onServer->next())
         lines += onServer->value("STOKNO").toInt() == stokno ? 1 : 0;
@@ -491,8 +496,9 @@ void TstBasketTab::fromSearchToOrder() {
     QVERIFY(stok.stok.recordCount() >= 2);
     QTableView* stockView = stok.grid()->view();
     for (int row : {0, 1}) {
-        auto answered = answerNext<Tstokayarinti>(
-            [](Tstokayarinti& e) { QTest::mouseClick(&child<QPushButton>(e, "ParcaliTus1"), Qt::LeftButton); });
+        auto answered = answerNext<Tstokayarinti>([](Tstokayarinti& e) {
+            QTest::mouseClick(&child<QPushButton>(e, "ParcaliTus1"), Qt::LeftButton);
+        });
         const int adi = stok.grid()->rows()->columnOf(QStringLiteral("ADI"));
         const QPoint at = stockView->visualRect(stockView->model()->index(row, adi)).center();
         QTest::mouseClick(stockView->viewport(), Qt::LeftButton, {}, at);
@@ -526,7 +532,8 @@ void TstBasketTab::fromSearchToOrder() {
             newest = std::max(newest, orders->value(QStringLiteral("IDNO")).toInt());
         [&] {
             QVERIFY(orders->locate(QStringLiteral("IDNO"), newest));
-            QCOMPARE(orders->text(QStringLiteral("VERENINNOTU")), QStringLiteral("Hafta içi teslim, teşekkürler"));
+            QCOMPARE(orders->text(QStringLiteral("VERENINNOTU")),
+                     QStringLiteral("Hafta içi teslim, teşekkürler"));
             QCOMPARE(orders->text(QStringLiteral("KARGOADI")), QStringLiteral("Aras Kargo"));
             const auto lines = client.SiparisAyrintisi2(carino, newest);
             QCOMPARE(lines->recordCount(), 1);

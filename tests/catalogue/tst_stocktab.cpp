@@ -15,9 +15,9 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTest>
 
 // The stock tab of a main window logged in to the real application server.
 class TstStockTab : public QObject {
@@ -102,7 +102,8 @@ void TstStockTab::lowerCaseTypingReachesTheServerInLatinCapitals() {
     QVERIFY(search(QStringLiteral("filtre ışık")));
     const QStringList searches = proxy.requestsOf(QStringLiteral("StokAraGetirKelvar"));
     QCOMPARE(searches.size(), 1);
-    QVERIFY2(searches.constFirst().contains(QStringLiteral("\"FILTRE ISIK\"")), qPrintable(searches.constFirst()));
+    QVERIFY2(searches.constFirst().contains(QStringLiteral("\"FILTRE ISIK\"")),
+             qPrintable(searches.constFirst()));
 }
 
 void TstStockTab::searchCaptionsAndClear() {
@@ -161,8 +162,11 @@ void TstStockTab::layoutsByWindowWidth() {
         int total = 0;
         for (int c = 0; c < header->count(); ++c)
             if (!view->isColumnHidden(c)) total += header->sectionSize(c);
-        QVERIFY2(total <= view->viewport()->width(), qPrintable(QStringLiteral("%1 > %2").arg(total).arg(view->viewport()->width())));
-        if (!wide) QCOMPARE(header->sectionSize(tab().grid()->rows()->columnOf(QStringLiteral("FIYATBILGISI"))), 150);
+        QVERIFY2(total <= view->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(total).arg(view->viewport()->width())));
+        if (!wide)
+            QCOMPARE(header->sectionSize(tab().grid()->rows()->columnOf(QStringLiteral("FIYATBILGISI"))),
+                     150);
     }
 }
 
@@ -184,7 +188,8 @@ void TstStockTab::aColumnShownFromTheHeaderMenuIsSeenAtOnce() {
             }
         menu->close();
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10), header->viewport()->mapToGlobal(QPoint(20, 10)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 10),
+                            header->viewport()->mapToGlobal(QPoint(20, 10)));
     QApplication::sendEvent(header->viewport(), &event);
     QVERIFY(toggled);
     QVERIFY(!view->isColumnHidden(oem));

@@ -56,7 +56,8 @@ std::unique_ptr<kit::Dataset> TstBasketLines::search(const TSonucBilgisi& bilgi,
 std::shared_ptr<bool> TstBasketLines::answerEditor(std::function<void(Tstokayarinti&)> edit, bool accept) {
     return answerNext<Tstokayarinti>([edit, accept](Tstokayarinti& editor) {
         edit(editor);
-        QTest::mouseClick(&child<QPushButton>(editor, accept ? "ParcaliTus1" : "ParcaliTus2"), Qt::LeftButton);
+        QTest::mouseClick(&child<QPushButton>(editor, accept ? "ParcaliTus1" : "ParcaliTus2"),
+                          Qt::LeftButton);
     });
 }
 

@@ -4,11 +4,10 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <QBuffer>
-#include <QSignalSpy>
-#include <QTest>
 #include <QNetworkReply>
 #include <QPointer>
-
+#include <QSignalSpy>
+#include <QTest>
 #include <atomic>
 #include <httplib.h>
 #include <thread>

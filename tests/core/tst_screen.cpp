@@ -1,6 +1,6 @@
 #include "core/ClientContext.h"
-#include "core/Screen.h"
 #include "core/ScopedCall.h"
+#include "core/Screen.h"
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/tasks/UserAction.h"
@@ -18,8 +18,8 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 namespace {
@@ -164,8 +164,8 @@ void TstScreen::loadsAskedDuringALoadAreQueuedNotOverlapped() {
     screen.loadBasket();
     // A line arrives on the server after the last ask and before the queued load runs.
     m_demo->direct([&](TServerMethods1Client& c) {
-        return c.SepetEkle2(&m_hesap, m_hesap.CARINO(), 1, QStringLiteral("B1"), QStringLiteral("PARÇA"), 1, 20,
-                            10, 0, m_hesap.Sirano(), 0, 0, 0, 0);
+        return c.SepetEkle2(&m_hesap, m_hesap.CARINO(), 1, QStringLiteral("B1"), QStringLiteral("PARÇA"), 1,
+                            20, 10, 0, m_hesap.Sirano(), 0, 0, 0, 0);
     });
     QTRY_COMPARE_WITH_TIMEOUT(done.size(), 2, 20000);
     QTest::qWait(400);
@@ -181,7 +181,8 @@ void TstScreen::failuresAreReported_data() {
     QTest::addColumn<QString>("shown");
     const QString standard = kBaglantiKurulamiyor;
     QTest::newRow("server error, standard message") << false << int(LoadFailure::Standard) << standard;
-    QTest::newRow("server error, its own text") << false << int(LoadFailure::ErrorText) << "Sepet tablosu kilitli";
+    QTest::newRow("server error, its own text")
+        << false << int(LoadFailure::ErrorText) << "Sepet tablosu kilitli";
     QTest::newRow("server error, silent") << false << int(LoadFailure::Silent) << "";
     QTest::newRow("unreachable, standard message") << true << int(LoadFailure::Standard) << standard;
     QTest::newRow("unreachable, no text to show") << true << int(LoadFailure::ErrorText) << "";
@@ -205,7 +206,8 @@ void TstScreen::failuresAreReported() {
     QVERIFY(screen.grid->isEnabled());
     QVERIFY(!screen.busyIndicator()->isVisible());
     QList<FakePlatform::Shown> reports = m_demo->platform().shown().mid(before);
-    reports.removeIf([](const FakePlatform::Shown& s) { return s.kind == FakePlatform::Kind::Plain; }); // attempts
+    reports.removeIf(
+        [](const FakePlatform::Shown& s) { return s.kind == FakePlatform::Kind::Plain; }); // attempts
     QCOMPARE(reports.size(), shown.isEmpty() ? 0 : 1);
     if (!shown.isEmpty()) QCOMPARE(reports.constFirst().text, shown);
 }
@@ -270,7 +272,8 @@ void TstScreen::scopedCallClosesOnEveryPath() {
 void TstScreen::errorsInUserActionsAreReportedAndTheProgramGoesOn() {
     QPushButton action(QStringLiteral("Eylem"));
     int after = 0;
-    kit::onUserAction(&action, &QPushButton::clicked, &action, [] { throw std::runtime_error("Eylem bozuldu"); });
+    kit::onUserAction(&action, &QPushButton::clicked, &action,
+                      [] { throw std::runtime_error("Eylem bozuldu"); });
     QObject::connect(&action, &QPushButton::clicked, &action, [&] { ++after; });
     action.show();
     QTest::mouseClick(&action, Qt::LeftButton);
@@ -289,7 +292,8 @@ void TstScreen::errorsInUserActionsAreReportedAndTheProgramGoesOn() {
 
 // The buttons Qt draws itself, the save dialog and the edit menus speak Turkish.
 void TstScreen::qtsOwnTextsAreTurkish() {
-    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Question, QString(), QString(),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     QCOMPARE(box.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Evet"));
     QCOMPARE(box.button(QMessageBox::No)->text().remove(u'&'), QStringLiteral("Hayır"));
     QCOMPARE(box.button(QMessageBox::Cancel)->text().remove(u'&'), QStringLiteral("İptal"));
@@ -302,8 +306,10 @@ void TstScreen::qtsOwnTextsAreTurkish() {
         texts << b->text().remove(u'&');
     for (const QLabel* l : save.findChildren<QLabel*>())
         texts << l->text().remove(u'&');
-    QVERIFY2(texts.contains(QStringLiteral("Kaydet")) && texts.contains(QStringLiteral("İptal")), qPrintable(texts.join(u'|')));
-    QVERIFY2(!texts.contains(QStringLiteral("Cancel")) && !texts.contains(QStringLiteral("Save")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("Kaydet")) && texts.contains(QStringLiteral("İptal")),
+             qPrintable(texts.join(u'|')));
+    QVERIFY2(!texts.contains(QStringLiteral("Cancel")) && !texts.contains(QStringLiteral("Save")),
+             qPrintable(texts.join(u'|')));
 
     QLineEdit edit;
     std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());

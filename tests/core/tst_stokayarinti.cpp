@@ -1,8 +1,8 @@
 #include "core/asyncresimu.h"
 #include "core/stokayarintiU.h"
 #include "kit/ui/CurrencyEdit.h"
-#include "tests/support/GuiTestMain.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/GuiTestMain.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "../support/FakePlatform.h"
 #include "../support/FakeSysfs.h"
-#include "core/utils.h"
 #include "core/Deployment.h"
+#include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/sys/SystemIdentity.h"
 

@@ -27,10 +27,18 @@ void readReply(const std::string& body, std::uint8_t shape) {
                     (void)table->field(c).displayText(r);
             break;
         }
-        case 1: (void)reader.int64(); break;
-        case 2: (void)reader.number(); break;
-        case 3: (void)reader.text(); break;
-        case 4: (void)reader.stream(); break;
+        case 1:
+            (void)reader.int64();
+            break;
+        case 2:
+            (void)reader.number();
+            break;
+        case 3:
+            (void)reader.text();
+            break;
+        case 4:
+            (void)reader.stream();
+            break;
         default: {
             TAcilisEkranlariki screens;
             (void)reader.record(screens);
@@ -63,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kit::RecordReader::fromJson(body, card);
             break;
         }
-        default: readReply(body, std::uint8_t(selector >> 2)); break;
+        default:
+            readReply(body, std::uint8_t(selector >> 2));
+            break;
         }
     } catch (const kit::NetError&) {
     } catch (const kit::DatasetError&) {

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -25,7 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv); // the methods draw PDFs and pictures
     ServerSettings settings;
-    settings.databasePath = QDir::temp().filePath(QStringLiteral("kelvar-fuzz-%1.sqlite").arg(QCoreApplication::applicationPid()));
+    settings.databasePath = QDir::temp().filePath(
+        QStringLiteral("kelvar-fuzz-%1.sqlite").arg(QCoreApplication::applicationPid()));
     databasePath = settings.databasePath;
     removeDatabase();
     std::atexit(removeDatabase);
@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto [status, body] = server->remote().handle(std::string(reinterpret_cast<const char*>(data), size));
+    const auto [status, body] =
+        server->remote().handle(std::string(reinterpret_cast<const char*>(data), size));
     if (status == 200 ? body.rfind("{\"result\":[", 0) != 0 : body.rfind("{\"error\":", 0) != 0) std::abort();
     return 0;
 }

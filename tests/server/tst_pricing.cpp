@@ -43,14 +43,14 @@ void TstPricing::lines_data() {
         << 7.0 << 99.99 << 20.0 << QList<double>{12.5, 3, 0, 0}
         << QList<double>{699.93, 105.86, 594.07, 84.87, 101.84, 712.88, 118.81};
     // The total is the rounded VAT-inclusive unit price times the quantity: 38.00, not 38.40.
-    QTest::newRow("0.35 x 100 at 10 %")
-        << 100.0 << 0.35 << 20.0 << QList<double>{10, 0, 0, 0}
-        << QList<double>{35.0, 3.5, 31.5, 0.32, 0.38, 38.0, 6.5};
+    QTest::newRow("0.35 x 100 at 10 %") << 100.0 << 0.35 << 20.0 << QList<double>{10, 0, 0, 0}
+                                        << QList<double>{35.0, 3.5, 31.5, 0.32, 0.38, 38.0, 6.5};
     QTest::newRow("worked example: 100.00 x 3 at 10 % + 5 %, VAT 18")
         << 3.0 << 100.0 << 18.0 << QList<double>{10, 5, 0, 0}
         << QList<double>{300.0, 43.5, 256.5, 85.5, 100.89, 302.67, 46.17};
     QTest::newRow("rates of 0 or less are skipped")
-        << 2.0 << 50.0 << 20.0 << QList<double>{-10, 0, 0, 0} << QList<double>{100.0, 0.0, 100.0, 50.0, 60.0, 120.0, 20.0};
+        << 2.0 << 50.0 << 20.0 << QList<double>{-10, 0, 0, 0}
+        << QList<double>{100.0, 0.0, 100.0, 50.0, 60.0, 120.0, 20.0};
 }
 
 void TstPricing::lines() {

@@ -9,13 +9,11 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/TestHttpServer.h"
 
-#include <httplib.h>
-
-#include <QtConcurrent>
 #include <QTest>
-
+#include <QtConcurrent>
 #include <atomic>
 #include <condition_variable>
+#include <httplib.h>
 #include <mutex>
 #include <thread>
 
@@ -82,7 +80,8 @@ void TstProxim::openSucceedsOnThirdAttempt() {
     platform.onSleep([&](int sleeps) {
         if (sleeps == 2)
             server = std::make_unique<TestHttpServer>(
-                [](const httplib::Request&, httplib::Response& res) { TestHttpServer::reply(res, "12"); }, port);
+                [](const httplib::Request&, httplib::Response& res) { TestHttpServer::reply(res, "12"); },
+                port);
     });
     auto bagc = connectionTo(port);
     QVERIFY(BaglantiAc(*bagc, 1));
@@ -142,7 +141,7 @@ void TstProxim::openReopensAndCallsShareTheOpenSocket() {
     TServerMethods1Client client(*bagc);
     const int first = client.EnVer(1);
     QCOMPARE(client.EnVer(1), first); // the same open socket
-    QVERIFY(BaglantiAc(*bagc, 1));     // already open: closed and opened again
+    QVERIFY(BaglantiAc(*bagc, 1));    // already open: closed and opened again
     QVERIFY(client.EnVer(1) != first);
     bagc->close();
     QVERIFY(!bagc->isOpen());
@@ -155,7 +154,8 @@ void TstProxim::remoteErrorCarriesTheServerText() {
     TestHttpServer server([](const httplib::Request& req, httplib::Response& res) {
         if (req.body.find("EnVer") != std::string::npos) {
             res.status = 500;
-            res.set_content(kit::WireWriter::error(QStringLiteral("Stok bulunamadı: \"X-1\" (İzmir)")), "application/json");
+            res.set_content(kit::WireWriter::error(QStringLiteral("Stok bulunamadı: \"X-1\" (İzmir)")),
+                            "application/json");
         } else {
             res.status = 502;
             res.set_content("<html>bad gateway</html>", "text/html");
@@ -183,8 +183,9 @@ void TstProxim::callSendsCommandAndParamsAndLeavesTheRecord() {
     const std::string before = kit::RecordWriter::toJson(&sbilgi);
     {
         TServerMethods1Client client(*bagc);
-        QCOMPARE(client.SepetEkle2(&sbilgi, 1203, 55, QStringLiteral("8680001"), QStringLiteral("YAĞ FİLTRESİ"), 2.0,
-                                   20.0, 150.75, 10.0, 17, 0, 5.0, 0.0, 2.5),
+        QCOMPARE(client.SepetEkle2(&sbilgi, 1203, 55, QStringLiteral("8680001"),
+                                   QStringLiteral("YAĞ FİLTRESİ"), 2.0, 20.0, 150.75, 10.0, 17, 0, 5.0, 0.0,
+                                   2.5),
                  1);
     }
     QCOMPARE(kit::RecordWriter::toJson(&sbilgi), before);
@@ -219,7 +220,9 @@ void TstProxim::callSendsCommandAndParamsAndLeavesTheRecord() {
 
 void TstProxim::tableOutlivesTheClientAndGetsTheFormat() {
     TestHttpServer server([](const httplib::Request&, httplib::Response& res) {
-        TestHttpServer::reply(res, R"({"table":{"columns":[{"name":"STOKKODU","type":"string"},{"name":"FIYAT","type":"float"},{"name":"ADET","type":"int32"}],"rows":[["FİLTRE-1",1234.5,2],["YAĞ",null,1]]}})");
+        TestHttpServer::reply(
+            res,
+            R"({"table":{"columns":[{"name":"STOKKODU","type":"string"},{"name":"FIYAT","type":"float"},{"name":"ADET","type":"int32"}],"rows":[["FİLTRE-1",1234.5,2],["YAĞ",null,1]]}})");
     });
     auto bagc = connectionTo(server.port());
     bagc->open();
@@ -242,7 +245,8 @@ void TstProxim::streamsMustMatchTheAnnouncedSize() {
     std::atomic<int> sent = 0;
     TestHttpServer server([&](const httplib::Request&, httplib::Response& res) {
         const QByteArray bytes(sent, 'P');
-        TestHttpServer::reply(res, std::to_string(announced) + ",{\"stream\":\"" + bytes.toBase64().toStdString() + "\"}");
+        TestHttpServer::reply(res, std::to_string(announced) + ",{\"stream\":\"" +
+                                       bytes.toBase64().toStdString() + "\"}");
     });
     auto bagc = connectionTo(server.port());
     bagc->open();
@@ -267,7 +271,8 @@ void TstProxim::streamsMustMatchTheAnnouncedSize() {
 
 void TstProxim::recordReplies() {
     std::string reply;
-    TestHttpServer server([&](const httplib::Request&, httplib::Response& res) { TestHttpServer::reply(res, reply); });
+    TestHttpServer server(
+        [&](const httplib::Request&, httplib::Response& res) { TestHttpServer::reply(res, reply); });
     auto bagc = connectionTo(server.port());
     bagc->open();
     TServerMethods1Client client(*bagc);
@@ -296,18 +301,29 @@ void TstProxim::badRepliesAreCleanErrors() {
     std::atomic<int> mode = 0;
     TestHttpServer server([&](const httplib::Request&, httplib::Response& res) {
         switch (mode) {
-        case 0: res.set_content("oops", "application/json"); break;
-        case 1: // announces 4000 bytes, sends 100 and hangs up
-            res.set_content_provider(4000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
-                if (offset > 0) return false;
-                const std::string head = R"({"result":[{"table":{"columns":[{"name":"A","type":"int32"}],"rows":[[1],)";
-                sink.write(head.data(), head.size());
-                return false;
-            });
+        case 0:
+            res.set_content("oops", "application/json");
             break;
-        case 2: TestHttpServer::reply(res, "\"" + std::string(8192, 'x') + "\""); break;
-        case 3: std::this_thread::sleep_for(std::chrono::milliseconds(1500)); TestHttpServer::reply(res, "1"); break;
-        default: TestHttpServer::reply(res, "7"); break;
+        case 1: // announces 4000 bytes, sends 100 and hangs up
+            res.set_content_provider(
+                4000, "application/json", [](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (offset > 0) return false;
+                    const std::string head =
+                        R"({"result":[{"table":{"columns":[{"name":"A","type":"int32"}],"rows":[[1],)";
+                    sink.write(head.data(), head.size());
+                    return false;
+                });
+            break;
+        case 2:
+            TestHttpServer::reply(res, "\"" + std::string(8192, 'x') + "\"");
+            break;
+        case 3:
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            TestHttpServer::reply(res, "1");
+            break;
+        default:
+            TestHttpServer::reply(res, "7");
+            break;
         }
     });
     auto bagc = connectionTo(server.port());

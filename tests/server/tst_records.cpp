@@ -58,7 +58,9 @@ std::shared_ptr<TAcilisEkran> screen(int no, const QString& title, const QString
 // Every field of a record set to a value of its own, from its name and place.
 class Filler : public kit::RecordFields {
 public:
-    void field(const char* name, QString& value) override { value = QString::fromLatin1(name) + QStringLiteral(" ş\"ı"); }
+    void field(const char* name, QString& value) override {
+        value = QString::fromLatin1(name) + QStringLiteral(" ş\"ı");
+    }
     void field(const char*, int& value) override { value = ++m_next; }
     void field(const char*, double& value) override { value = ++m_next + 0.25; }
     void field(const char*, bool& value) override { value = true; }
@@ -149,7 +151,8 @@ void TstRecords::readerRules() {
         {R"({"type":"baglantiu.TTusSonuclari","id":1,"fields":{}})", "TSonucBilgisi bekleniyordu"},
         {R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FCARINO":"5"}})", "tam sayı bekleniyordu"},
         {R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FCARINO":1.5}})", "tam sayı bekleniyordu"},
-        {R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FVarmi":1}})", "mantıksal değer bekleniyordu"},
+        {R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FVarmi":1}})",
+         "mantıksal değer bekleniyordu"},
         {R"({"type":"baglantiu.TSonucBilgisi","id":1,"extra":0,"fields":{}})", "bilinmeyen üye: extra"},
         {R"({"id":1,"fields":{}})", "türü yok"},
         {R"({"type":"baglantiu.TSonucBilgisi","id":1,"fields":{"FADI":"x"})", "bozuk"},
@@ -158,7 +161,8 @@ void TstRecords::readerRules() {
     for (const Case& c : cases) {
         TSonucBilgisi target;
         const QString error = readError(c.json, target);
-        QVERIFY2(error.contains(QString::fromUtf8(c.expected)), qPrintable(QStringLiteral("%1 -> %2").arg(c.json, error)));
+        QVERIFY2(error.contains(QString::fromUtf8(c.expected)),
+                 qPrintable(QStringLiteral("%1 -> %2").arg(c.json, error)));
     }
 }
 
@@ -177,12 +181,16 @@ void TstRecords::referencesShareTheEarlierObject() {
     QCOMPARE(back.Ekranlar()[1]->Arama(), QStringLiteral("FİLTRE"));
 
     TAcilisEkranlariki broken;
-    QVERIFY(readError(R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[{"type":"mobilstokunit.TAcilisEkran","ref":9}]}})",
-                      broken)
-                .contains(QStringLiteral("bilinmeyen nesne başvurusu: 9")));
-    QVERIFY(readError(R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[{"type":"mobilstokunit.TAcilisEkranlariki","ref":1}]}})",
-                      broken)
-                .contains(QStringLiteral("bekleniyordu")));
+    QVERIFY(
+        readError(
+            R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[{"type":"mobilstokunit.TAcilisEkran","ref":9}]}})",
+            broken)
+            .contains(QStringLiteral("bilinmeyen nesne başvurusu: 9")));
+    QVERIFY(
+        readError(
+            R"({"type":"mobilstokunit.TAcilisEkranlariki","id":1,"fields":{"FEkranlar":[{"type":"mobilstokunit.TAcilisEkranlariki","ref":1}]}})",
+            broken)
+            .contains(QStringLiteral("bekleniyordu")));
 }
 
 // Kopyala copies every field, and every record's JSON form is as the server reads it.

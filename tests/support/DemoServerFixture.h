@@ -36,8 +36,8 @@ public:
     // A new main window: the name and password typed into the login window and "Giriş"
     // clicked; shown at size once the start-up loads are done. Null when the login failed
     // (a login window still open after a while is closed).
-    TForm1* login(const QString& name = QStringLiteral("BAYI"), const QString& password = QStringLiteral("KELVAR1"),
-                  QSize size = QSize(1400, 800));
+    TForm1* login(const QString& name = QStringLiteral("BAYI"),
+                  const QString& password = QStringLiteral("KELVAR1"), QSize size = QSize(1400, 800));
     // The same, with the window's remote calls sent to another port (a proxy of the test's).
     TForm1* loginThrough(int port, const QString& name = QStringLiteral("BAYI"),
                          const QString& password = QStringLiteral("KELVAR1"));

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QMutex>
 #include <QStringList>
-
 #include <functional>
 
 // A scripted platform for tests: records every dialog, sound, shell call and exit; answers

@@ -14,7 +14,8 @@ std::shared_ptr<bool> answerNextModal(const QMetaObject& type, std::function<voi
 template <class W>
 std::shared_ptr<bool> answerNext(std::function<void(W&)> answer, int timeoutMs = 20000) {
     return answerNextModal(
-        W::staticMetaObject, [answer = std::move(answer)](QWidget& w) { answer(static_cast<W&>(w)); }, timeoutMs);
+        W::staticMetaObject, [answer = std::move(answer)](QWidget& w) { answer(static_cast<W&>(w)); },
+        timeoutMs);
 }
 
 // Types text into a widget one key at a time, as a keyboard does (QTest::keyClicks takes

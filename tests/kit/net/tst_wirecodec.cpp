@@ -25,8 +25,8 @@ private slots:
 
 void TstWireCodec::tableRoundTripKeepsKindsNullsAndText() {
     Dataset source;
-    const FieldType types[] = {FieldType::Int32, FieldType::Int64, FieldType::Float, FieldType::Currency,
-                               FieldType::Bcd,   FieldType::String, FieldType::Bool,  FieldType::Date,
+    const FieldType types[] = {FieldType::Int32, FieldType::Int64,    FieldType::Float, FieldType::Currency,
+                               FieldType::Bcd,   FieldType::String,   FieldType::Bool,  FieldType::Date,
                                FieldType::Time,  FieldType::DateTime, FieldType::Blob};
     for (FieldType t : types)
         source.addField(kit::fieldTypeName(t).toUpper(), t);
@@ -87,9 +87,11 @@ void TstWireCodec::textsOfEveryLengthAndEscape() {
     for (int r = 0; r < texts.size(); ++r)
         QCOMPARE(table->field(0).stringAt(r), texts[r]);
 
-    WireReader spaced(std::string(R"({"result":[{"table":{"columns":[{"name":"A","type":"string"},{"name":"B","type":"string"}],)"
-                                  R"("rows":[ [ "ab" , "c\"d"  ] , ["" ,"x"] ] } } ] })"),
-                      "result");
+    WireReader spaced(
+        std::string(
+            R"({"result":[{"table":{"columns":[{"name":"A","type":"string"},{"name":"B","type":"string"}],)"
+            R"("rows":[ [ "ab" , "c\"d"  ] , ["" ,"x"] ] } } ] })"),
+        "result");
     const std::unique_ptr<Dataset> two = spaced.table();
     spaced.finish();
     QCOMPARE(two->field(0).stringAt(0), QStringLiteral("ab"));
@@ -123,7 +125,8 @@ void TstWireCodec::requestCarriesCommandAndParams() {
     writer.addInt(42);
     writer.addRecord(nullptr);
     const std::string body = writer.finish();
-    QCOMPARE(QByteArray::fromStdString(body), QByteArray(R"({"command":"TServerMethods1.EnVer","params":[42,null]})"));
+    QCOMPARE(QByteArray::fromStdString(body),
+             QByteArray(R"({"command":"TServerMethods1.EnVer","params":[42,null]})"));
     WireReader reader(body, "params");
     QCOMPARE(reader.command(), QStringLiteral("TServerMethods1.EnVer"));
     QCOMPARE(reader.int32(), 42);
@@ -134,24 +137,36 @@ void TstWireCodec::requestCarriesCommandAndParams() {
 void TstWireCodec::faultsAreCleanErrors_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("expected");
-    const QByteArray head = R"({"result":[{"table":{"columns":[{"name":"A","type":"int32"},{"name":"B","type":"string"}],"rows":)";
+    const QByteArray head =
+        R"({"result":[{"table":{"columns":[{"name":"A","type":"int32"},{"name":"B","type":"string"}],"rows":)";
     QTest::newRow("not json") << QByteArray("<html>") << "bozuk";
     QTest::newRow("empty body") << QByteArray() << "bozuk";
     QTest::newRow("no result") << QByteArray(R"({"data":[]})") << "\"result\" üyesi yok";
-    QTest::newRow("truncated") << head + R"([[1,"a"],[2,"b)" << "bozuk";
-    QTest::newRow("cell of wrong kind") << head + R"([[1,2]]}}]})" << "B sütununda string";
-    QTest::newRow("int32 out of range") << head + R"([[3000000000,"a"]]}}]})" << "32 bitlik";
-    QTest::newRow("row too short") << head + R"([[1]]}}]})" << "1. satırda eksik";
-    QTest::newRow("row too long") << head + R"([[1,"a"],[1,"a",3]]}}]})" << "2. satırda fazla";
-    QTest::newRow("unknown column type") << QByteArray(R"({"result":[{"table":{"columns":[{"name":"A","type":"money"}],"rows":[]}}]})")
-                                         << "bilinmeyen sütun türü: money";
-    QTest::newRow("duplicate column") << QByteArray(R"({"result":[{"table":{"columns":[{"name":"A","type":"int32"},{"name":"a","type":"int32"}],"rows":[]}}]})")
-                                      << "iki kez";
-    QTest::newRow("bad blob") << QByteArray(R"({"result":[{"table":{"columns":[{"name":"P","type":"blob"}],"rows":[["%%"]]}}]})")
-                              << "base64";
+    QTest::newRow("truncated") << head + R"([[1,"a"],[2,"b)"
+                               << "bozuk";
+    QTest::newRow("cell of wrong kind") << head + R"([[1,2]]}}]})"
+                                        << "B sütununda string";
+    QTest::newRow("int32 out of range") << head + R"([[3000000000,"a"]]}}]})"
+                                        << "32 bitlik";
+    QTest::newRow("row too short") << head + R"([[1]]}}]})"
+                                   << "1. satırda eksik";
+    QTest::newRow("row too long") << head + R"([[1,"a"],[1,"a",3]]}}]})"
+                                  << "2. satırda fazla";
+    QTest::newRow("unknown column type")
+        << QByteArray(R"({"result":[{"table":{"columns":[{"name":"A","type":"money"}],"rows":[]}}]})")
+        << "bilinmeyen sütun türü: money";
+    QTest::newRow("duplicate column")
+        << QByteArray(
+               R"({"result":[{"table":{"columns":[{"name":"A","type":"int32"},{"name":"a","type":"int32"}],"rows":[]}}]})")
+        << "iki kez";
+    QTest::newRow("bad blob")
+        << QByteArray(R"({"result":[{"table":{"columns":[{"name":"P","type":"blob"}],"rows":[["%%"]]}}]})")
+        << "base64";
     QTest::newRow("missing value") << QByteArray(R"({"result":[]})") << "1. değer (tablo) eksik";
-    QTest::newRow("extra value") << head + R"([]}},5]})" << "fazla değer";
-    QTest::newRow("trailing garbage") << head + R"([]}}]} {"x":1})" << "fazladan";
+    QTest::newRow("extra value") << head + R"([]}},5]})"
+                                 << "fazla değer";
+    QTest::newRow("trailing garbage") << head + R"([]}}]} {"x":1})"
+                                      << "fazladan";
     QTest::newRow("not a table") << QByteArray(R"({"result":[17]})") << "tablo bekleniyordu";
 }
 
@@ -191,7 +206,9 @@ void TstWireCodec::limits() {
                        QStringLiteral("uzunluk sınırını")),
              QString());
     const std::string deep = R"({"result":[)" + std::string(20, '[') + std::string(20, ']') + "]}";
-    QCOMPARE(failsWith(deep, [](WireReader& r) { r.text(); }, QStringLiteral("bozuk")), QString());
+    QCOMPARE(failsWith(
+                 deep, [](WireReader& r) { r.text(); }, QStringLiteral("bozuk")),
+             QString());
 }
 
 QTEST_GUILESS_MAIN(TstWireCodec)

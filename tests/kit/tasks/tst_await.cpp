@@ -4,8 +4,8 @@
 #include "kit/tasks/IAwait.h"
 
 #include <QSemaphore>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 
 using kit::Async;

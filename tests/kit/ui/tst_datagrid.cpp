@@ -14,8 +14,8 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using kit::DataGrid;
@@ -381,7 +381,8 @@ void TestDataGrid::columnMenuAndSwitches() {
     }
     QVERIFY(f.g.isColumnVisible("ADET"));
     // Seen at once, without a resize: a width of its own, and the owner told to lay out again.
-    QVERIFY(f.g.view()->horizontalHeader()->sectionSize(3) >= QFontMetrics(f.g.font()).horizontalAdvance("Adet"));
+    QVERIFY(f.g.view()->horizontalHeader()->sectionSize(3) >=
+            QFontMetrics(f.g.font()).horizontalAdvance("Adet"));
     QCOMPARE(chosen.size(), 1);
 
     f.g.applyColumnSwitch("FIYAT", false, false);

@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using kit::MessageDialog;
 using kit::MessageRequest;
