@@ -79,7 +79,8 @@ protected:
     using Complete = std::function<void(R, const LoadOutcome&)>;
 
     // fetch runs on a worker with a client on a new, open connection (uyar as for
-    // BaglantiAc); complete gets its result (a default R on failure) on the GUI thread.
+    // BaglantiAc); it may outlive the screen, so it captures values, never the screen.
+    // complete gets its result (a default R on failure) on the GUI thread.
     template <class R>
     void load(Fetch<R> fetch, Complete<R> complete, LoadFailure failure = LoadFailure::Standard,
               int uyar = 0) {

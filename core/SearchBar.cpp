@@ -8,7 +8,8 @@
 
 SearchBar::SearchBar(QLineEdit* edit, QAbstractButton* ara, QAbstractButton* temizle, QObject* parent)
     : QObject(parent)
-    , m_edit(edit) {
+    , m_edit(edit)
+    , m_watched(edit) {
     m_edit->installEventFilter(this);
     connect(ara, &QAbstractButton::clicked, this, [this] {
         if (isEnabled()) emit searchRequested();
@@ -45,7 +46,8 @@ void SearchBar::setLetterMap(std::function<QChar(QChar)> map) {
 }
 
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_edit || event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    if (watched != m_watched || event->type() != QEvent::KeyPress || !m_edit)
+        return QObject::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         kit::runUserAction([this] { emit searchRequested(); });

@@ -33,5 +33,6 @@ protected:
 
 private:
     QPointer<QLineEdit> m_edit;
+    const QObject* m_watched; // the edit, compared by address (it may be half destroyed then)
     std::function<QChar(QChar)> m_map;
 };

@@ -34,6 +34,7 @@ private slots:
     void layoutsByWindowWidth();
     void aColumnShownFromTheHeaderMenuIsSeenAtOnce();
     void priceInformation();
+    void priceInformationShadingAndTheNewColumn();
     void failedSearchEmptiesTheList();
     void firstSearchAgainstAStoppedServer(); // last: the server goes
 
@@ -213,6 +214,34 @@ void TstStockTab::priceInformation() {
              QStringLiteral("Liste Fiyatı: 1.234,50\r\nNetFiyat: 1.000,00\r\nKDV li Fiyat: 1.200,00\r\n"));
     QCOMPARE(StockTab::FiyatBilgisi(stok, 1).count(QStringLiteral("\r\n")), 4);
     QVERIFY(StockTab::FiyatBilgisi(stok, 1).contains(QStringLiteral("Kampanyalı Fiyat: 90,00\r\n")));
+}
+
+// Rows counted from 0 at the top: the price information of row 0 on light grey, row 1 on
+// white; a part that is not new reads "Hayır" in the "Yeni" column.
+void TstStockTab::priceInformationShadingAndTheNewColumn() {
+    m_demo->window().resize(1100, 800); // narrow: the price information is shown
+    QApplication::processEvents();
+    QVERIFY(search(QStringLiteral("FILTRE")));
+    QTableView* view = tab().grid()->view();
+    view->clearSelection();
+    view->setCurrentIndex(QModelIndex());
+    const int info = tab().grid()->rows()->columnOf(QStringLiteral("FIYATBILGISI"));
+    QVERIFY(!view->isColumnHidden(info));
+    view->scrollTo(view->model()->index(0, info));
+    const QImage shot = view->viewport()->grab().toImage();
+    const auto ground = [&](int row) {
+        const QRect cell = view->visualRect(view->model()->index(row, info));
+        return QColor(shot.pixel(cell.left() + 3, cell.top() + 3));
+    };
+    QCOMPARE(ground(0), QColor(0xF1, 0xF1, 0xF1));
+    QCOMPARE(ground(1), QColor(0xFF, 0xFF, 0xFF));
+
+    const kit::GridColumn* yeni = tab().grid()->column(tab().grid()->rows()->columnOf(QStringLiteral("Y")));
+    QVERIFY(yeni);
+    QStringList values;
+    for (const auto& icon : yeni->icons)
+        values << icon.value.toString() + u'=' + icon.description;
+    QCOMPARE(values, (QStringList{"0=Hayır", "1=Evet"}));
 }
 
 // A search the server answers with an error: the list empties, the standard message

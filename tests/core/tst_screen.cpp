@@ -39,11 +39,12 @@ public:
     // Loads the basket; each fetch notes when it starts and ends.
     void loadBasket(LoadFailure failure = LoadFailure::Standard, bool throwInCompletion = false) {
         const int carino = context().sbilgi().CARINO();
+        // The fetch runs on a worker and may outlive the screen: it holds the log, not the screen.
         load<std::unique_ptr<kit::Dataset>>(
-            [this, carino](TServerMethods1Client& c) {
-                note(QStringLiteral("start"));
+            [log = log, carino](TServerMethods1Client& c) {
+                log->note(QStringLiteral("start"));
                 auto result = c.SepetVer2(carino);
-                note(QStringLiteral("end"));
+                log->note(QStringLiteral("end"));
                 return result;
             },
             [this, throwInCompletion](std::unique_ptr<kit::Dataset> paket, const LoadOutcome& outcome) {
@@ -57,13 +58,17 @@ public:
             },
             failure);
     }
-    void note(const QString& what) {
-        QMutexLocker lock(&mutex);
-        events << what;
-    }
+    struct Log {
+        void note(const QString& what) {
+            QMutexLocker lock(&mutex);
+            events << what;
+        }
+        QMutex mutex;
+        QStringList events;
+    };
     QStringList notes() {
-        QMutexLocker lock(&mutex);
-        return events;
+        QMutexLocker lock(&log->mutex);
+        return log->events;
     }
 
     kit::Dataset rows;
@@ -71,14 +76,16 @@ public:
     bool controlEnabled = true;
     bool sawBusyInCompletion = false;
     QString lastError;
-    QMutex mutex;
-    QStringList events;
+    std::shared_ptr<Log> log = std::make_shared<Log>();
 };
 
-// A button whose press handler throws, as a faulty event handler would.
-class ThrowingButton : public QPushButton {
+// An object whose event handler throws, as a faulty handler would.
+class ThrowingObject : public QObject {
 protected:
-    void mousePressEvent(QMouseEvent*) override { throw std::runtime_error("Düğme bozuk"); }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::User) throw std::runtime_error("Olay işlenemedi");
+        return QObject::event(event);
+    }
 };
 } // namespace
 
@@ -282,10 +289,10 @@ void TstScreen::errorsInUserActionsAreReportedAndTheProgramGoesOn() {
     QCOMPARE(after, 1); // the signal went on to its other receivers
 
     // An event handler that throws: the application object reports it.
-    ThrowingButton broken;
-    broken.show();
-    QTest::mousePress(&broken, Qt::LeftButton);
-    QCOMPARE(m_demo->platform().shown().constLast().text, QStringLiteral("Düğme bozuk"));
+    ThrowingObject broken;
+    QEvent faulty(QEvent::User);
+    QVERIFY(!QCoreApplication::sendEvent(&broken, &faulty));
+    QCOMPARE(m_demo->platform().shown().constLast().text, QStringLiteral("Olay işlenemedi"));
     QTest::mouseClick(&action, Qt::LeftButton);
     QCOMPARE(after, 2);
 }

@@ -66,6 +66,7 @@ void TstStokayarinti::amounts() {
     QCOMPARE(child<kit::CurrencyEdit>(*w, "geneltutar").value(), total);
     QCOMPARE(child<kit::CurrencyEdit>(*w, "indtutar").isVisible(), discountShown);
     QCOMPARE(child<QLabel>(*w, "indirimoran").isVisible(), discountShown);
+    QCOMPARE(child<QLabel>(*w, "indirimoran").text(), QStringLiteral("İndirim:")); // until the caller sets it
     QVERIFY(child<TAsyncResim>(*w, "AsyncResim1").Url().endsWith(QStringLiteral("7")));
 }
 
