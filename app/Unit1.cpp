@@ -2,6 +2,8 @@
 
 #include "app/girisformu.h"
 #include "basket/BasketTab.h"
+#include "catalogue/CampaignStockTab.h"
+#include "catalogue/NewStockTab.h"
 #include "catalogue/StockTab.h"
 #include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
@@ -65,6 +67,8 @@ void TForm1::KontrolleriKur() {
     ui->sPageControl1->setCurrentWidget(ui->sstoklistesi);
     placeScreen(ui->sstoklistesi, new StockTab(m_context));
     placeScreen(ui->ssepet, new BasketTab(m_context));
+    placeScreen(ui->syeniler, new NewStockTab(m_context));
+    placeScreen(ui->skampanyali, new CampaignStockTab(m_context));
 }
 
 void TForm1::placeScreen(QWidget* page, Screen* screen) {

@@ -27,15 +27,6 @@
 namespace {
 using kit::GridColumn;
 using Kind = GridColumn::Kind;
-
-GridColumn kolon(const char* field, const char* caption, int tag, bool visible, bool customisable,
-                 Kind kind = Kind::Text) {
-    GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), tag, kind);
-    c.visible = visible;
-    c.customisable = customisable;
-    return c;
-}
-
 } // namespace
 
 BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
@@ -90,63 +81,63 @@ kit::Dataset& BasketTab::sepet() const {
 }
 
 void BasketTab::kolonlariKur() {
-    GridColumn durum = kolon("DURUM", "Durum", 1, true, true, Kind::IconByValue);
+    GridColumn durum = GridColumn::of("DURUM", "Durum", 1, true, true, Kind::IconByValue);
     durum.icons = StockStateIcons::DurumSimgeleri();
-    GridColumn indirim = kolon("INDIRIMYAZI", "İndirim Oran", 2, true, true);
+    GridColumn indirim = GridColumn::of("INDIRIMYAZI", "İndirim Oran", 2, true, true);
     indirim.alignment = Qt::AlignCenter;
     QList<GridColumn> kolonlar = {
-        kolon("SEC", "Seç", 1, true, false, Kind::CheckBox),
-        kolon("VERILISTARIHI", "Sipariş Tarihi", 1, true, true),
-        kolon("SIRANO", "", 0, false, false),
-        kolon("SIPARISNO", "Sipariş No", 0, false, true),
-        kolon("CARINO", "", 0, false, false),
-        kolon("TARIH", "Tarih", 1, false, true),
-        kolon("AKTAR", "", 0, false, false),
-        kolon("STOKNO", "", 0, false, false),
-        kolon("BARKOD", "Barkod", 2, true, true),
-        kolon("FINISHKOD", "FinishKod", 2, true, true),
-        kolon("OEMNO", "OEMNo", 2, true, true),
-        kolon("STOKADI", "Stok Açıklama", 3, true, true),
-        kolon("MIKTAR", "Miktar", 1, true, true),
-        kolon("BIRIMFIYAT", "Birim Fiyat", 1, true, true),
-        kolon("TUTAR", "Tutar", 1, true, true),
+        GridColumn::of("SEC", "Seç", 1, true, false, Kind::CheckBox),
+        GridColumn::of("VERILISTARIHI", "Sipariş Tarihi", 1, true, true),
+        GridColumn::of("SIRANO", "", 0, false, false),
+        GridColumn::of("SIPARISNO", "Sipariş No", 0, false, true),
+        GridColumn::of("CARINO", "", 0, false, false),
+        GridColumn::of("TARIH", "Tarih", 1, false, true),
+        GridColumn::of("AKTAR", "", 0, false, false),
+        GridColumn::of("STOKNO", "", 0, false, false),
+        GridColumn::of("BARKOD", "Barkod", 2, true, true),
+        GridColumn::of("FINISHKOD", "FinishKod", 2, true, true),
+        GridColumn::of("OEMNO", "OEMNo", 2, true, true),
+        GridColumn::of("STOKADI", "Stok Açıklama", 3, true, true),
+        GridColumn::of("MIKTAR", "Miktar", 1, true, true),
+        GridColumn::of("BIRIMFIYAT", "Birim Fiyat", 1, true, true),
+        GridColumn::of("TUTAR", "Tutar", 1, true, true),
         indirim,
-        kolon("INDIRIMORANI1", "İndirim Oranı %", 1, false, false),
-        kolon("INDIRIMORANI2", "", 1, false, false),
-        kolon("INDIRIMORANI3", "", 1, false, false),
-        kolon("INDIRIMTUTAR", "İndirim Tutar", 1, false, false),
-        kolon("NETBIRIMFIYAT", "Net Fiyat", 1, true, true),
-        kolon("KDV", "", 1, true, true),
-        kolon("VERGITUTARI", "Vergi Tutarı", 1, true, true),
-        kolon("NETTUTAR", "Net Tutar", 1, true, true),
-        kolon("KUR", "Kur", 1, false, true),
-        kolon("KURTL", "", 1, false, false),
-        kolon("VERENIDNO", "", 1, false, false),
-        kolon("SAAT", "Saat", 1, false, true),
-        kolon("TESLIMID", "", 1, false, false),
-        kolon("KARGOID", "", 1, false, false),
-        kolon("ACIKLAMA", "Açıklama", 1, false, true),
-        kolon("IDNO", "", 1, false, false),
-        kolon("VERENSIRANO", "", 1, false, false),
-        kolon("VEREN", "Veren", 1, true, true),
-        kolon("CARIKOD", "Cari Kod", 1, false, false),
-        kolon("CARIADI", "Cari Adı", 1, false, false),
-        kolon("OEM1", "", 1, false, true),
-        kolon("OEM2", "", 1, false, true),
-        kolon("OEM3", "", 1, false, true),
-        kolon("OEM4", "", 1, false, true),
-        kolon("STOK_STOKNO", "", 1, false, false),
-        kolon("URETICIKODU", "", 1, false, false),
-        kolon("DIGERADI", "", 1, false, true),
-        kolon("DPKOD", "", 1, false, true),
-        kolon("MARKA", "Marka", 1, false, true),
-        kolon("MODEL", "Model", 1, false, true),
-        kolon("ANAGRUP", "Ana Grup", 1, false, true),
-        kolon("OZELKOD", "Özel Kod", 1, false, true),
-        kolon("PKOD", "", 1, false, true),
+        GridColumn::of("INDIRIMORANI1", "İndirim Oranı %", 1, false, false),
+        GridColumn::of("INDIRIMORANI2", "", 1, false, false),
+        GridColumn::of("INDIRIMORANI3", "", 1, false, false),
+        GridColumn::of("INDIRIMTUTAR", "İndirim Tutar", 1, false, false),
+        GridColumn::of("NETBIRIMFIYAT", "Net Fiyat", 1, true, true),
+        GridColumn::of("KDV", "", 1, true, true),
+        GridColumn::of("VERGITUTARI", "Vergi Tutarı", 1, true, true),
+        GridColumn::of("NETTUTAR", "Net Tutar", 1, true, true),
+        GridColumn::of("KUR", "Kur", 1, false, true),
+        GridColumn::of("KURTL", "", 1, false, false),
+        GridColumn::of("VERENIDNO", "", 1, false, false),
+        GridColumn::of("SAAT", "Saat", 1, false, true),
+        GridColumn::of("TESLIMID", "", 1, false, false),
+        GridColumn::of("KARGOID", "", 1, false, false),
+        GridColumn::of("ACIKLAMA", "Açıklama", 1, false, true),
+        GridColumn::of("IDNO", "", 1, false, false),
+        GridColumn::of("VERENSIRANO", "", 1, false, false),
+        GridColumn::of("VEREN", "Veren", 1, true, true),
+        GridColumn::of("CARIKOD", "Cari Kod", 1, false, false),
+        GridColumn::of("CARIADI", "Cari Adı", 1, false, false),
+        GridColumn::of("OEM1", "", 1, false, true),
+        GridColumn::of("OEM2", "", 1, false, true),
+        GridColumn::of("OEM3", "", 1, false, true),
+        GridColumn::of("OEM4", "", 1, false, true),
+        GridColumn::of("STOK_STOKNO", "", 1, false, false),
+        GridColumn::of("URETICIKODU", "", 1, false, false),
+        GridColumn::of("DIGERADI", "", 1, false, true),
+        GridColumn::of("DPKOD", "", 1, false, true),
+        GridColumn::of("MARKA", "Marka", 1, false, true),
+        GridColumn::of("MODEL", "Model", 1, false, true),
+        GridColumn::of("ANAGRUP", "Ana Grup", 1, false, true),
+        GridColumn::of("OZELKOD", "Özel Kod", 1, false, true),
+        GridColumn::of("PKOD", "", 1, false, true),
         durum,
-        kolon("KALAN", "Kalan", 1, false, false),
-        kolon("INDIRIMORANI4", "", 0, false, true),
+        GridColumn::of("KALAN", "Kalan", 1, false, false),
+        GridColumn::of("INDIRIMORANI4", "", 0, false, true),
     };
     CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Sepet,
                                 context().sbilgi().MusteriTipi());

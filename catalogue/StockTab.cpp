@@ -1,12 +1,15 @@
 #include "catalogue/StockTab.h"
 
+#include "catalogue/hareket_stoku.h"
 #include "core/BasketLines.h"
 #include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
 #include "core/SearchBar.h"
 #include "core/StockStateIcons.h"
+#include "core/tumsiparislerU.h"
 #include "core/utils.h"
 #include "kit/data/NumberFormat.h"
+#include "kit/net/Connection.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
@@ -24,16 +27,8 @@ using Kind = GridColumn::Kind;
 
 constexpr int kGenis = 1153;
 
-GridColumn kolon(const char* field, const char* caption, int tag, bool visible, Kind kind = Kind::Text,
-                 bool customisable = true) {
-    GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), tag, kind);
-    c.visible = visible;
-    c.customisable = customisable;
-    return c;
-}
-
 GridColumn depo(const char* field, const char* caption, const char* kritik) {
-    GridColumn c = kolon(field, caption, 1, true, Kind::IconByValue);
+    GridColumn c = GridColumn::of(field, caption, 1, true, true, Kind::IconByValue);
     c.icons = StockStateIcons::DepoSimgeleri(QString::fromUtf8(kritik));
     return c;
 }
@@ -58,10 +53,13 @@ StockTab::StockTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     m_popstok->addSeparator();
     m_popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz")); // does nothing
     m_popstok->addSeparator();
-    m_popstok->addAction(QStringLiteral("Siparişleri Göster"))->setObjectName(QStringLiteral("S3"));
+    QAction* S3 = m_popstok->addAction(QStringLiteral("Siparişleri Göster"));
+    S3->setObjectName(QStringLiteral("S3"));
     m_popstok->addSeparator();
-    m_popstok->addAction(QStringLiteral("Stok Hareketleri"))
-        ->setObjectName(QStringLiteral("StokHareketleri1"));
+    QAction* hareketler = m_popstok->addAction(QStringLiteral("Stok Hareketleri"));
+    hareketler->setObjectName(QStringLiteral("StokHareketleri1"));
+    kit::onUserAction(S3, &QAction::triggered, this, &StockTab::S3Click);
+    kit::onUserAction(hareketler, &QAction::triggered, this, &StockTab::StokHareketGoster);
     kit::onUserAction(S2, &QAction::triggered, this, &StockTab::SatirAc);
     m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
@@ -80,18 +78,18 @@ StockTab::StockTab(std::shared_ptr<ClientContext> context, QWidget* parent)
 StockTab::~StockTab() = default;
 
 void StockTab::kolonlariKur() {
-    GridColumn merkez = kolon("DURUM", "Merkez", 1, true, Kind::IconByValue);
+    GridColumn merkez = GridColumn::of("DURUM", "Merkez", 1, true, true, Kind::IconByValue);
     merkez.icons = StockStateIcons::DurumSimgeleri();
-    GridColumn resim = kolon("RESIM", "Resim", 1, true, Kind::IconByValue);
+    GridColumn resim = GridColumn::of("RESIM", "Resim", 1, true, true, Kind::IconByValue);
     resim.icons = {{1, QStringLiteral("Var"), StockStateIcons::simge("resim")}};
-    GridColumn yeni = kolon("Y", "Yeni", 1, true, Kind::IconByValue);
+    GridColumn yeni = GridColumn::of("Y", "Yeni", 1, true, true, Kind::IconByValue);
     yeni.icons = {{0, QStringLiteral("Hayır"), QIcon()},
                   {1, QStringLiteral("Evet"), StockStateIcons::simge("tab_yeniler")}};
-    GridColumn kampanyali = kolon("K", "Kampanyalı", 1, true, Kind::IconByValue);
+    GridColumn kampanyali = GridColumn::of("K", "Kampanyalı", 1, true, true, Kind::IconByValue);
     kampanyali.icons = {{1, QStringLiteral("Evet"), StockStateIcons::simge("tab_kampanyali")}};
-    GridColumn indirim = kolon("INDIRIMYAZI", "İndirim Oran", 2, true);
+    GridColumn indirim = GridColumn::of("INDIRIMYAZI", "İndirim Oran", 2, true);
     indirim.alignment = Qt::AlignCenter;
-    GridColumn fiyatBilgisi = kolon("FIYATBILGISI", "Fiyat Bilgisi", 2, true, Kind::Custom);
+    GridColumn fiyatBilgisi = GridColumn::of("FIYATBILGISI", "Fiyat Bilgisi", 2, true, true, Kind::Custom);
     fiyatBilgisi.painter = [this](QPainter& painter, const QStyleOptionViewItem& option, int row) {
         const QString metin = FiyatBilgisi(stok, row);
         const int gorunen = m_grid->view()->rowAt(option.rect.center().y());
@@ -111,38 +109,38 @@ void StockTab::kolonlariKur() {
         depo("KESMIRDURUM", "Depo2", "KRİTİK SEVİYE"),
         depo("ZEMTARSTOKDURUM", "Depo3", "KRİTİK SEVİYE"),
         depo("FIRDALDURUM", "Depo4", "KRİTİK"),
-        kolon("OEM1", "Oem1", 2, false, Kind::WrappedText),
-        kolon("OEM2", "Oem2", 2, false, Kind::WrappedText),
-        kolon("OEM3", "Oem3", 2, false, Kind::WrappedText),
-        kolon("BARKOD", "Barkod", 2, true, Kind::WrappedText),
-        kolon("ADI", "Açıklama", 3, true, Kind::WrappedText),
-        kolon("OEM4", "Oem4", 2, false),
-        kolon("STOK_STOKNO", "", 1, false, Kind::Text, false),
-        kolon("FINISHKOD", "Finish Kod", 2, false),
-        kolon("URETICIKODU", "Üretici Kod", 2, false),
+        GridColumn::of("OEM1", "Oem1", 2, false, true, Kind::WrappedText),
+        GridColumn::of("OEM2", "Oem2", 2, false, true, Kind::WrappedText),
+        GridColumn::of("OEM3", "Oem3", 2, false, true, Kind::WrappedText),
+        GridColumn::of("BARKOD", "Barkod", 2, true, true, Kind::WrappedText),
+        GridColumn::of("ADI", "Açıklama", 3, true, true, Kind::WrappedText),
+        GridColumn::of("OEM4", "Oem4", 2, false),
+        GridColumn::of("STOK_STOKNO", "", 1, false, false),
+        GridColumn::of("FINISHKOD", "Finish Kod", 2, false),
+        GridColumn::of("URETICIKODU", "Üretici Kod", 2, false),
         resim,
-        kolon("BARKOD_BARKODNO", "", 1, false, Kind::Text, false),
-        kolon("DIGERADI", "Diğer Adı", 3, false),
-        kolon("DPKOD", "", 2, false, Kind::Text, false),
-        kolon("OEMNO", "Oem No", 2, false),
-        kolon("BIRIM", "Birim", 1, false),
-        kolon("MARKA", "Marka", 2, true),
-        kolon("MODEL", "Model", 2, true),
-        kolon("ANAGRUP", "Ana Grup", 2, false),
-        kolon("OZELKOD", "Özel Kod", 2, true),
-        kolon("KALAN", "", 1, false, Kind::Text, false),
-        kolon("PKOD", "", 1, false, Kind::Text, false),
-        kolon("KDV", "", 1, false),
-        kolon("ALINANSIPARIS", "", 1, false, Kind::Text, false),
-        kolon("VERILENSIPARIS", "", 1, false, Kind::Text, false),
-        kolon("LISTEFIYAT1", "Liste Fiyatı", 2, false),
-        kolon("KAMPFIYAT", "Kampanyalı Fiyat", 2, false),
-        kolon("FIYAT", "Liste Fiyatı", 2, false),
+        GridColumn::of("BARKOD_BARKODNO", "", 1, false, false),
+        GridColumn::of("DIGERADI", "Diğer Adı", 3, false),
+        GridColumn::of("DPKOD", "", 2, false, false),
+        GridColumn::of("OEMNO", "Oem No", 2, false),
+        GridColumn::of("BIRIM", "Birim", 1, false),
+        GridColumn::of("MARKA", "Marka", 2, true),
+        GridColumn::of("MODEL", "Model", 2, true),
+        GridColumn::of("ANAGRUP", "Ana Grup", 2, false),
+        GridColumn::of("OZELKOD", "Özel Kod", 2, true),
+        GridColumn::of("KALAN", "", 1, false, false),
+        GridColumn::of("PKOD", "", 1, false, false),
+        GridColumn::of("KDV", "", 1, false),
+        GridColumn::of("ALINANSIPARIS", "", 1, false, false),
+        GridColumn::of("VERILENSIPARIS", "", 1, false, false),
+        GridColumn::of("LISTEFIYAT1", "Liste Fiyatı", 2, false),
+        GridColumn::of("KAMPFIYAT", "Kampanyalı Fiyat", 2, false),
+        GridColumn::of("FIYAT", "Liste Fiyatı", 2, false),
         yeni,
         kampanyali,
         indirim,
-        kolon("NETFIYAT", "Net Fiyatı", 2, false),
-        kolon("KDVDAHIL", "KDV Dahil Fiyat", 3, true),
+        GridColumn::of("NETFIYAT", "Net Fiyatı", 2, false),
+        GridColumn::of("KDVDAHIL", "KDV Dahil Fiyat", 3, true),
         fiyatBilgisi,
     };
     CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Stok, context().sbilgi().MusteriTipi());
@@ -269,6 +267,35 @@ void StockTab::StokKolonAyarla() {
                                                                   {QStringLiteral("OEM3"), 80},
                                                                   {QStringLiteral("FIYATBILGISI"), 150}};
     m_grid->applyWeightedWidths(m_grid->width(), sabit);
+}
+
+int StockTab::odaktakiStokNo() const {
+    const int satir = m_grid->currentDatasetRow();
+    if (satir < 0 || !stok.isActive() || satir >= stok.recordCount()) return 0;
+    const kit::Column* stokno = stok.findField(QStringLiteral("STOK_STOKNO"));
+    return stokno ? int(stokno->int64At(satir)) : 0;
+}
+
+void StockTab::S3Click() {
+    if (const int stokno = odaktakiStokNo()) Ttumsiparisler::TumSiparisleriGoster(context(), stokno);
+}
+
+void StockTab::StokHareketGoster() {
+    const int stokno = odaktakiStokNo();
+    if (stokno == 0) return;
+    const std::unique_ptr<kit::Connection> kopya = context().connection();
+    // Nothing more when the server cannot be reached: each attempt has shown its error.
+    if (!BaglantiAc(*kopya, 0)) return;
+    std::unique_ptr<kit::Dataset> hareketler;
+    try {
+        hareketler = TServerMethods1Client(*kopya).StokHareketVer(context().sbilgi().CARINO(), stokno);
+    } catch (...) {
+        kopya->close();
+        throw; // the error report, and no window
+    }
+    kopya->close();
+    Thareket_stok pencere(context().window(), std::move(hareketler));
+    pencere.exec();
 }
 
 void StockTab::SatirAc() {

@@ -21,6 +21,8 @@ public:
     void SpeedButton1Click(); // "Temizle"
     void StokKolonAyarla();
     void SatirAc();                      // the focused row into the basket ("Sepete Ekle", double-click)
+    void S3Click();                      // "Siparişleri Göster": the focused part's order lines
+    void StokHareketGoster();            // "Stok Hareketleri": the focused part's movements
     static QChar HarfCevir(QChar typed); // the Turkish letters typed into the search
     // The "Fiyat Bilgisi" text of a row: list, campaign (when there is one), net and
     // VAT-inclusive price, one per line.
@@ -34,6 +36,7 @@ protected:
     void afterLoad(bool failed) override;
 
 private:
+    int odaktakiStokNo() const; // the focused row's part, 0 when there is none
     void AramaBaslat();
     void kolonlariKur();
 

@@ -21,6 +21,11 @@ bool CustomerTypeSwitches::showsKampanyaliTab(int musteriTipi) {
 QList<CustomerTypeSwitches::Column> CustomerTypeSwitches::columns(Grid grid, int musteriTipi) {
     const auto shown = [](const char* field) { return Column{QString::fromLatin1(field), true, true}; };
     const auto hidden = [](const char* field) { return Column{QString::fromLatin1(field), false, false}; };
+    if (grid == Grid::TumSiparisler) {
+        if (isSalesRep(musteriTipi)) return {shown("ELDEKI")};
+        if (musteriTipi == 3) return {hidden("DURUM")};
+        return {};
+    }
     if (isSalesRep(musteriTipi)) {
         if (grid == Grid::Sepet) return {shown("KALAN")};
         return {shown("KALAN"), shown("ALINANSIPARIS"), shown("VERILENSIPARIS")};

@@ -13,7 +13,7 @@ struct GridColumn;
 // columns() for its own name when it is built, and the main window the rest at login.
 class CustomerTypeSwitches {
 public:
-    enum class Grid { Stok, Sepet, Yeniler, Kampanyali };
+    enum class Grid { Stok, Sepet, Yeniler, Kampanyali, TumSiparisler };
     struct Column {
         QString field;
         bool visible;

@@ -90,6 +90,7 @@ void DemoData::generate() {
         people();
         orders();
         statements();
+        movements();
         screens();
     });
     m_db.exec("PRAGMA optimize");
@@ -672,6 +673,47 @@ void DemoData::statements() {
                 .bind(9, refund ? 0.0 : amount)
                 .run();
             entry.reset();
+        }
+    }
+}
+
+// Movements of every part for the two dealers the demo logs in as (BAYI and BAYI2): one
+// or two for the first, one for every other part for the second, over the last year.
+void DemoData::movements() {
+    const double now = today();
+    static const char* const kReps[] = {"AHMET YILMAZ", "AYŞE ÇELİK", "MEHMET ÖZTÜRK"};
+    Statement part = m_db.prepare("SELECT stokno, liste_fiyat, kdv FROM parts ORDER BY stokno");
+    Statement movement = m_db.prepare(
+        "INSERT INTO part_movements (carino, stokno, tarih, tip, belge_no, miktar, fiyat, ind1, kdv, tutar, "
+        "indirim, net_tutar, vergi, vade_gun, satici_adi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 60, "
+        "?)");
+    int documentNo = 500000;
+    while (part.step()) {
+        const int stokno = part.int32(0);
+        for (const int carino : {1, 2}) {
+            const int count = carino == 1 ? 1 + below(2) : (stokno % 2 == 0 ? 1 : 0);
+            for (int i = 0; i < count; ++i) {
+                const bool isReturn = below(15) == 0;
+                const double miktar = double(1 + below(8));
+                const Pricing::Discounts d{double(5 * below(4)), 0, 0, 0};
+                const Pricing::Line a = Pricing::line(miktar, part.real(1), part.real(2), d);
+                movement.bind(1, carino)
+                    .bind(2, stokno)
+                    .bind(3, now - 1 - below(360) + 0.4)
+                    .bind(4, isReturn ? QStringLiteral("İade Faturası") : QStringLiteral("Satış Faturası"))
+                    .bind(5, QStringLiteral("FTR%1").arg(++documentNo, 6, 10, QLatin1Char('0')))
+                    .bind(6, miktar)
+                    .bind(7, part.real(1))
+                    .bind(8, d.ind1)
+                    .bind(9, part.real(2))
+                    .bind(10, a.tutar)
+                    .bind(11, a.indirimTutar)
+                    .bind(12, a.netTutar)
+                    .bind(13, a.vergiTutari)
+                    .bind(14, QString::fromUtf8(kReps[(carino - 1) % 3]))
+                    .run();
+                movement.reset();
+            }
         }
     }
 }

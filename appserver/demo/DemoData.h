@@ -37,6 +37,7 @@ private:
     void people();
     void orders();
     void statements();
+    void movements();
     void screens();
     QByteArray picture(const QString& title, const QString& subtitle, int width, int height,
                        const char* format);

@@ -84,14 +84,20 @@ void movements(CallContext& ctx) {
     const int carino = ctx.params.int32();
     const int stokno = ctx.params.int32();
     ctx.params.finish();
+    // The part's lines on the customer's invoices and its other documents, oldest first.
     Statement q = ctx.db.prepare(R"(
-SELECT p.barkod, i.tarih, i.tip, substr(i.belge_no, 1, 3), substr(i.belge_no, 4), l.miktar, l.fiyat, l.vergi, l.tutar,
-       l.ind1, l.ind2, 0, 0, 0, 0, 0, 0, l.indirim, 0, 0, 0,
-       round2(l.net_tutar / l.miktar), l.net_tutar, i.vade_gun, c.carikod,
-       round2((l.net_tutar + l.vergi) / l.miktar), round2(l.net_tutar + l.vergi), i.satici_adi
-FROM invoice_lines l JOIN invoices i ON i.idno = l.idno JOIN parts p ON p.stokno = l.stokno
-JOIN customers c ON c.carino = i.carino
-WHERE i.carino = ? AND l.stokno = ? ORDER BY i.tarih, l.id)");
+SELECT p.barkod, m.tarih, m.tip, substr(m.belge_no, 1, 3), substr(m.belge_no, 4), m.miktar, m.fiyat, m.vergi,
+       m.tutar, m.ind1, m.ind2, 0, 0, 0, 0, 0, 0, m.indirim, 0, 0, 0,
+       round2(m.net_tutar / m.miktar), m.net_tutar, m.vade_gun, c.carikod,
+       round2((m.net_tutar + m.vergi) / m.miktar), round2(m.net_tutar + m.vergi), m.satici_adi
+FROM (SELECT i.carino, l.stokno, i.tarih, i.tip, i.belge_no, l.miktar, l.fiyat, l.vergi, l.tutar, l.ind1, l.ind2,
+             l.indirim, l.net_tutar, i.vade_gun, i.satici_adi, l.id AS sira
+      FROM invoice_lines l JOIN invoices i ON i.idno = l.idno WHERE i.carino = ?1 AND l.stokno = ?2
+      UNION ALL
+      SELECT carino, stokno, tarih, tip, belge_no, miktar, fiyat, vergi, tutar, ind1, ind2, indirim, net_tutar,
+             vade_gun, satici_adi, id FROM part_movements WHERE carino = ?1 AND stokno = ?2) m
+JOIN parts p ON p.stokno = m.stokno JOIN customers c ON c.carino = m.carino
+ORDER BY m.tarih, m.sira)");
     q.bind(1, carino).bind(2, stokno);
     static const QueryTable::Columns columns = {
         {"BARKOD", FieldType::String},       {"TARIH", FieldType::Date},

@@ -380,6 +380,54 @@ void DataGrid::applyBestFit() {
         if (!m_view->isColumnHidden(i)) fitColumn(i, sample);
 }
 
+void DataGrid::applyStretchedWidths() {
+    applyBestFit();
+    QHeaderView* header = m_view->horizontalHeader();
+    QVector<int> shown;
+    qint64 total = 0;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_view->isColumnHidden(i)) continue;
+        shown.push_back(i);
+        total += header->sectionSize(i);
+    }
+    const int room = m_view->viewport()->width();
+    if (shown.isEmpty() || total <= 0 || room <= 0) return;
+    // Each column its share of the room; the last one takes what rounding left.
+    int used = 0;
+    for (int k = 0; k < shown.size(); ++k) {
+        const int width =
+            k + 1 == shown.size() ? room - used : int(qint64(header->sectionSize(shown[k])) * room / total);
+        header->resizeSection(shown[k], std::max(width, 1));
+        used += width;
+    }
+}
+
+void DataGrid::setColumnAutoWidth(bool on) {
+    if (m_autoWidth == on) return;
+    m_autoWidth = on;
+    if (on) {
+        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(m_source, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_autoWidth) applyStretchedWidths();
+        });
+        connect(this, &DataGrid::columnsChosen, this, [this] {
+            if (m_autoWidth) applyStretchedWidths();
+        });
+        applyStretchedWidths();
+    }
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A hidden grid's view gets its size only when shown: the show does it then.
+    if (m_autoWidth && isVisible()) applyStretchedWidths();
+}
+
+void DataGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_autoWidth) applyStretchedWidths();
+}
+
 void DataGrid::fitColumn(int i) {
     fitColumn(i, sampleRows(m_rows->rowCount()));
 }

@@ -84,6 +84,10 @@ public:
     void applyWeightedWidths(int gridWidth, const QHash<QString, int>& fixedWidths);
     // Width from the caption and a sample of rows (never all of them), plus padding.
     void applyBestFit();
+    // The best-fit widths scaled so the shown columns fill the grid's width exactly.
+    void applyStretchedWidths();
+    // Stretched widths kept up by the grid itself: on every resize, load and column change.
+    void setColumnAutoWidth(bool on);
     // Widths for the given tags; empty when the tags sum to 0 or less (best fit then).
     static QVector<int> weightedWidths(int gridWidth, const QVector<int>& tags);
     // The view rows best fit measures: the first head rows and spread more, evenly apart.
@@ -110,6 +114,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void applyColumnStates();
@@ -130,6 +136,7 @@ private:
     bool m_sortingAllowed = true;
     bool m_rowSelect = true;
     bool m_focusRect = true;
+    bool m_autoWidth = false;
     QString m_typed; // incremental search text so far
     QElapsedTimer m_typedAt;
 };

@@ -47,6 +47,14 @@ bool GridColumn::sameValue(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
+GridColumn GridColumn::of(const char* field, const char* caption, int tag, bool visible, bool customisable,
+                          Kind kind) {
+    GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), tag, kind);
+    c.visible = visible;
+    c.customisable = customisable;
+    return c;
+}
+
 int GridColumn::iconIndexFor(const QVariant& value) const {
     for (int i = 0; i < icons.size(); ++i)
         if (sameValue(icons[i].value, value)) return i;

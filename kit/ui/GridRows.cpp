@@ -291,7 +291,8 @@ void GridRows::computeSummaries() {
             accs.push_back({c, s.kind, s.field.toUpper()});
     for (int r : m_order) {
         for (Acc& a : accs) {
-            if (a.column->isNull(r)) continue;
+            // A count is of rows; sums and averages take the cells that hold a value.
+            if (a.kind != Summary::Count && a.column->isNull(r)) continue;
             ++a.count;
             if (a.kind != Summary::Count) a.sum += a.column->doubleAt(r);
         }

@@ -61,7 +61,7 @@ public:
     // Turkish case (i/İ, ı/I); -1 when none.
     int findPrefix(int column, const QString& text, int from = 0) const;
 
-    // Count counts the non-empty cells, Average divides by that count. Texts use the field's
+    // Count counts the shown rows; Sum and Average take the cells that hold a value. Texts use the field's
     // display format (Count a plain integer); an Average over no cells is empty.
     void setSummaries(const QList<Summary>& summaries);
     QList<Summary> summaries() const { return m_summaries; }

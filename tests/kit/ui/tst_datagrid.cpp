@@ -220,8 +220,21 @@ void TestDataGrid::filtersAndSummaries() {
     Fixture f;
     f.g.setSummaries({{"ADI", GridRows::Summary::Count},
                       {"FIYAT", GridRows::Summary::Sum},
-                      {"ADET", GridRows::Summary::Average}});
+                      {"ADET", GridRows::Summary::Average},
+                      {"GRUP", GridRows::Summary::Count}});
     QCOMPARE(f.g.summaryText("ADI"), QStringLiteral("5"));
+    f.d.setRecNo(2);
+    const QVariant group = f.d.value("GRUP");
+    f.d.edit();
+    f.d.setValue("GRUP", QVariant()); // a row with no group is still a row
+    f.d.post();
+    QCOMPARE(f.g.summaryText("GRUP"), QStringLiteral("5"));
+    f.d.edit();
+    f.d.setValue("GRUP", group);
+    f.d.post();
+    f.g.setSummaries({{"ADI", GridRows::Summary::Count},
+                      {"FIYAT", GridRows::Summary::Sum},
+                      {"ADET", GridRows::Summary::Average}});
     QCOMPARE(f.g.summaryText("FIYAT"), QStringLiteral("1.246,75")); // the empty price adds nothing
     QCOMPARE(f.g.summaryText("ADET"), QStringLiteral("3,25"));      // no display format: general form
     QCOMPARE(f.g.summaryText("GRUP"), QString());                   // no summary there

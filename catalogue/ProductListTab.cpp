@@ -1,0 +1,80 @@
+#include "catalogue/ProductListTab.h"
+
+#include "core/ClientContext.h"
+#include "core/utils.h"
+#include "kit/tasks/UserAction.h"
+#include "kit/ui/DataGrid.h"
+#include "server/proxim.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+ProductListTab::ProductListTab(std::shared_ptr<ClientContext> context, const QString& title,
+                               const QString& busyName, BasketLines::Kaynak kaynak, bool resizeWhileLoading)
+    : Screen(std::move(context), title, busyName)
+    , m_grid(new kit::DataGrid(this))
+    , m_kaynak(kaynak)
+    , m_resizeWhileLoading(resizeWhileLoading) {
+    auto* duzen = new QVBoxLayout(this);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->addWidget(m_grid);
+    m_grid->setDataset(&liste);
+    addLoadGrid(m_grid, &liste);
+    kit::onUserAction(m_grid, &kit::DataGrid::rowActivated, this, &ProductListTab::SatirAc);
+    connect(m_grid, &kit::DataGrid::columnsChosen, this, &ProductListTab::KolonAyarla);
+    m_grid->installEventFilter(this);
+}
+
+ProductListTab::~ProductListTab() = default;
+
+void ProductListTab::kolonlariKur(QList<kit::GridColumn> kolonlar, CustomerTypeSwitches::Grid switches) {
+    CustomerTypeSwitches::apply(kolonlar, switches, context().sbilgi().MusteriTipi());
+    m_grid->setColumns(kolonlar);
+    m_grid->setSummaries({{QStringLiteral("OEM1"), kit::GridRows::Summary::Count}});
+    m_grid->setRowHeight(40);
+    m_grid->setHeaderHeight(40);
+    m_grid->setRowSelect(true);
+}
+
+void ProductListTab::shown() {
+    Goster();
+}
+
+void ProductListTab::Goster() {
+    // The list keeps what it held when the load fails.
+    load<std::unique_ptr<kit::Dataset>>(getir(),
+                                        [this](std::unique_ptr<kit::Dataset> paket, const LoadOutcome& o) {
+                                            if (o.failed) return;
+                                            VeriYukle(liste, std::move(paket));
+                                            setCount(liste.recordCount());
+                                        });
+}
+
+void ProductListTab::afterLoad(bool) {
+    KolonAyarla();
+    emit yuklendi();
+}
+
+void ProductListTab::KolonAyarla() {
+    const QScreen* ekran = QGuiApplication::primaryScreen();
+    if (ekran && kit::DataGrid::isWide(ekran->geometry().width()))
+        m_grid->applyWeightedWidths(m_grid->width());
+    else
+        m_grid->applyBestFit();
+}
+
+void ProductListTab::SatirAc() {
+    const int satir = m_grid->currentDatasetRow();
+    if (satir < 0 || !liste.isActive() || satir >= liste.recordCount()) return;
+    liste.setRecNo(satir + 1);
+    const int stokno = liste.value(QStringLiteral("STOK_STOKNO")).toInt();
+    context().sepet().SatirAc(liste, stokno, m_kaynak);
+}
+
+bool ProductListTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid && event->type() == QEvent::Resize && (m_resizeWhileLoading || m_grid->isEnabled()))
+        KolonAyarla();
+    return Screen::eventFilter(watched, event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "kit/data/Dataset.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class DetailWindow;
+}
+namespace kit {
+class DataGrid;
+}
+
+// A modal window that shows one list: its grid over the window's own dataset, "Kapat" and,
+// where the window exports, "Excel Kaydet" (the grid's Excel export). The movements, the
+// orders and the documents windows build on it.
+class DetailWindow : public QDialog {
+    Q_OBJECT
+public:
+    DetailWindow(QWidget* owner, const QString& caption);
+    ~DetailWindow() override;
+
+    kit::Dataset veri; // what the grid shows
+    kit::DataGrid* grid() const;
+    void setExcelShown(bool shown); // "Excel Kaydet"
+
+    // Placed 50 pixels in from the screen's left and top, 100 narrower and 150 lower than it.
+    void fitToScreen();
+    // Centred on the owner at this size, kept within the screen.
+    void centreOn(const QWidget* owner, QSize size);
+
+    void Button1Click(); // "Kapat"
+    void Button2Click(); // "Excel Kaydet"
+
+private:
+    std::unique_ptr<Ui::DetailWindow> ui;
+};
