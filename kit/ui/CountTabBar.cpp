@@ -102,7 +102,9 @@ QSize CountTabBar::sizeHint() const {
 
 QSize CountTabBar::minimumSizeHint() const {
     if (!isMultiRow()) return QTabBar::minimumSizeHint();
-    return QSize(m_fixedTabSize.width(), rowCount() * m_fixedTabSize.height());
+    // One row: the rows follow the width, and a window being built is narrow for a moment;
+    // a minimum from that moment would make the window taller than the screen.
+    return m_fixedTabSize;
 }
 
 void CountTabBar::mousePressEvent(QMouseEvent* event) {

@@ -215,7 +215,7 @@ void TstUnit1::everyTabIsReachableAtAThousandPixels() {
     DemoServerFixture demo(100);
     TForm1* window = demo.login(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"), QSize(1000, 700));
     QVERIFY(window);
-    QCOMPARE(window->width(), 1000);
+    QCOMPARE(window->size(), QSize(1000, 700)); // the rows do not make the window taller than asked
     kit::CountTabWidget& tabs = demo.tabs();
     kit::CountTabBar* bar = tabs.countTabBar();
     QCOMPARE(bar->rowCount(), 2);
