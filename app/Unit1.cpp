@@ -1,6 +1,9 @@
 #include "app/Unit1.h"
 
+#include "account/OrdersTab.h"
 #include "app/girisformu.h"
+#include "balances/BalancesTab.h"
+#include "balances/bakiyesiparisleru.h"
 #include "basket/BasketTab.h"
 #include "catalogue/CampaignStockTab.h"
 #include "catalogue/NewStockTab.h"
@@ -69,6 +72,13 @@ void TForm1::KontrolleriKur() {
     placeScreen(ui->ssepet, new BasketTab(m_context));
     placeScreen(ui->syeniler, new NewStockTab(m_context));
     placeScreen(ui->skampanyali, new CampaignStockTab(m_context));
+    placeScreen(ui->sonceki, new OrdersTab(m_context));
+    placeScreen(ui->sTabbakiyeler, new BalancesTab(m_context));
+    // Windows one subsystem opens for another.
+    m_context->bakiyeleriGoster = [context = m_context.get()](QWidget* owner, const TSonucBilgisi& bilgi,
+                                                              ClientContext::BakiyeAcilis acilis) {
+        Tbakiyesiparisler::Ac(owner, *context, bilgi, acilis);
+    };
 }
 
 void TForm1::placeScreen(QWidget* page, Screen* screen) {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class BasketLines;
@@ -39,6 +40,12 @@ public:
 
     // Brings the tab that holds screen to the front.
     void showScreen(QWidget* screen) { emit screenRequested(screen); }
+
+    // Windows one subsystem opens for another; the frame, which knows every subsystem,
+    // provides them. The open order balances of bilgi's customer, modal: from the previous
+    // orders' menu, or maximised from the customer selection.
+    enum class BakiyeAcilis { Menu, MusteriSecimi };
+    std::function<void(QWidget* owner, const TSonucBilgisi& bilgi, BakiyeAcilis acilis)> bakiyeleriGoster;
 
 signals:
     void screenRequested(QWidget* screen);

@@ -4,6 +4,7 @@
 #include "kit/ui/DataGrid.h"
 #include "ui_DetailWindow.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -25,6 +26,40 @@ kit::DataGrid* DetailWindow::grid() const {
 
 void DetailWindow::setExcelShown(bool shown) {
     ui->Button2->setVisible(shown);
+}
+
+QPushButton* DetailWindow::kapat() const {
+    return ui->Button1;
+}
+
+void DetailWindow::addBelowGrid(QWidget* widget) {
+    auto* column = static_cast<QBoxLayout*>(layout());
+    column->insertWidget(column->indexOf(ui->Panel1), widget);
+}
+
+void DetailWindow::setBottomWidget(QWidget* widget) {
+    auto* row = static_cast<QBoxLayout*>(ui->Panel1->layout());
+    delete row->takeAt(0); // the spacer that kept the buttons to the right
+    row->insertWidget(0, widget, 1);
+    auto* buttons = new QVBoxLayout;
+    row->removeWidget(ui->Button2);
+    row->removeWidget(ui->Button1);
+    buttons->addWidget(ui->Button1);
+    buttons->addWidget(ui->Button2);
+    buttons->addStretch();
+    row->addLayout(buttons);
+    // The list keeps the room; the panel takes what it needs.
+    widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    ui->Panel1->setMinimumHeight(0);
+    ui->Panel1->setMaximumHeight(QWIDGETSIZE_MAX);
+    ui->Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(grid(), 1);
+}
+
+void DetailWindow::showOrderLineSummaries() {
+    grid()->setSummaries({{QStringLiteral("VERILISTARIHI"), kit::GridRows::Summary::Count},
+                          {QStringLiteral("MIKTAR"), kit::GridRows::Summary::Sum},
+                          {QStringLiteral("KALAN"), kit::GridRows::Summary::Sum}});
 }
 
 void DetailWindow::fitToScreen() {

@@ -11,6 +11,7 @@ class DetailWindow;
 namespace kit {
 class DataGrid;
 }
+class QPushButton;
 
 // A modal window that shows one list: its grid over the window's own dataset, "Kapat" and,
 // where the window exports, "Excel Kaydet" (the grid's Excel export). The movements, the
@@ -24,14 +25,23 @@ public:
     kit::Dataset veri; // what the grid shows
     kit::DataGrid* grid() const;
     void setExcelShown(bool shown); // "Excel Kaydet"
+    // A strip of the window's own between the grid and the bottom row.
+    void addBelowGrid(QWidget* widget);
+    // A panel of the window's own in the bottom row, left of the buttons (which then stack).
+    void setBottomWidget(QWidget* widget);
+
+    // The footer of the order-line lists: a count under the order date, the sums of the
+    // ordered and of the open quantity.
+    void showOrderLineSummaries();
 
     // Placed 50 pixels in from the screen's left and top, 100 narrower and 150 lower than it.
     void fitToScreen();
     // Centred on the owner at this size, kept within the screen.
     void centreOn(const QWidget* owner, QSize size);
 
-    void Button1Click(); // "Kapat"
-    void Button2Click(); // "Excel Kaydet"
+    QPushButton* kapat() const; // "Kapat"
+    void Button1Click();        // "Kapat"
+    void Button2Click();        // "Excel Kaydet"
 
 private:
     std::unique_ptr<Ui::DetailWindow> ui;

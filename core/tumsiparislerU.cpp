@@ -87,9 +87,7 @@ void Ttumsiparisler::kolonlariKur() {
                                 m_context.sbilgi().MusteriTipi());
     kit::DataGrid& g = *grid();
     g.setColumns(kolonlar);
-    g.setSummaries({{QStringLiteral("VERILISTARIHI"), kit::GridRows::Summary::Count},
-                    {QStringLiteral("MIKTAR"), kit::GridRows::Summary::Sum},
-                    {QStringLiteral("KALAN"), kit::GridRows::Summary::Sum}});
+    showOrderLineSummaries();
     g.setRowHeight(40);
     g.setHeaderHeight(40);
     g.setColumnAutoWidth(true);

@@ -422,10 +422,12 @@ void DemoData::orders() {
                                             "Kargo ile gönderin, teşekkürler."};
     const int dealers = int(std::size(kDealerNames));
     for (int carino = 1; carino <= dealers; ++carino) {
-        const int count = carino == 1 ? 12 : 2 + below(5);
+        // The dealers the demo logs in as have orders in every state, with open balances.
+        const bool demoDealer = carino <= 2;
+        const int count = demoDealer ? 12 : 2 + below(5);
         for (int o = 0; o < count; ++o) {
-            const int state = carino == 1 ? 1 + o % 6 : 1 + below(6);
-            const double date = now - (carino == 1 ? o * 6 + 1 : below(120)) + (9 + below(8)) / 24.0;
+            const int state = demoDealer ? 1 + o % 6 : 1 + below(6);
+            const double date = now - (demoDealer ? o * 6 + 1 : below(120)) + (9 + below(8)) / 24.0;
             const int delivery = 1 + below(3);
             const int cargoType = 1 + below(3);
             const int firm = cargoType == 3 ? 7 : (cargoType == 1 ? 1 + below(4) : 5 + below(2));

@@ -31,19 +31,28 @@ BalanceInput readBalance(CallContext& ctx) {
     return in;
 }
 
-// The order line must belong to the customer the caller acts for.
-void checkLine(CallContext& ctx, const BalanceInput& in) {
+// The order line belongs to the customer the caller acts for.
+bool lineOfCustomer(CallContext& ctx, const BalanceInput& in) {
     Statement q = ctx.db.prepare("SELECT 1 FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano "
                                  "WHERE l.sirano = ? AND o.carino = ?");
     q.bind(1, in.siparissirano).bind(2, in.k.CARINO());
-    if (!q.step()) throw MethodError(QStringLiteral("Sipariş satırı bulunamadı: %1").arg(in.siparissirano));
+    return q.step();
+}
+
+// The caller (the user of the login record) is a sales manager (customer type 2).
+bool callerIsSalesManager(CallContext& ctx, const BalanceInput& in) {
+    Statement q = ctx.db.prepare(
+        "SELECT c.tip FROM users u JOIN customers c ON c.carino = u.carino WHERE u.sirano = ?");
+    q.bind(1, in.k.Sirano());
+    return q.step() && q.int32(0) == 2;
 }
 
 // Removing a balance closes the open quantity of the line.
 void removeBalance(CallContext& ctx) {
     const BalanceInput in = readBalance(ctx);
     ctx.params.finish();
-    checkLine(ctx, in);
+    // A line of another customer is left as it is: 0.
+    if (!lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
     ctx.db.prepare("UPDATE order_lines SET bakiye = 0 WHERE sirano = ?").bind(1, in.siparissirano).run();
     ctx.result.addInt(1);
 }
@@ -53,7 +62,7 @@ void change(CallContext& ctx) {
     const BalanceInput in = readBalance(ctx);
     ctx.params.finish();
     if (in.bakiye < 0 || in.bakiye > 1e7) throw MethodError(QStringLiteral("Bakiye geçersiz."));
-    checkLine(ctx, in);
+    if (!lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
     ctx.db.transaction([&] {
         Statement q = ctx.db.prepare(
             "SELECT teslim_miktar, fiyat, kdv, ind1, ind2, ind3, ind4 FROM order_lines WHERE sirano = ?");
@@ -87,7 +96,8 @@ void changePrice(CallContext& ctx) {
     const double ind = ctx.params.number();
     ctx.params.finish();
     if (fiyat < 0 || ind < 0 || ind > 100) throw MethodError(QStringLiteral("Fiyat ya da indirim geçersiz."));
-    checkLine(ctx, in);
+    // Only a sales manager changes a price, and only on a line of the customer acted for.
+    if (!callerIsSalesManager(ctx, in) || !lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
     ctx.db.transaction([&] {
         Statement q =
             ctx.db.prepare("SELECT miktar, kdv, ind2, ind3, ind4 FROM order_lines WHERE sirano = ?");

@@ -2,6 +2,8 @@
 
 #include "kit/data/NumberFormat.h"
 
+#include <algorithm>
+
 namespace kit {
 
 CurrencyEdit::CurrencyEdit(QWidget* parent)
@@ -11,8 +13,10 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
 }
 
 double CurrencyEdit::parse(const QString& text) {
-    QString plain = text.trimmed();
-    plain.remove(QLatin1Char(' '));
+    // Only the number: a unit in the display format (" TL") and blanks are left out.
+    QString plain;
+    for (const QChar c : text)
+        if (c.isDigit() || c == u'.' || c == u',' || c == u'-' || c == u'+') plain += c;
     if (plain.contains(NumberFormat::kDecimalSeparator)) {
         plain.remove(NumberFormat::kThousandsSeparator);
         plain.replace(NumberFormat::kDecimalSeparator, u'.');
@@ -27,7 +31,12 @@ double CurrencyEdit::parse(const QString& text) {
 }
 
 double CurrencyEdit::value() const {
-    return parse(text());
+    return std::min(parse(text()), m_maximum);
+}
+
+void CurrencyEdit::setMaximum(double maximum) {
+    m_maximum = maximum;
+    if (parse(text()) > maximum) setValue(maximum);
 }
 
 void CurrencyEdit::setValue(double value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <limits>
 
 namespace kit {
 
@@ -11,7 +12,8 @@ class CurrencyEdit : public QLineEdit {
 public:
     explicit CurrencyEdit(QWidget* parent = nullptr);
 
-    double value() const; // what the text says now; 0 when it says nothing readable
+    double value() const; // what the text says now (at most the maximum); 0 when it says nothing readable
+    void setMaximum(double maximum); // a larger value typed reads, and shows once left, as the maximum
     void setValue(double value);
     const QString& displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString& format);
@@ -23,6 +25,7 @@ protected:
 
 private:
     QString m_displayFormat = QStringLiteral("#,###,##0.00");
+    double m_maximum = std::numeric_limits<double>::max();
 };
 
 } // namespace kit

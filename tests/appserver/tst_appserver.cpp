@@ -313,7 +313,11 @@ void TstAppServer::openBalanceChanges() {
     const int delivered = int(field("TESLIMEDILEN", 0).doubleAt(0));
     m_client->BakiyeDegistir(&b, field("STOK_STOKNO", 0).int32At(0), line, line, 4, 4,
                              field("BARKOD", 0).stringAt(0));
-    m_client->BakiyeFiyatDegistir(&b, 0, line, line, 0, 0, QString(), 80.0, 25.0);
+    // A price is a sales manager's to change (acting for the dealer), not the dealer's own.
+    QCOMPARE(m_client->BakiyeFiyatDegistir(&b, 0, line, line, 0, 0, QString(), 1.0, 0.0), 0);
+    TSonucBilgisi mudur = loginOf(QStringLiteral("DEMO-MUDUR"));
+    mudur.setCARINO(1);
+    QCOMPARE(m_client->BakiyeFiyatDegistir(&mudur, 0, line, line, 0, 0, QString(), 80.0, 25.0), 1);
     auto after = m_client->BakiyelerVer2(1);
     QVERIFY(after->locate(QStringLiteral("STOKHAR_NO"), line));
     QCOMPARE(after->value(QStringLiteral("KALAN")).toDouble(), 4.0);
@@ -326,11 +330,17 @@ void TstAppServer::openBalanceChanges() {
     auto removed = m_client->BakiyelerVer2(1);
     QCOMPARE(removed->recordCount(), balances->recordCount() - 1);
     QVERIFY(!removed->locate(QStringLiteral("STOKHAR_NO"), line));
-    // Another customer's line cannot be touched.
+    // Another customer's line is left as it is: 0 from each of the three.
     TSonucBilgisi other = loginOf(QStringLiteral("DEMO-BAYI-2"));
     const int foreign = field("STOKHAR_NO", 1).int32At(1);
-    QVERIFY_THROWS_EXCEPTION(kit::NetError,
-                             m_client->BakiyeDuzenle(&other, 0, foreign, foreign, 0, 0, QString()));
+    QCOMPARE(m_client->BakiyeDuzenle(&other, 0, foreign, foreign, 0, 0, QString()), 0);
+    QCOMPARE(m_client->BakiyeDegistir(&other, 0, foreign, foreign, 9999, 9999, QString()), 0);
+    mudur.setCARINO(2);
+    QCOMPARE(m_client->BakiyeFiyatDegistir(&mudur, 0, foreign, foreign, 0, 0, QString(), 0.0, 0.0), 0);
+    auto untouched = m_client->BakiyelerVer2(1);
+    QVERIFY(untouched->locate(QStringLiteral("STOKHAR_NO"), foreign));
+    QVERIFY(untouched->value(QStringLiteral("KALAN")).toDouble() > 0);
+    QVERIFY(untouched->value(QStringLiteral("KALAN")).toDouble() < 9999);
 }
 
 void TstAppServer::historyDocuments() {

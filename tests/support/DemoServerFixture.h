@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "appserver/AppServer.h"
 #include "kit/net/Connection.h"
+#include "kit/ui/CountTabWidget.h"
 #include "server/proxim.h"
 #include "tests/support/FakePlatform.h"
 
@@ -13,9 +14,6 @@
 
 class QLineEdit;
 class Screen;
-namespace kit {
-class CountTabWidget;
-}
 
 // The shared fixture of the screen tests: the real application server in this process
 // (a temporary database with a small demo catalogue, free ports), the deployment pointed

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/Screen.h"
+#include "kit/data/Dataset.h"
+
+class QMenu;
+
+// "Önceki Siparişler": the customer's orders, loaded on every show; an order opens in the
+// order detail, the popup leads to the open balances and to every order line.
+class OrdersTab : public Screen {
+    Q_OBJECT
+public:
+    explicit OrdersTab(std::shared_ptr<ClientContext> context);
+
+    kit::Dataset ONCEKILER;
+    kit::DataGrid* grid() const { return m_grid; }
+    QMenu* poponceki() const { return m_poponceki; }
+
+    void soncekiShow();
+    void S1Click();                   // "Siparişi İncele", double-click
+    void SipariBakiyeleriniz1Click(); // "Sipariş Bakiyeleriniz"
+    void T1Click();                   // "Tüm Siparişler"
+
+signals:
+    void yuklendi();
+
+protected:
+    void shown() override;
+    void afterLoad(bool failed) override;
+
+private:
+    void kolonlariKur();
+
+    kit::DataGrid* m_grid;
+    QMenu* m_poponceki;
+};

@@ -1,0 +1,136 @@
+#include "account/ayrinti_siparisu.h"
+
+#include "core/ClientContext.h"
+#include "core/OrderFooterPanel.h"
+#include "core/OrderTotals.h"
+#include "core/ScopedCall.h"
+#include "core/utils.h"
+#include "kit/ui/DataGrid.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+using kit::GridColumn;
+} // namespace
+
+Tayrinti_siparis::Tayrinti_siparis(QWidget* owner, ClientContext& context)
+    : DetailWindow(owner, QStringLiteral("Sipariş Ayrıntısı"))
+    , m_context(context)
+    , m_alt(new OrderFooterPanel(this)) {
+    setBottomWidget(m_alt);
+    kolonlariKur();
+    grid()->installEventFilter(this);
+}
+
+void Tayrinti_siparis::kolonlariKur() {
+    GridColumn indirim = GridColumn::of("INDIRIMYAZI", "İn.Oranı%", 2, true);
+    indirim.alignment = Qt::AlignCenter;
+    QList<GridColumn> kolonlar = {
+        GridColumn::of("VERILISTARIHI", "Sipariş Tarihi", 1, true),
+        GridColumn::of("BARKOD", "Barkod", 2, true),
+        GridColumn::of("FINISHKOD", "FinishKod", 2, true),
+        GridColumn::of("OEMNO", "OEMNo", 2, true),
+        GridColumn::of("STOKADI", "Stok Açıklama", 3, true),
+        GridColumn::of("MIKTAR", "Miktar", 1, true),
+        GridColumn::of("BIRIMFIYAT", "Birim Fiyat", 1, true),
+        GridColumn::of("TUTAR", "Tutar", 1, true),
+        indirim,
+        GridColumn::of("NETBIRIMFIYAT", "Net Fiyat", 1, true),
+        GridColumn::of("KDV", "", 1, true),
+        GridColumn::of("VERGITUTARI", "Vergi Tutarı", 1, true),
+        GridColumn::of("NETTUTAR", "Net Tutar", 1, true),
+        GridColumn::of("VEREN", "Veren", 1, true),
+        GridColumn::of("TESLIMEDILEN", "Teslim Edilen", 1, true),
+        GridColumn::of("KALAN", "Kalan Bakiye", 1, true),
+    };
+    // The rest exist hidden.
+    const std::pair<const char*, const char*> gizli[] = {
+        {"SIRANO", ""},
+        {"SIPARISNO", ""},
+        {"CARINO", ""},
+        {"TARIH", "Tarih"},
+        {"AKTAR", ""},
+        {"STOKNO", ""},
+        {"INDIRIMORANI1", "İn.Oranı%"},
+        {"INDIRIMORANI2", ""},
+        {"INDIRIMORANI3", ""},
+        {"INDIRIMORANI4", ""},
+        {"INDIRIMTUTAR", "İndirim Tutar"},
+        {"KUR", "Kur"},
+        {"KURTL", ""},
+        {"VERENIDNO", ""},
+        {"SAAT", "Saat"},
+        {"TESLIMID", ""},
+        {"KARGOID", ""},
+        {"ACIKLAMA", "Açıklama"},
+        {"IDNO", ""},
+        {"VERENSIRANO", ""},
+        {"CARIKOD", "Cari Kod"},
+        {"CARIADI", "Cari Adı"},
+        {"OEM1", ""},
+        {"OEM2", ""},
+        {"OEM3", ""},
+        {"OEM4", ""},
+        {"STOK_STOKNO", ""},
+        {"URETICIKODU", ""},
+        {"DIGERADI", ""},
+        {"DPKOD", ""},
+        {"MARKA", "Marka"},
+        {"MODEL", "Model"},
+        {"ANAGRUP", "Ana Grup"},
+        {"OZELKOD", "Özel Kod"},
+        {"PKOD", ""},
+    };
+    for (const auto& [alan, baslik] : gizli)
+        kolonlar << GridColumn::of(alan, baslik, 1, false);
+    kolonlar << GridColumn::of("TESLIM", "", 0, false) << GridColumn::of("KARGO", "", 0, false);
+    kit::DataGrid& g = *grid();
+    g.setColumns(kolonlar);
+    showOrderLineSummaries();
+    g.setRowSelect(true);
+}
+
+bool Tayrinti_siparis::SiparisAyrintisiAl(int siparisNo) {
+    ScopedCall call(m_context.connection(), 1);
+    if (!call) return false;
+    VeriYukle(veri, call->SiparisAyrintisi2(m_context.sbilgi().CARINO(), siparisNo));
+    return true;
+}
+
+void Tayrinti_siparis::SiparisDipAl(int siparisNo) {
+    ScopedCall call(m_context.connection(), 1);
+    if (!call) return;
+    // The server's footer call takes 0 for the customer.
+    if (const auto dip = call->SiparisAytintisiDip(0, siparisNo)) asagi.Kopyala(*dip);
+}
+
+void Tayrinti_siparis::SepetHesapla() {
+    m_alt->setTotals(OrderTotals::of(veri));
+    DipYaz();
+}
+
+void Tayrinti_siparis::DipYaz() {
+    m_alt->setFooter(asagi, true);
+    const QScreen* ekran = QGuiApplication::primaryScreen();
+    if (!ekran) return;
+    resize(std::max(400, ekran->geometry().width() - 100), std::max(300, ekran->geometry().height() - 150));
+    if (const QWidget* sahibi = parentWidget()) move(sahibi->geometry().center() - rect().center());
+}
+
+void Tayrinti_siparis::KolonAyarla() {
+    grid()->applyWeightedWidths(grid()->width());
+}
+
+bool Tayrinti_siparis::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid() && event->type() == QEvent::Resize) KolonAyarla(); // cxGrid2Resize
+    return DetailWindow::eventFilter(watched, event);
+}
+
+void Tayrinti_siparis::Goster(ClientContext& context, int siparisNo) {
+    Tayrinti_siparis pencere(context.window(), context);
+    if (!pencere.SiparisAyrintisiAl(siparisNo)) return; // no lines to total: no window
+    pencere.SiparisDipAl(siparisNo);
+    pencere.SepetHesapla();
+    pencere.exec();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class OrderFooterPanel;
+}
+struct OrderTotals;
+class TSiparisDipAyrinti;
+
+// The lower part of the order detail and the balances window: the order's details
+// ("Sipariş Bilgileri"), the two parties' notes and the totals ("Tutar").
+class OrderFooterPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrderFooterPanel(QWidget* parent = nullptr);
+    ~OrderFooterPanel() override;
+
+    // The order's details and notes. With the seller's note, a note that is not blank is
+    // added under the receiving party's as three lines.
+    void setFooter(const TSiparisDipAyrinti& dip, bool saticiNotuyla);
+    void setTotals(const OrderTotals& totals);
+
+private:
+    std::unique_ptr<Ui::OrderFooterPanel> ui;
+};

@@ -1,0 +1,213 @@
+#include "account/OrdersTab.h"
+#include "account/ayrinti_siparisu.h"
+#include "balances/bakiyesiparisleru.h"
+#include "catalogue/StockTab.h"
+#include "core/tumsiparislerU.h"
+#include "core/utils.h"
+#include "kit/ui/DataGrid.h"
+#include "tests/support/DemoServerFixture.h"
+#include "tests/support/GuiTestMain.h"
+#include "tests/support/ModalAnswer.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <cmath>
+
+namespace {
+double twoPlaces(double v) {
+    return std::round(v * 100) / 100;
+}
+QString money(double v, bool twoIntegerDigits = false) {
+    QString whole = QString::number(std::floor(std::abs(v) + 1e-9), 'f', 0);
+    if (twoIntegerDigits && whole.size() < 2) whole.prepend(u'0');
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, u'.');
+    const int cents = int(std::llround(std::abs(v) * 100) % 100);
+    return (v < 0 ? QStringLiteral("-") : QString()) + whole + u',' +
+           QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
+}
+} // namespace
+
+// "Önceki Siparişler" and the order detail against the real server.
+class TstOrdersTab : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void theListOfOrders();
+    void anOrderWithItsLinesDetailsAndTotals();
+    void anOrderWhoseLinesFailOpensNothing();
+    void aFailedLoadKeepsTheList();
+    void thePopupLeadsToBalancesAndEveryOrderLine();
+
+private:
+    bool show();
+    void focusOrder(int row);
+    OrdersTab& tab() { return m_demo->screen<OrdersTab>(); }
+    std::unique_ptr<DemoServerFixture> m_demo;
+};
+
+void TstOrdersTab::initTestCase() {
+    m_demo = std::make_unique<DemoServerFixture>(300);
+}
+
+void TstOrdersTab::init() {
+    QVERIFY(m_demo->login());
+}
+
+void TstOrdersTab::cleanup() {
+    m_demo->faults().clear();
+    m_demo->closeWindow();
+}
+
+void TstOrdersTab::cleanupTestCase() {
+    m_demo.reset();
+}
+
+bool TstOrdersTab::show() {
+    QSignalSpy done(&tab(), &OrdersTab::yuklendi);
+    if (m_demo->tabs().currentWidget()->isAncestorOf(&tab())) m_demo->clickTab(m_demo->screen<StockTab>());
+    m_demo->clickTab(tab());
+    return done.wait(20000);
+}
+
+void TstOrdersTab::focusOrder(int row) {
+    QTableView* view = tab().grid()->view();
+    view->setCurrentIndex(view->model()->index(row, tab().grid()->columnIndex(QStringLiteral("IDNO"))));
+}
+
+void TstOrdersTab::theListOfOrders() {
+    const int carino = m_demo->account().CARINO();
+    const int orders =
+        m_demo->direct([&](TServerMethods1Client& c) { return c.OncekiSiparisler(carino)->recordCount(); });
+    QVERIFY(orders >= 12);
+    QVERIFY(show());
+    QCOMPARE(tab().ONCEKILER.recordCount(), orders);
+    QTableView* view = tab().grid()->view();
+    QCOMPARE(view->columnWidth(tab().grid()->columnIndex(QStringLiteral("VERENINNOTU"))), 200);
+    QCOMPARE(view->columnWidth(tab().grid()->columnIndex(QStringLiteral("ALANNOTU"))), 200);
+    QVERIFY(tab().grid()->isEnabled());
+    QVERIFY(show()); // every show loads again
+    QCOMPARE(tab().ONCEKILER.recordCount(), orders);
+}
+
+// The lines as the server holds them, the footer record, the seller's note under the
+// receiving party's, and totals worked out here from the lines.
+void TstOrdersTab::anOrderWithItsLinesDetailsAndTotals() {
+    QVERIFY(show());
+    const int carino = m_demo->account().CARINO();
+    // An order that has a seller's note (the demo's "Parçalı Hazırlandı" orders do).
+    int row = -1, siparisNo = 0;
+    for (int r = 0; r < tab().ONCEKILER.recordCount() && row < 0; ++r) {
+        tab().ONCEKILER.setRecNo(tab().grid()->datasetRow(r) + 1);
+        const int no = tab().ONCEKILER.value(QStringLiteral("IDNO")).toInt();
+        const auto dip =
+            m_demo->direct([&](TServerMethods1Client& c) { return c.SiparisAytintisiDip(0, no); });
+        if (!dip->SaticiNotu().trimmed().isEmpty()) {
+            row = r;
+            siparisNo = no;
+        }
+    }
+    QVERIFY(row >= 0);
+    const auto lines =
+        m_demo->direct([&](TServerMethods1Client& c) { return c.SiparisAyrintisi2(carino, siparisNo); });
+    const auto dip =
+        m_demo->direct([&](TServerMethods1Client& c) { return c.SiparisAytintisiDip(0, siparisNo); });
+    double toplam = 0, indirim = 0;
+    for (lines->first(); !lines->eof(); lines->next()) {
+        toplam = twoPlaces(toplam + lines->value(QStringLiteral("TUTAR")).toDouble());
+        indirim = twoPlaces(indirim + lines->value(QStringLiteral("INDIRIMTUTAR")).toDouble());
+    }
+    const double net = twoPlaces(toplam - indirim);
+    const double vergi = twoPlaces(net * 1.2) - net;
+    const double genel = twoPlaces(net + vergi);
+
+    int shownLines = 0;
+    QStringList totals;
+    QString durum, bizim, caption;
+    auto answered = answerNext<Tayrinti_siparis>([&](Tayrinti_siparis& w) {
+        caption = w.windowTitle();
+        shownLines = w.veri.recordCount();
+        for (const char* l : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+            totals << child<QLabel>(w, l).text();
+        durum = child<QLabel>(w, "_sipdurun").text();
+        bizim = child<QPlainTextEdit>(w, "_bizim").toPlainText();
+        QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton); // "Kapat"
+    });
+    focusOrder(row);
+    child<QAction>(tab(), "S1").trigger(); // "Siparişi İncele"
+    QVERIFY(*answered);
+    QCOMPARE(caption, QStringLiteral("Sipariş Ayrıntısı"));
+    QCOMPARE(shownLines, lines->recordCount());
+    QCOMPARE(totals,
+             (QStringList{money(toplam), money(indirim), money(net), money(vergi), money(genel, true)}));
+    QCOMPARE(durum, dip->Durumu());
+    QCOMPARE(bizim, dip->BizimMesaj() + QStringLiteral("\n----------------------\nSatıcı Notu:\n") +
+                        dip->SaticiNotu());
+}
+
+void TstOrdersTab::anOrderWhoseLinesFailOpensNothing() {
+    QVERIFY(show());
+    m_demo->faults().failMethod(QStringLiteral("SiparisAyrintisi2"), QStringLiteral("Satırlar okunamadı"));
+    bool opened = false;
+    answerNext<Tayrinti_siparis>(
+        [&](Tayrinti_siparis& w) {
+            opened = true;
+            w.close();
+        },
+        500);
+    focusOrder(0);
+    const QTableView* view = tab().grid()->view();
+    const QPoint at = view->visualRect(view->currentIndex()).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(!m_demo->platform().shown().isEmpty());
+    QCOMPARE(m_demo->platform().shown().constLast().kind, FakePlatform::Kind::ErrorReport);
+    QCOMPARE(m_demo->platform().shown().constLast().text, QStringLiteral("Satırlar okunamadı"));
+    QTest::qWait(600);
+    QVERIFY(!opened);
+}
+
+void TstOrdersTab::aFailedLoadKeepsTheList() {
+    QVERIFY(show());
+    const int rows = tab().ONCEKILER.recordCount();
+    m_demo->faults().failMethod(QStringLiteral("OncekiSiparisler"), QStringLiteral("Siparişler okunamadı"));
+    QVERIFY(show());
+    QCOMPARE(m_demo->platform().texts().constLast(), kBaglantiKurulamiyor);
+    QCOMPARE(tab().ONCEKILER.recordCount(), rows);
+    QVERIFY(tab().grid()->isEnabled());
+}
+
+void TstOrdersTab::thePopupLeadsToBalancesAndEveryOrderLine() {
+    QVERIFY(show());
+    const int carino = m_demo->account().CARINO();
+    const int balances =
+        m_demo->direct([&](TServerMethods1Client& c) { return c.BakiyelerVer2(carino)->recordCount(); });
+    const int lines = m_demo->direct(
+        [&](TServerMethods1Client& c) { return c.TumSiparislerVer(carino, 0)->recordCount(); });
+    int shownBalances = -1, shownLines = -1;
+    auto answered = answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& w) {
+        shownBalances = w.veri.recordCount();
+        QVERIFY(child<QPushButton>(w, "Button1").isVisible()); // modal: with its "Kapat"
+        w.close();
+    });
+    child<QAction>(tab(), "SipariBakiyeleriniz1").trigger();
+    QVERIFY(*answered);
+    answered = answerNext<Ttumsiparisler>([&](Ttumsiparisler& w) {
+        shownLines = w.veri.recordCount();
+        w.close();
+    });
+    child<QAction>(tab(), "T1").trigger();
+    QVERIFY(*answered);
+    QCOMPARE(shownBalances, balances);
+    QCOMPARE(shownLines, lines);
+}
+
+KELVAR_GUI_TEST_MAIN(TstOrdersTab)
+#include "tst_orderstab.moc"

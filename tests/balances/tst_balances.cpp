@@ -1,0 +1,296 @@
+#include "balances/BalancesTab.h"
+#include "balances/bakiyedegistiru.h"
+#include "balances/bakiyesiparisleru.h"
+#include "balances/fiyatdegistiru.h"
+#include "catalogue/StockTab.h"
+#include "core/ClientContext.h"
+#include "kit/ui/CurrencyEdit.h"
+#include "kit/ui/DataGrid.h"
+#include "tests/support/DemoServerFixture.h"
+#include "tests/support/GuiTestMain.h"
+#include "tests/support/ModalAnswer.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+using Acilis = Tbakiyesiparisler::Acilis;
+using Anahtar = Tbakiyesiparisler::Anahtar;
+Q_DECLARE_METATYPE(Acilis)
+
+// The open order balances, their rules and their dialogs, against the real server.
+class TstBalances : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+    void netPrice_data();
+    void netPrice();
+    void newQuantity_data();
+    void newQuantity();
+    void columnsByOpenerAndType_data();
+    void columnsByOpenerAndType();
+    void theTabShowsTheBalancesAndTheFocusedOrder();
+    void deleteAndChangeABalance();
+    void aSalesManagerChangesAPrice();
+    void aRefusedChangeIsNotReportedAsDone();
+
+private:
+    Tbakiyesiparisler& openTab();
+    void focus(Tbakiyesiparisler& w, int row);
+    std::unique_ptr<DemoServerFixture> m_demo;
+};
+
+void TstBalances::initTestCase() {
+    m_demo = std::make_unique<DemoServerFixture>(300);
+}
+
+void TstBalances::cleanup() {
+    m_demo->faults().clear();
+    m_demo->closeWindow();
+}
+
+void TstBalances::cleanupTestCase() {
+    m_demo.reset();
+}
+
+void TstBalances::netPrice_data() {
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("withVat");
+    QTest::newRow("10 %") << 100.0 << 10.0 << "90,00"
+                          << "108,00";
+    QTest::newRow("no discount") << 100.0 << 0.0 << "100,00"
+                                 << "120,00";
+    QTest::newRow("a negative discount takes nothing") << 100.0 << -5.0 << "100,00"
+                                                       << "120,00";
+    QTest::newRow("two integer digits") << 4.0 << 50.0 << "02,00"
+                                        << "02,40";
+}
+
+void TstBalances::netPrice() {
+    QFETCH(double, price);
+    QFETCH(double, discount);
+    QFETCH(QString, net);
+    QFETCH(QString, withVat);
+    const Tfiyatdegistir::Net n = Tfiyatdegistir::NetHesapla(price, discount);
+    QCOMPARE(n.net, net);
+    QCOMPARE(n.kdvDahil, withVat);
+    // Computed at once when the dialog opens: the labels never show their design text.
+    Tfiyatdegistir w(nullptr, price, std::max(0.0, discount));
+    if (discount >= 0) QCOMPARE(child<QLabel>(w, "LBLNET").text(), net);
+}
+
+// What Enter in "Yeni bakiye:" takes: a whole number from 1 to 1000, nothing else.
+void TstBalances::newQuantity_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("taken"); // 0: the dialog stays open
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("letters") << "abc" << 0;
+    QTest::newRow("5") << "5" << 5;
+    QTest::newRow("1000") << "1000" << 1000;
+    QTest::newRow("5000") << "5000" << 0;
+    QTest::newRow("a fraction") << "2,5" << 0;
+}
+
+void TstBalances::newQuantity() {
+    QFETCH(QString, typed);
+    QFETCH(int, taken);
+    QCOMPARE(Tbakiyedegistir::gecerliBakiye(typed).value_or(0), taken);
+}
+
+void TstBalances::columnsByOpenerAndType_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Acilis>("acilis");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::newRow("2 in the tab") << 2 << Acilis::Sekme
+                                  << QStringList{"ILKFIYAT", "ELDEKI", "ALINANSIPARIS", "VERILENSIPARIS"}
+                                  << QStringList{};
+    QTest::newRow("1 from the menu") << 1 << Acilis::Menu << QStringList{"ELDEKI"} << QStringList{};
+    QTest::newRow("3 in the tab") << 3 << Acilis::Sekme << QStringList{} << QStringList{"DURUM"};
+    QTest::newRow("3 from the menu") << 3 << Acilis::Menu << QStringList{} << QStringList{"DURUM"};
+    QTest::newRow("3 from the customer selection")
+        << 3 << Acilis::MusteriSecimi << QStringList{"ELDEKI", "ALINANSIPARIS", "VERILENSIPARIS"}
+        << QStringList{};
+    QTest::newRow("4 in the tab") << 4 << Acilis::Sekme << QStringList{} << QStringList{};
+}
+
+void TstBalances::columnsByOpenerAndType() {
+    QFETCH(int, type);
+    QFETCH(Acilis, acilis);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    QList<Anahtar> expected;
+    for (const QString& f : shown)
+        expected.append({f, true, true});
+    for (const QString& f : hidden)
+        expected.append({f, false, false});
+    QCOMPARE(Tbakiyesiparisler::kolonAnahtarlari(type, acilis), expected);
+}
+
+Tbakiyesiparisler& TstBalances::openTab() {
+    auto& tab = m_demo->screen<BalancesTab>();
+    QSignalSpy loaded(&tab, &BalancesTab::yuklendi);
+    m_demo->clickTab(tab);
+    if (loaded.isEmpty()) loaded.wait(5000);
+    return *tab.pencere();
+}
+
+void TstBalances::focus(Tbakiyesiparisler& w, int row) {
+    QTableView* view = w.grid()->view();
+    const QPoint at =
+        view->visualRect(view->model()->index(row, w.grid()->columnIndex(QStringLiteral("BARKOD")))).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+void TstBalances::theTabShowsTheBalancesAndTheFocusedOrder() {
+    QVERIFY(m_demo->login());
+    const int carino = m_demo->account().CARINO();
+    const int balances =
+        m_demo->direct([&](TServerMethods1Client& c) { return c.BakiyelerVer2(carino)->recordCount(); });
+    QVERIFY(balances > 0);
+    Tbakiyesiparisler& w = openTab();
+    QCOMPARE(w.veri.recordCount(), balances);
+    QVERIFY(!child<QPushButton>(w, "Button1").isVisible());  // inside the tab: no "Kapat"
+    QVERIFY(!w.popup()->actions().constLast()->isVisible()); // a dealer of type 3: no "Fiyat Değiştir"
+    QVERIFY(!w.grid()->isColumnVisible(QStringLiteral("DURUM")));
+    focus(w, 1);
+    w.veri.setRecNo(w.grid()->datasetRow(1) + 1);
+    const int siparis = w.veri.value(QStringLiteral("IDNO")).toInt();
+    const auto dip =
+        m_demo->direct([&](TServerMethods1Client& c) { return c.SiparisAytintisiDip(0, siparis); });
+    QTRY_COMPARE(child<QLabel>(w, "_sipdurun").text(), dip->Durumu()); // once the cursor has rested
+    // The tab hidden: its window goes; shown again, a new one.
+    QPointer<Tbakiyesiparisler> first = &w;
+    m_demo->clickTab(m_demo->screen<StockTab>());
+    QVERIFY(first.isNull());
+    openTab();
+    QVERIFY(m_demo->screen<BalancesTab>().pencere());
+    QVERIFY(m_demo->screen<BalancesTab>().pencere()->veri.recordCount() == balances);
+}
+
+void TstBalances::deleteAndChangeABalance() {
+    QVERIFY(m_demo->login());
+    const int carino = m_demo->account().CARINO();
+    Tbakiyesiparisler& w = openTab();
+    const auto lineAt = [&](int row) {
+        w.veri.setRecNo(w.grid()->datasetRow(row) + 1);
+        return w.veri.value(QStringLiteral("STOKHAR_NO")).toInt();
+    };
+    const auto serverKalan = [&](int line) {
+        const auto rows = m_demo->direct([&](TServerMethods1Client& c) { return c.BakiyelerVer2(carino); });
+        return rows->locate(QStringLiteral("STOKHAR_NO"), line)
+                   ? rows->value(QStringLiteral("KALAN")).toDouble()
+                   : -1.0;
+    };
+
+    // "Bakiyeyi Sil": "Hayır" sends nothing, "Evet" closes the balance.
+    const int deleted = lineAt(0);
+    focus(w, 0);
+    m_demo->platform().answer(kit::ModalResult::No);
+    child<QAction>(w, "B1").trigger();
+    QCOMPARE(m_demo->platform().shown().constLast().request.focus, kit::MsgDlgBtn::No);
+    QVERIFY(serverKalan(deleted) > 0);
+    m_demo->platform().answer(kit::ModalResult::Yes);
+    child<QAction>(w, "B1").trigger();
+    QCOMPARE(serverKalan(deleted), -1.0);
+    QVERIFY(!w.veri.locate(QStringLiteral("STOKHAR_NO"), deleted));
+
+    // "Bakiye Değiştir": 0 and Enter keep the dialog open, 7 and Enter change the balance.
+    const int changed = lineAt(0);
+    focus(w, 0);
+    bool stayedOpen = false;
+    auto answered = answerNext<Tbakiyedegistir>([&](Tbakiyedegistir& d) {
+        auto& adet = child<QSpinBox>(d, "adet");
+        adet.selectAll();
+        QTest::keyClicks(&adet, QStringLiteral("0"));
+        QTest::keyClick(&adet, Qt::Key_Return);
+        stayedOpen = d.isVisible();
+        adet.selectAll();
+        QTest::keyClicks(&adet, QStringLiteral("7"));
+        QTest::keyClick(&adet, Qt::Key_Return);
+    });
+    m_demo->platform().answer(kit::ModalResult::Yes);
+    child<QAction>(w, "B2").trigger();
+    QVERIFY(*answered);
+    QVERIFY(stayedOpen);
+    QCOMPARE(m_demo->platform().texts().constLast(), QStringLiteral("Bakiye Değiştirildi !"));
+    QCOMPARE(serverKalan(changed), 7.0);
+    QVERIFY(w.veri.locate(QStringLiteral("STOKHAR_NO"), changed));
+    QCOMPARE(w.veri.value(QStringLiteral("KALAN")).toDouble(), 7.0);
+}
+
+// A sales manager acting for the demo dealer (as the customer selection leaves the login
+// record) changes a price from the modal window.
+void TstBalances::aSalesManagerChangesAPrice() {
+    TSonucBilgisi mudur =
+        *m_demo->direct([](TServerMethods1Client& c) { return c.BuyukGetir(QStringLiteral("DEMO-MUDUR")); });
+    mudur.setCARINO(1);
+    kit::Connection bagc;
+    bagc.setHostName(QStringLiteral("127.0.0.1"));
+    bagc.setPort(QString::number(m_demo->server().port()));
+    ClientContext context(bagc, mudur, nullptr);
+    int line = 0;
+    bool f1 = false;
+    auto answered = answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& w) {
+        f1 = child<QAction>(w, "F1").isVisible();
+        focus(w, 0);
+        w.veri.setRecNo(w.grid()->datasetRow(0) + 1);
+        line = w.veri.value(QStringLiteral("STOKHAR_NO")).toInt();
+        answerNext<Tfiyatdegistir>([](Tfiyatdegistir& d) {
+            auto& fiyat = child<kit::CurrencyEdit>(d, "_fiyat");
+            fiyat.selectAll();
+            QTest::keyClicks(&fiyat, QStringLiteral("80"));
+            auto& iskonto = child<kit::CurrencyEdit>(d, "_iskonto");
+            iskonto.selectAll();
+            QTest::keyClicks(&iskonto, QStringLiteral("25"));
+            QTest::mouseClick(&child<QPushButton>(d, "Button1"), Qt::LeftButton);
+        });
+        child<QAction>(w, "F1").trigger();
+        w.close();
+    });
+    Tbakiyesiparisler::Ac(nullptr, context, mudur, ClientContext::BakiyeAcilis::MusteriSecimi);
+    QVERIFY(*answered);
+    QVERIFY(f1);
+    QCOMPARE(m_demo->platform().texts().constLast(), QStringLiteral("Fiyat Değiştirildi !"));
+    const auto rows = m_demo->direct([](TServerMethods1Client& c) { return c.BakiyelerVer2(1); });
+    QVERIFY(rows->locate(QStringLiteral("STOKHAR_NO"), line));
+    QCOMPARE(rows->value(QStringLiteral("BIRIMFIYAT")).toDouble(), 80.0);
+    QCOMPARE(rows->value(QStringLiteral("INDIRIMORANI1")).toDouble(), 25.0);
+}
+
+// A login record that says type 2 but whose user the server knows as a dealer: the server
+// answers 0, the window says so and nothing reads as done.
+void TstBalances::aRefusedChangeIsNotReportedAsDone() {
+    TSonucBilgisi bayi = m_demo->account();
+    bayi.setMusteriTipi(2);
+    kit::Connection bagc;
+    bagc.setHostName(QStringLiteral("127.0.0.1"));
+    bagc.setPort(QString::number(m_demo->server().port()));
+    ClientContext context(bagc, bayi, nullptr);
+    QStringList texts;
+    auto answered = answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& w) {
+        focus(w, 0);
+        answerNext<Tfiyatdegistir>(
+            [](Tfiyatdegistir& d) { QTest::mouseClick(&child<QPushButton>(d, "Button1"), Qt::LeftButton); });
+        child<QAction>(w, "F1").trigger();
+        w.close();
+    });
+    const qsizetype before = m_demo->platform().shown().size();
+    Tbakiyesiparisler::Ac(nullptr, context, bayi, ClientContext::BakiyeAcilis::Menu);
+    QVERIFY(*answered);
+    for (const auto& s : m_demo->platform().shown().mid(before))
+        texts << s.text;
+    QCOMPARE(texts, QStringList{QStringLiteral("Fiyat Değiştirilemedi !")});
+    QCOMPARE(m_demo->platform().shown().constLast().request.type, kit::MsgDlgType::Error);
+}
+
+KELVAR_GUI_TEST_MAIN(TstBalances)
+#include "tst_balances.moc"
