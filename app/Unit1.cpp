@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "account/OrdersTab.h"
+#include "account/StatementTab.h"
 #include "app/girisformu.h"
 #include "balances/BalancesTab.h"
 #include "balances/bakiyesiparisleru.h"
@@ -73,6 +74,7 @@ void TForm1::KontrolleriKur() {
     placeScreen(ui->syeniler, new NewStockTab(m_context));
     placeScreen(ui->skampanyali, new CampaignStockTab(m_context));
     placeScreen(ui->sonceki, new OrdersTab(m_context));
+    placeScreen(ui->sccariekstre, new StatementTab(m_context));
     placeScreen(ui->sTabbakiyeler, new BalancesTab(m_context));
     // Windows one subsystem opens for another.
     m_context->bakiyeleriGoster = [context = m_context.get()](QWidget* owner, const TSonucBilgisi& bilgi,

@@ -57,10 +57,14 @@ int main(int argc, char** argv) {
         QStringLiteral("demo-parts"),
         QStringLiteral("Yeni veritabanındaki örnek parça sayısı (en çok 1000000)."), QStringLiteral("N"),
         QStringLiteral("50000"));
+    const QCommandLineOption demoStatementRows(
+        QStringLiteral("demo-statement-rows"),
+        QStringLiteral("Yeni veritabanında BAYI3'ün cari ekstre satır sayısı (en çok 1000000)."),
+        QStringLiteral("N"), QStringLiteral("3000"));
     const QCommandLineOption expectVersion(QStringLiteral("expect-version"),
                                            QStringLiteral("Giriş kaydında bildirilen istemci sürümü."),
                                            QStringLiteral("N"), QStringLiteral("6"));
-    parser.addOptions({db, bind, port, webPort, demoParts, expectVersion});
+    parser.addOptions({db, bind, port, webPort, demoParts, demoStatementRows, expectVersion});
     AdminCommands::addOptions(parser);
     parser.process(app);
 
@@ -81,6 +85,7 @@ int main(int argc, char** argv) {
     settings.port = number(port, 0, 65535); // 0: any free port (the start-up line names it)
     settings.webPort = number(webPort, 0, 65535);
     settings.demoParts = number(demoParts, 0, 1000000);
+    settings.demoStatementRows = number(demoStatementRows, 1, 1000000);
     settings.expectVersion = number(expectVersion, 0, 1000000);
     if (!ok) return 2;
     settings.ownWorkstation = kit::SystemIdentity::current().workstationId(

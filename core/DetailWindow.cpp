@@ -37,6 +37,10 @@ void DetailWindow::addBelowGrid(QWidget* widget) {
     column->insertWidget(column->indexOf(ui->Panel1), widget);
 }
 
+void DetailWindow::addBottomLeft(QWidget* widget) {
+    static_cast<QBoxLayout*>(ui->Panel1->layout())->insertWidget(0, widget);
+}
+
 void DetailWindow::setBottomWidget(QWidget* widget) {
     auto* row = static_cast<QBoxLayout*>(ui->Panel1->layout());
     delete row->takeAt(0); // the spacer that kept the buttons to the right

@@ -27,6 +27,8 @@ public:
     void setExcelShown(bool shown); // "Excel Kaydet"
     // A strip of the window's own between the grid and the bottom row.
     void addBelowGrid(QWidget* widget);
+    // A control of the window's own at the left of the bottom row.
+    void addBottomLeft(QWidget* widget);
     // A panel of the window's own in the bottom row, left of the buttons (which then stack).
     void setBottomWidget(QWidget* widget);
 

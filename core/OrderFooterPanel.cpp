@@ -28,9 +28,5 @@ void OrderFooterPanel::setFooter(const TSiparisDipAyrinti& dip, bool saticiNotuy
 }
 
 void OrderFooterPanel::setTotals(const OrderTotals& t) {
-    ui->aratoplaml->setText(t.toplamText());
-    ui->indiriml->setText(t.indirimText());
-    ui->nettutarl->setText(t.netText());
-    ui->vergil->setText(t.vergiText());
-    ui->geneltoplaml->setText(t.genelText());
+    ui->tutar->setTexts(t.toplamText(), t.indirimText(), t.netText(), t.vergiText(), t.genelText());
 }

@@ -546,8 +546,9 @@ void DemoData::statements() {
     static const char* const kBanks[] = {"Ziraat Bankası", "İş Bankası", "Garanti BBVA", "Yapı Kredi",
                                          "Akbank"};
     int documentNo = 1000;
-    const int dealers = int(std::size(kDealerNames));
-    for (int carino = 1; carino <= dealers; ++carino) {
+    // One dealer's year: the opening balance, then invoices spread over the year, each
+    // followed by a collection most of the time, until the statement has `rows` rows.
+    const auto dealer = [&](int carino, int rows) {
         const int vadeGun = 60;
         const double opening = Pricing::round2(1000.0 + below(20000));
         entry.bind(1, carino)
@@ -561,9 +562,11 @@ void DemoData::statements() {
             .bind(9, 0.0)
             .run();
         entry.reset();
-        for (int month = 11; month >= 0; --month) {
-            // An invoice most months, then a collection; the demo dealer keeps recent debt unpaid.
-            const double date = now - month * 30 - below(20) + 0.45;
+        int written = 1;
+        const int invoices = std::max(1, rows * 4 / 7); // about 7 rows for every 4 invoices
+        const double step = 360.0 / invoices;
+        for (int k = 0; written < rows; ++k) {
+            const double date = std::min(now, now - 360 + k * step + below(std::max(1, int(step)))) + 0.45;
             const bool isReturn = below(12) == 0;
             const QString type =
                 isReturn ? QStringLiteral("İade Faturası") : QStringLiteral("Satış Faturası");
@@ -629,9 +632,10 @@ void DemoData::statements() {
                 .bind(9, isReturn ? total : 0.0)
                 .run();
             entry.reset();
-            // The demo dealer pays half of each invoice and nothing of the last months, so he
-            // always has overdue debt to be warned about.
-            if (carino == 1 && month < 4) continue;
+            ++written;
+            // The demo dealer pays half of each invoice and nothing of the last four months,
+            // so he always has overdue debt to be warned about.
+            if (carino == 1 && date > now - 120) continue;
             if (carino != 1 && below(4) == 0) continue;
             const bool byCard = below(3) == 0;
             const bool refund = carino != 1 && below(15) == 0;
@@ -675,8 +679,16 @@ void DemoData::statements() {
                 .bind(9, refund ? 0.0 : amount)
                 .run();
             entry.reset();
+            ++written;
         }
-    }
+    };
+    // A few hundred rows for the demo dealer, a large statement for BAYI3, a year of
+    // monthly invoices for the others.
+    const int dealers = int(std::size(kDealerNames));
+    for (int carino = 1; carino <= dealers; ++carino)
+        dealer(carino, carino == 1                       ? 300
+                       : carino == kLargeStatementDealer ? m_settings.demoStatementRows
+                                                         : 21);
 }
 
 // Movements of every part for the two dealers the demo logs in as (BAYI and BAYI2): one

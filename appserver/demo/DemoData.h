@@ -22,6 +22,8 @@ public:
     static constexpr const char* kDealerUser = "BAYI";
     static constexpr const char* kDealerPassword = "KELVAR1";
     static constexpr const char* kDealerWorkstation = "DEMO-BAYI-1";
+    // The dealer with the long statement (ServerSettings::demoStatementRows): BAYI3.
+    static constexpr int kLargeStatementDealer = 3;
 
 private:
     std::uint32_t next();

@@ -9,6 +9,7 @@ struct ServerSettings {
     int port = 9090;
     int webPort = 9091;
     int demoParts = 50000;
+    int demoStatementRows = 3000; // the statement of the large demo dealer
     int expectVersion = 6;
     QString ownWorkstation;  // registered to the demo dealer in a new database
     quint32 seed = 20261212; // demo data

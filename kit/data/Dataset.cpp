@@ -303,6 +303,13 @@ void Dataset::enableControls() {
     }
 }
 
+void Dataset::columnsRewritten() {
+    for (const auto& column : m_columns) {
+        if (column->size() != m_rows) throw DatasetError("a rewritten column does not match the rows");
+    }
+    changed();
+}
+
 void Dataset::changed(int row) {
     if (m_disabled > 0) {
         m_dirty = true;

@@ -78,6 +78,9 @@ public:
     void reserve(int rows);
     int commitRows();
     void rollbackRows(); // undo appends not yet committed
+    // Whole columns written again (Column::clear, then append* for every row): checks that
+    // every column still holds one value per row and tells the views.
+    void columnsRewritten();
 
     // Controls bracket: no notifications inside; one reset at the end if anything changed.
     void disableControls();

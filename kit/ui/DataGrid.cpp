@@ -392,11 +392,35 @@ void DataGrid::applyStretchedWidths() {
     }
     const int room = m_view->viewport()->width();
     if (shown.isEmpty() || total <= 0 || room <= 0) return;
+    QVector<int> widths;
+    for (int i : shown)
+        widths.push_back(header->sectionSize(i));
+    if (total > room) {
+        // Too little room: the widest columns give way first (long texts elide), so that
+        // numbers and short codes stay whole. The widths are capped at one level, found
+        // by bisection, that makes them fit.
+        const auto capped = [&](int level) {
+            qint64 sum = 0;
+            for (int w : widths)
+                sum += std::min(w, level);
+            return sum;
+        };
+        int low = 1, high = *std::max_element(widths.begin(), widths.end());
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            if (capped(mid) <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        for (int& w : widths)
+            w = std::min(w, low);
+        total = capped(low);
+    }
     // Each column its share of the room; the last one takes what rounding left.
     int used = 0;
     for (int k = 0; k < shown.size(); ++k) {
-        const int width =
-            k + 1 == shown.size() ? room - used : int(qint64(header->sectionSize(shown[k])) * room / total);
+        const int width = k + 1 == shown.size() ? room - used : int(qint64(widths[k]) * room / total);
         header->resizeSection(shown[k], std::max(width, 1));
         used += width;
     }
@@ -450,6 +474,10 @@ void DataGrid::fitColumn(int i, const QVector<int>& sample) {
                              cells.horizontalAdvance(m_rows->index(r, i).data().toString()) + kCellPadding);
         break;
     }
+    // The footer's sum or count fits as well.
+    if (!m_rows->summaries().isEmpty())
+        width = std::max(width, m_footer->fontMetrics().horizontalAdvance(m_rows->summaryText(c.field)) +
+                                    kCellPadding);
     m_view->horizontalHeader()->resizeSection(i, width);
 }
 

@@ -49,7 +49,7 @@ bool GridColumn::sameValue(const QVariant& a, const QVariant& b) {
 
 GridColumn GridColumn::of(const char* field, const char* caption, int tag, bool visible, bool customisable,
                           Kind kind) {
-    GridColumn c(QString::fromLatin1(field), QString::fromUtf8(caption), tag, kind);
+    GridColumn c(QString::fromUtf8(field), QString::fromUtf8(caption), tag, kind);
     c.visible = visible;
     c.customisable = customisable;
     return c;

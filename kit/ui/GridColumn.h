@@ -26,7 +26,7 @@ struct GridColumn {
 
     GridColumn() = default;
     GridColumn(QString field, QString caption = {}, int tag = 1, Kind kind = Kind::Text);
-    // A column as the window definitions list them: field, caption (UTF-8), width weight,
+    // A column as the window definitions list them: field and caption (UTF-8), width weight,
     // shown at start, offered for customisation, kind.
     static GridColumn of(const char* field, const char* caption, int tag, bool visible,
                          bool customisable = true, Kind kind = Kind::Text);

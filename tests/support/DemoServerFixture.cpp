@@ -24,6 +24,7 @@ DemoServerFixture::DemoServerFixture(int demoParts) {
     settings.port = 0;
     settings.webPort = 0;
     settings.demoParts = demoParts;
+    settings.demoStatementRows = 100; // the large statement is for the benchmark
     settings.ownWorkstation = BilgisayarIdAl();
     m_server = std::make_unique<AppServer>(settings);
     m_server->start();

@@ -30,6 +30,7 @@ private slots:
     void weightedWidths_data();
     void weightedWidths();
     void weightedWidthsSkipHiddenColumnsAndFallBackToBestFit();
+    void stretchedWidthsFillTheRoomAndShrinkTheWidestFirst();
     void sampleRowsStayFewAndInRange();
     void headerClickSortsNumbersAndKeepsCurrentRow();
     void turkishTextOrder();
@@ -144,6 +145,38 @@ void TestDataGrid::weightedWidthsSkipHiddenColumnsAndFallBackToBestFit() {
         f.g.view()->fontMetrics().horizontalAdvance(QStringLiteral("ÇOK UZUN BİR STOK ADI VE AÇIKLAMASI"));
     QVERIFY2(h->sectionSize(0) > longest, qPrintable(QString::number(h->sectionSize(0))));
     QVERIFY(h->sectionSize(3) < longest);
+}
+
+void TestDataGrid::stretchedWidthsFillTheRoomAndShrinkTheWidestFirst() {
+    Fixture f;
+    const QString longName = QStringLiteral("ÇOK UZUN BİR STOK ADI VE AÇIKLAMASI, İKİ KAT UZUN BİR AÇIKLAMA");
+    f.d.disableControls();
+    f.d.appendRecord({longName, "A", 1234567.5, 1});
+    f.d.enableControls();
+    f.g.show();
+    QHeaderView* h = f.g.view()->horizontalHeader();
+    const auto total = [&] {
+        int sum = 0;
+        for (int i = 0; i < h->count(); ++i)
+            sum += h->sectionSize(i);
+        return sum;
+    };
+    f.g.applyBestFit();
+    const int adi = h->sectionSize(0), fiyat = h->sectionSize(2), adet = h->sectionSize(3);
+
+    // Wide: every column grows in proportion and the columns fill the room.
+    f.g.resize(2 * (adi + fiyat + adet + h->sectionSize(1)), 300);
+    f.g.applyStretchedWidths();
+    QCOMPARE(total(), f.g.view()->viewport()->width());
+    QVERIFY(h->sectionSize(2) > fiyat);
+
+    // Narrow: the long name gives way; the amount and the count stay whole.
+    f.g.resize(adi / 2 + fiyat + adet + h->sectionSize(1), 300);
+    f.g.applyStretchedWidths();
+    QCOMPARE(total(), f.g.view()->viewport()->width());
+    QVERIFY2(h->sectionSize(0) < adi, qPrintable(QString::number(h->sectionSize(0))));
+    QVERIFY(h->sectionSize(2) >= fiyat);
+    QVERIFY(h->sectionSize(3) >= adet);
 }
 
 void TestDataGrid::sampleRowsStayFewAndInRange() {
