@@ -7,8 +7,18 @@
 
 double Pricing::round2(double value) {
     if (!std::isfinite(value) || std::abs(value) >= 1e15) return value;
-    // The decimal text is what the value reads as; rounding the text, not the binary value,
-    // gives 332165.845 -> .85 where value * 100 would be 33216584.4999...
+    // The decimal text (15 significant digits) is what the value reads as; it lies within
+    // |x| * 1e-14 of x = value * 100. Unless x is that close to a half, the text and the
+    // binary value round to the same cent, and the cent divided by 100 is the double the
+    // text would parse to.
+    const double x = value * 100;
+    const double fraction = std::abs(x - std::trunc(x));
+    if (std::abs(fraction - 0.5) > std::abs(x) * 1e-13 + 1e-9) {
+        const double cents = std::round(x);
+        return cents == 0 ? 0.0 : cents / 100;
+    }
+    // Close to a half: round the text, so 332165.845 gives .85 where value * 100 would be
+    // 33216584.4999...
     QString text = kit::NumberFormat::fixed(value, 2);
     text.replace(kit::NumberFormat::kDecimalSeparator, u'.');
     return text.toDouble();

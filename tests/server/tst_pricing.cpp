@@ -1,6 +1,9 @@
+#include "kit/data/NumberFormat.h"
 #include "server/Pricing.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <cmath>
 
 // The price rules client and server share.
 class TstPricing : public QObject {
@@ -8,6 +11,7 @@ class TstPricing : public QObject {
 private slots:
     void round2_data();
     void round2();
+    void round2AgreesWithTheDecimalText();
     void lines_data();
     void lines();
 };
@@ -30,6 +34,29 @@ void TstPricing::round2() {
     QFETCH(double, value);
     QFETCH(double, rounded);
     QCOMPARE(Pricing::round2(value), rounded);
+}
+
+// The rule itself, written out: round the value's decimal text to two places. Amounts of
+// every size, random and on the halves the fast path must leave to the text.
+void TstPricing::round2AgreesWithTheDecimalText() {
+    const auto byText = [](double v) {
+        QString text = kit::NumberFormat::fixed(v, 2);
+        return text.replace(kit::NumberFormat::kDecimalSeparator, u'.').toDouble();
+    };
+    QRandomGenerator random(20261212);
+    for (int i = 0; i < 200000; ++i) {
+        const double scale = std::pow(10.0, random.bounded(12)); // 1 to 1e11
+        double v = (random.generateDouble() * 2 - 1) * scale;
+        if (i % 4 == 1) v = std::trunc(v * 1000) / 1000;                        // three places
+        if (i % 4 == 2) v = (std::trunc(v * 100) + (v < 0 ? -0.5 : 0.5)) / 100; // a half cent
+        const double got = Pricing::round2(v);
+        const double want = byText(v);
+        if (got != want || std::signbit(got) != std::signbit(want))
+            QFAIL(qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                 .arg(v, 0, 'g', 17)
+                                 .arg(got, 0, 'g', 17)
+                                 .arg(want, 0, 'g', 17)));
+    }
 }
 
 void TstPricing::lines_data() {
