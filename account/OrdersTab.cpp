@@ -4,14 +4,10 @@
 #include "core/ClientContext.h"
 #include "core/tumsiparislerU.h"
 #include "core/utils.h"
-#include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
 
-#include <QHeaderView>
-#include <QMenu>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 using kit::GridColumn;
@@ -20,31 +16,16 @@ constexpr int kNotGenisligi = 200; // the two note columns after the best fit
 } // namespace
 
 OrdersTab::OrdersTab(std::shared_ptr<ClientContext> context)
-    : Screen(std::move(context), QStringLiteral("Önceki Siparişler"), QStringLiteral("gifoncekiler"))
-    , m_grid(new kit::DataGrid(this))
-    , m_poponceki(new QMenu(m_grid)) {
-    auto* duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(0, 0, 0, 0);
-    duzen->addWidget(m_grid);
+    : GridScreen(std::move(context), QStringLiteral("Önceki Siparişler"), QStringLiteral("gifoncekiler")) {
     kolonlariKur();
-    m_grid->setDataset(&ONCEKILER);
-    addLoadGrid(m_grid, &ONCEKILER);
-
-    QAction* S1 = m_poponceki->addAction(QStringLiteral("Siparişi İncele"));
-    S1->setObjectName(QStringLiteral("S1"));
-    m_poponceki->addSeparator();
-    QAction* bakiyeler = m_poponceki->addAction(QStringLiteral("Sipariş Bakiyeleriniz"));
-    bakiyeler->setObjectName(QStringLiteral("SipariBakiyeleriniz1"));
-    m_poponceki->addSeparator();
-    QAction* T1 = m_poponceki->addAction(QStringLiteral("Tüm Siparişler"));
-    T1->setObjectName(QStringLiteral("T1"));
-    kit::onUserAction(S1, &QAction::triggered, this, &OrdersTab::S1Click);
-    kit::onUserAction(bakiyeler, &QAction::triggered, this, &OrdersTab::SipariBakiyeleriniz1Click);
-    kit::onUserAction(T1, &QAction::triggered, this, &OrdersTab::T1Click);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_poponceki->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
-    kit::onUserAction(m_grid, &kit::DataGrid::rowActivated, this, &OrdersTab::S1Click);
+    bindGrid(&ONCEKILER);
+    addPopupAction("S1", QStringLiteral("Siparişi İncele"), this, &OrdersTab::S1Click);
+    addPopupSeparator();
+    addPopupAction("SipariBakiyeleriniz1", QStringLiteral("Sipariş Bakiyeleriniz"), this,
+                   &OrdersTab::SipariBakiyeleriniz1Click);
+    addPopupSeparator();
+    addPopupAction("T1", QStringLiteral("Tüm Siparişler"), this, &OrdersTab::T1Click);
+    onRowActivated(this, &OrdersTab::S1Click);
 }
 
 void OrdersTab::kolonlariKur() {
@@ -68,11 +49,11 @@ void OrdersTab::kolonlariKur() {
         GridColumn::of("VERENINNOTU", "Verenin Notu", 1, true, true, Kind::Memo),
         GridColumn::of("ALANNOTU", "Alanın Notu", 1, true, true, Kind::Memo),
     };
-    m_grid->setColumns(kolonlar);
-    m_grid->setSummaries({}); // an empty footer row
-    m_grid->setRowHeight(40);
-    m_grid->setHeaderHeight(40);
-    m_grid->setRowSelect(true);
+    grid()->setColumns(kolonlar);
+    grid()->setSummaries({}); // an empty footer row
+    grid()->setRowHeight(40);
+    grid()->setHeaderHeight(40);
+    grid()->setRowSelect(true);
 }
 
 void OrdersTab::shown() {
@@ -91,17 +72,15 @@ void OrdersTab::soncekiShow() {
 }
 
 void OrdersTab::afterLoad(bool) {
-    m_grid->applyBestFit();
-    const kit::GridRows& rows = *m_grid->rows();
+    grid()->applyBestFit();
+    const kit::GridRows& rows = *grid()->rows();
     for (const char* not_ : {"VERENINNOTU", "ALANNOTU"})
-        m_grid->view()->setColumnWidth(rows.columnOf(QString::fromLatin1(not_)), kNotGenisligi);
+        grid()->view()->setColumnWidth(rows.columnOf(QString::fromLatin1(not_)), kNotGenisligi);
     emit yuklendi();
 }
 
 void OrdersTab::S1Click() {
-    const int satir = m_grid->currentDatasetRow();
-    if (satir < 0 || !ONCEKILER.isActive() || satir >= ONCEKILER.recordCount()) return;
-    ONCEKILER.setRecNo(satir + 1);
+    if (!focusedRow(ONCEKILER)) return;
     const int siparisNo = ONCEKILER.value(QStringLiteral("IDNO")).toInt();
     Tayrinti_siparis::Goster(context(), siparisNo);
 }

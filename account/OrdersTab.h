@@ -1,20 +1,16 @@
 #pragma once
 
-#include "core/Screen.h"
+#include "core/GridScreen.h"
 #include "kit/data/Dataset.h"
-
-class QMenu;
 
 // "Önceki Siparişler": the customer's orders, loaded on every show; an order opens in the
 // order detail, the popup leads to the open balances and to every order line.
-class OrdersTab : public Screen {
+class OrdersTab : public GridScreen {
     Q_OBJECT
 public:
     explicit OrdersTab(std::shared_ptr<ClientContext> context);
 
     kit::Dataset ONCEKILER;
-    kit::DataGrid* grid() const { return m_grid; }
-    QMenu* poponceki() const { return m_poponceki; }
 
     void soncekiShow();
     void S1Click();                   // "Siparişi İncele", double-click
@@ -30,7 +26,4 @@ protected:
 
 private:
     void kolonlariKur();
-
-    kit::DataGrid* m_grid;
-    QMenu* m_poponceki;
 };

@@ -5,13 +5,8 @@
 #include "account/ayrinti_tahsilatu.h"
 #include "core/ClientContext.h"
 #include "core/utils.h"
-#include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
-
-#include <QMenu>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 using kit::GridColumn;
@@ -19,24 +14,12 @@ constexpr int kYaziBoyu = 15; // pixels
 } // namespace
 
 StatementTab::StatementTab(std::shared_ptr<ClientContext> context)
-    : Screen(std::move(context), QStringLiteral("Cari Ekstre"), QStringLiteral("gifekstre"))
-    , m_grid(new kit::DataGrid(this))
-    , m_popekstre(new QMenu(m_grid)) {
-    m_grid->setObjectName(QStringLiteral("cxGrid5"));
-    auto* duzen = new QVBoxLayout(this);
-    duzen->setContentsMargins(0, 0, 0, 0);
-    duzen->addWidget(m_grid);
+    : GridScreen(std::move(context), QStringLiteral("Cari Ekstre"), QStringLiteral("gifekstre")) {
+    grid()->setObjectName(QStringLiteral("cxGrid5"));
     kolonlariKur();
-    m_grid->setDataset(&EKSTRE);
-    addLoadGrid(m_grid, &EKSTRE);
-
-    QAction* H1 = m_popekstre->addAction(QStringLiteral("Hareket İncele"));
-    H1->setObjectName(QStringLiteral("H1"));
-    kit::onUserAction(H1, &QAction::triggered, this, &StatementTab::H1Click);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_popekstre->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
-    kit::onUserAction(m_grid, &kit::DataGrid::rowActivated, this, &StatementTab::H1Click);
+    bindGrid(&EKSTRE);
+    addPopupAction("H1", QStringLiteral("Hareket İncele"), this, &StatementTab::H1Click);
+    onRowActivated(this, &StatementTab::H1Click);
 }
 
 void StatementTab::kolonlariKur() {
@@ -45,7 +28,7 @@ void StatementTab::kolonlariKur() {
         c.alignment = hiza | Qt::AlignVCenter;
         return c;
     };
-    m_grid->setColumns({
+    grid()->setColumns({
         kolon("CARINO", "", Qt::AlignLeft, false),
         kolon("TARIH", "Tarih", Qt::AlignLeft),
         kolon("TURADI", "Tür Adı", Qt::AlignLeft),
@@ -59,16 +42,16 @@ void StatementTab::kolonlariKur() {
         kolon("ACIKLAMA", "Açıklama", Qt::AlignLeft),
     });
     // The running balance reads in the server's order: no sorting by the headers.
-    m_grid->setSortingAllowed(false);
-    m_grid->setSummaries({{QStringLiteral("BORC"), kit::GridRows::Summary::Sum},
+    grid()->setSortingAllowed(false);
+    grid()->setSummaries({{QStringLiteral("BORC"), kit::GridRows::Summary::Sum},
                           {QStringLiteral("ALACAK"), kit::GridRows::Summary::Sum}});
-    m_grid->setRowHeight(40);
-    m_grid->setHeaderHeight(40);
-    m_grid->setRowSelect(true);
-    m_grid->setColumnAutoWidth(true);
-    QFont yazi = m_grid->font();
+    grid()->setRowHeight(40);
+    grid()->setHeaderHeight(40);
+    grid()->setRowSelect(true);
+    grid()->setColumnAutoWidth(true);
+    QFont yazi = grid()->font();
     yazi.setPixelSize(kYaziBoyu);
-    m_grid->setFont(yazi);
+    grid()->setFont(yazi);
 }
 
 void StatementTab::shown() {
@@ -97,9 +80,7 @@ void StatementTab::afterLoad(bool) {
 }
 
 void StatementTab::H1Click() {
-    const int satir = m_grid->currentDatasetRow();
-    if (satir < 0 || !EKSTRE.isActive() || satir >= EKSTRE.recordCount()) return;
-    EKSTRE.setRecNo(satir + 1);
+    if (!focusedRow(EKSTRE)) return;
     const QString turAdi = EKSTRE.text(QStringLiteral("TURADI"));
     const int belgeNo = EKSTRE.value(QStringLiteral("IDNO")).toInt();
     switch (StatementRules::EvrakTuruBul(turAdi)) {
