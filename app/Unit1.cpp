@@ -2,6 +2,7 @@
 
 #include "account/OrdersTab.h"
 #include "account/StatementTab.h"
+#include "app/WindowOpeners.h"
 #include "app/girisformu.h"
 #include "balances/BalancesTab.h"
 #include "balances/bakiyesiparisleru.h"
@@ -20,6 +21,7 @@
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
 #include "kit/ui/MessageDialog.h"
+#include "salesrep/seccariu.h"
 #include "ui_Unit1.h"
 
 #include <QCloseEvent>
@@ -76,11 +78,8 @@ void TForm1::KontrolleriKur() {
     placeScreen(ui->sonceki, new OrdersTab(m_context));
     placeScreen(ui->sccariekstre, new StatementTab(m_context));
     placeScreen(ui->sTabbakiyeler, new BalancesTab(m_context));
-    // Windows one subsystem opens for another.
-    m_context->bakiyeleriGoster = [context = m_context.get()](QWidget* owner, const TSonucBilgisi& bilgi,
-                                                              ClientContext::BakiyeAcilis acilis) {
-        Tbakiyesiparisler::Ac(owner, *context, bilgi, acilis);
-    };
+    WindowOpeners::install(*m_context);
+    kit::onUserAction(ui->musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
 }
 
 void TForm1::placeScreen(QWidget* page, Screen* screen) {
@@ -167,6 +166,32 @@ void TForm1::closeEvent(QCloseEvent* event) {
                         {kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}, kit::MsgDlgBtn::Yes);
         if (cevap == kit::ModalResult::Yes) kit::Platform::instance().exitProcess(0);
     });
+}
+
+void TForm1::musteritusClick() {
+    CariDegistir();
+}
+
+// Another customer to act for. Whatever the window's answer, the frame shows the login
+// record as it now is: the header, the basket, an empty stock list.
+void TForm1::CariDegistir() {
+    {
+        Tseccari pencere(this, *m_context, sbilgi);
+        pencere.SepetSayisiYaz();
+        pencere.TusSonuclari();
+        pencere.exec();
+    }
+    m_context->setSbilgi(sbilgi);
+    ui->kullanicilbl->setText(sbilgi.ADI());
+    ui->cariadilbl->setText(sbilgi.CariAdi());
+    ui->saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() +
+                           QStringLiteral(" email: ") + sbilgi.SaticiMail());
+    findChild<BasketTab*>()->ssepetShow();
+    auto* stok = findChild<StockTab*>();
+    stok->CariDegisti();
+    if (ui->sPageControl1->currentWidget() != ui->sstoklistesi)
+        ui->sPageControl1->setCurrentWidget(ui->sstoklistesi);
+    if (SearchBar* bar = m_context->searchBar()) bar->focus();
 }
 
 void TForm1::G1Click() {

@@ -33,6 +33,8 @@ public:
     QMenu* Genelmenu() const { return m_genelmenu; }
     void G1Click();
     void httpwwwdorvexcom1Click();
+    void musteritusClick(); // "Başka Cari Seç"
+    void CariDegistir();
 
 signals:
     void baslangicBitti(); // the start-up background task and its completion have run

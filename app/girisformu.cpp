@@ -2,16 +2,20 @@
 
 #include "app/LoginDecision.h"
 #include "app/PublicAddress.h"
+#include "app/WindowOpeners.h"
 #include "app/dosyaindiru.h"
 #include "app/formistekyeniu.h"
+#include "core/ClientContext.h"
 #include "core/Deployment.h"
 #include "core/utils.h"
 #include "kit/net/Connection.h"
 #include "kit/sys/IniFile.h"
 #include "kit/sys/Platform.h"
 #include "kit/tasks/IAwait.h"
+#include "kit/tasks/UserAction.h"
 #include "kit/ui/BrowserView.h"
 #include "kit/ui/SvgPicture.h"
+#include "salesrep/seccariu.h"
 #include "server/proxim.h"
 #include "ui_girisformu.h"
 
@@ -202,10 +206,20 @@ void Tgirisform::GirisKarari(bool hesapAlindi) {
     }
     if (karar.hatirla) AyarYaz();
     if (karar.sonuc == Sonuc::Hatali) return GirisHatali(kHataliGiris, kit::MsgDlgType::Warning);
-    if (karar.sonuc == Sonuc::MusteriSecimi && !MusteriSecimi()) {
-        kit::Platform::instance().exitProcess(0);
-        reject();
-        return;
+    if (karar.sonuc == Sonuc::MusteriSecimi) {
+        switch (MusteriSecimi()) {
+        case Secim::Secildi:
+            break;
+        case Secim::Vazgecildi:
+            kit::Platform::instance().exitProcess(0);
+            reject();
+            return;
+        case Secim::Acilamadi:
+            // The error has been reported; the login window is at rest for another try.
+            Mesgul(false);
+            ui->Button1->setEnabled(true);
+            return;
+        }
     }
     accept();
 }
@@ -237,10 +251,19 @@ bool Tgirisform::GirisBilgisiAl() {
     return true;
 }
 
-// The sales representative chooses the dealer to act for here; the choice window takes
-// this place. Until it does, the representative acts for the account's own dealer.
-bool Tgirisform::MusteriSecimi() {
-    return true;
+// A sales representative picks the customer he acts for; the record takes it.
+Tgirisform::Secim Tgirisform::MusteriSecimi() {
+    ClientContext baglam(bagim, Bilgim, this);
+    WindowOpeners::install(baglam);
+    Tseccari pencere(this, baglam, Bilgim);
+    bool acildi = false;
+    kit::runUserAction([&] {
+        pencere.SepetSayisiYaz();
+        pencere.TusSonuclari();
+        acildi = true;
+    });
+    if (!acildi) return Secim::Acilamadi;
+    return pencere.exec() == QDialog::Accepted ? Secim::Secildi : Secim::Vazgecildi;
 }
 
 void Tgirisform::KayitIstegi() {

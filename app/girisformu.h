@@ -44,7 +44,8 @@ private:
     void GirisKarari(bool hesapAlindi);
     bool GirisBilgisiAl();
     void GirisHatali(const QString& mesaj, kit::MsgDlgType tip);
-    bool MusteriSecimi();
+    enum class Secim { Secildi, Vazgecildi, Acilamadi };
+    Secim MusteriSecimi();
     void KayitIstegi();
     void Mesgul(bool mesgul);
 

@@ -4,6 +4,7 @@
 #include "balances/fiyatdegistiru.h"
 #include "core/OrderFooterPanel.h"
 #include "core/OrderTotals.h"
+#include "core/PlainCall.h"
 #include "core/StockStateIcons.h"
 #include "core/utils.h"
 #include "kit/net/Connection.h"
@@ -23,23 +24,6 @@ namespace {
 using kit::GridColumn;
 using Kind = GridColumn::Kind;
 constexpr int kDipBekleMs = 150;
-
-// A call over a plain open of a connection of its own: no retries, an error goes to the
-// caller, the connection closes on every path.
-template <class F>
-auto cagir(ClientContext& context, F&& call) {
-    const std::unique_ptr<kit::Connection> bagim = context.connection();
-    bagim->open();
-    try {
-        TServerMethods1Client istemci(*bagim);
-        auto result = call(istemci);
-        bagim->close();
-        return result;
-    } catch (...) {
-        bagim->close();
-        throw;
-    }
-}
 
 // "Durum Açıklaması:" with the pictures of the status column and their texts.
 QWidget* durumAciklamasi(QWidget* parent) {
@@ -207,7 +191,8 @@ void Tbakiyesiparisler::kolonlariKur(Acilis acilis) {
 
 void Tbakiyesiparisler::BakiyeAlalim() {
     const int carino = bilgi.CARINO();
-    auto paket = cagir(m_context, [carino](TServerMethods1Client& c) { return c.BakiyelerVer2(carino); });
+    auto paket = plainCall(m_context.connection(),
+                           [carino](TServerMethods1Client& c) { return c.BakiyelerVer2(carino); });
     VeriYukle(veri, std::move(paket));
     BakiyeToplamlari();
     KolonAyarla();
@@ -224,8 +209,9 @@ void Tbakiyesiparisler::DipBilgiGoster() {
 }
 
 void Tbakiyesiparisler::SiparisDipAl(int siparisNo) {
-    const auto dip = cagir(
-        m_context, [siparisNo](TServerMethods1Client& c) { return c.SiparisAytintisiDip(0, siparisNo); });
+    const auto dip = plainCall(m_context.connection(), [siparisNo](TServerMethods1Client& c) {
+        return c.SiparisAytintisiDip(0, siparisNo);
+    });
     if (dip) asagi.Kopyala(*dip);
     DipBilgiGoster();
 }
@@ -255,7 +241,7 @@ void Tbakiyesiparisler::B1Click() {
         k.Kopyala(bilgi);
         return k;
     }();
-    cagir(m_context, [&](TServerMethods1Client& c) {
+    plainCall(m_context.connection(), [&](TServerMethods1Client& c) {
         return c.BakiyeDuzenle(&kopya, stokno, sirano, stokhar, miktar, kalan, barkod);
     });
     BakiyeAlalim();
@@ -277,7 +263,7 @@ void Tbakiyesiparisler::B2Click() {
     // BakiyeGuncelle
     TSonucBilgisi kopya;
     kopya.Kopyala(bilgi);
-    const int sonuc = cagir(m_context, [&](TServerMethods1Client& c) {
+    const int sonuc = plainCall(m_context.connection(), [&](TServerMethods1Client& c) {
         return c.BakiyeDegistir(&kopya, stokno, sirano, stokhar, q, q, barkod);
     });
     BakiyeAlalim();
@@ -304,7 +290,7 @@ void Tbakiyesiparisler::F1Click() {
     // FiyatGuncelle
     TSonucBilgisi kopya;
     kopya.Kopyala(bilgi);
-    const int sonuc = cagir(m_context, [&](TServerMethods1Client& c) {
+    const int sonuc = plainCall(m_context.connection(), [&](TServerMethods1Client& c) {
         return c.BakiyeFiyatDegistir(&kopya, 0, sirano, stokhar, miktar, miktar, barkod, p, d);
     });
     BakiyeAlalim();

@@ -3,7 +3,10 @@
 // order is read back and must hold exactly the lines that were selected, and each dealer
 // must end with exactly as many orders as it sent. Exit status 0 only when all held.
 //
-//   load_orders --port N --dealers 50 --seconds 20 --parts 5000 --first-customer 1
+//   load_orders --port N --dealers 50 --seconds 20 --parts 5000 --first-customer 1 --first-user 1
+//
+// Dealer i is customer first-customer + i with its user first-user + i: the server checks
+// that a record's user may act for the customer.
 #include "kit/data/Dataset.h"
 #include "kit/net/Connection.h"
 #include "kit/net/NetError.h"
@@ -45,7 +48,7 @@ Lines linesOf(const kit::Dataset& t, const char* stock, const char* quantity, co
     return lines;
 }
 
-void dealer(int port, int carino, int parts, Clock::time_point deadline, Totals& totals) {
+void dealer(int port, int carino, int user, int parts, Clock::time_point deadline, Totals& totals) {
     std::mt19937 rng{std::uint32_t(carino)};
     kit::Connection connection;
     connection.setHostName(QStringLiteral("127.0.0.1"));
@@ -68,7 +71,7 @@ void dealer(int port, int carino, int parts, Clock::time_point deadline, Totals&
         TServerMethods1Client client(connection);
         TSonucBilgisi bilgi;
         bilgi.setCARINO(carino);
-        bilgi.setSirano(carino);
+        bilgi.setSirano(user);
         const int ordersBefore = client.OncekiSiparisler(carino)->recordCount();
         while (Clock::now() < deadline) {
             step = "SepetHepsiniSil";
@@ -147,19 +150,22 @@ int main(int argc, char** argv) {
          {QStringLiteral("parts"), QStringLiteral("Parts in the catalogue."), QStringLiteral("N"),
           QStringLiteral("5000")},
          {QStringLiteral("first-customer"), QStringLiteral("First customer number."), QStringLiteral("N"),
+          QStringLiteral("1")},
+         {QStringLiteral("first-user"), QStringLiteral("The first customer's user."), QStringLiteral("N"),
           QStringLiteral("1")}});
     parser.process(app);
     const int port = parser.value(QStringLiteral("port")).toInt();
     const int dealers = parser.value(QStringLiteral("dealers")).toInt();
     const int parts = std::max(1, parser.value(QStringLiteral("parts")).toInt());
     const int first = parser.value(QStringLiteral("first-customer")).toInt();
+    const int firstUser = parser.value(QStringLiteral("first-user")).toInt();
     const auto deadline =
         Clock::now() + std::chrono::seconds(parser.value(QStringLiteral("seconds")).toInt());
     Totals totals;
     std::vector<std::thread> threads;
     const auto start = Clock::now();
     for (int i = 0; i < dealers; ++i)
-        threads.emplace_back(dealer, port, first + i, parts, deadline, std::ref(totals));
+        threads.emplace_back(dealer, port, first + i, firstUser + i, parts, deadline, std::ref(totals));
     for (auto& t : threads)
         t.join();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -248,6 +248,11 @@ void StockTab::SpeedButton1Click() {
     bar->focus();
 }
 
+void StockTab::CariDegisti() {
+    if (stok.isActive()) stok.emptyDataSet();
+    setCount(0);
+}
+
 void StockTab::StokKolonAyarla() {
     if (isLoading()) return; // a search is under way
     const bool genis = window()->width() >= kGenis;

@@ -19,6 +19,8 @@ public:
 
     void SpeedButton2Click(); // "Ara", Enter in the search edit
     void SpeedButton1Click(); // "Temizle"
+    // Another customer is acted for: the list of the previous one goes ("0=Stok Listesi").
+    void CariDegisti();
     void StokKolonAyarla();
     void SatirAc();                      // the focused row into the basket ("Sepete Ekle", double-click)
     void S3Click();                      // "Siparişleri Göster": the focused part's order lines

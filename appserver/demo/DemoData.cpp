@@ -386,6 +386,9 @@ INSERT INTO salesreps (satici_no, adi, mail, telefon) VALUES
     addCustomer(101, QStringLiteral("AHMET YILMAZ (SATIŞ TEMSİLCİSİ)"), 1, 1, 0);
     addCustomer(102, QStringLiteral("AYŞE ÇELİK (SATIŞ MÜDÜRÜ)"), 2, 2, 0);
     addCustomer(103, QStringLiteral("MEHMET ÖZTÜRK (SATIŞ TEMSİLCİSİ)"), 1, 3, 0);
+    // Ahmet Yılmaz also looks after three of Mehmet Öztürk's dealers: the two lists overlap
+    // there and are apart everywhere else.
+    m_db.exec("INSERT INTO salesrep_customers (satici_no, carino) VALUES (1, 3), (1, 6), (1, 9)");
 
     addUser(1, QString::fromLatin1(kDealerUser), QString::fromLatin1(kDealerPassword), 1, 1,
             {m_settings.ownWorkstation.trimmed(), QString::fromLatin1(kDealerWorkstation)});

@@ -4,6 +4,7 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/CustomerScope.h"
 #include "appserver/methods/OrderLineRows.h"
 #include "server/Pricing.h"
 #include "server/TSonucBilgisi.h"
@@ -28,6 +29,7 @@ BalanceInput readBalance(CallContext& ctx) {
     in.adet = ctx.params.number();
     in.bakiye = ctx.params.number();
     in.barkod = ctx.params.text();
+    CustomerScope::require(ctx.db, in.k, in.k.CARINO());
     return in;
 }
 

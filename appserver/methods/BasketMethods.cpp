@@ -6,6 +6,7 @@
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/methods/CustomerPrices.h"
+#include "appserver/methods/CustomerScope.h"
 #include "kit/data/DayCount.h"
 #include "server/Pricing.h"
 #include "server/TSonucBilgisi.h"
@@ -54,6 +55,7 @@ LineInput readLine(CallContext& ctx) {
     in.d.ind3 = ctx.params.number();
     in.d.ind4 = ctx.params.number();
     ctx.params.finish();
+    CustomerScope::require(ctx.db, in.bilgi, in.carino);
     if (!(in.miktar > 0) || in.miktar > 1e7) throw MethodError(QStringLiteral("Miktar geçersiz."));
     if (in.fiyat < 0 || in.kdv < 0 || in.kdv > 100)
         throw MethodError(QStringLiteral("Fiyat ya da KDV geçersiz."));
@@ -210,6 +212,7 @@ void deleteLine(CallContext& ctx) {
     const int satirno = ctx.params.int32();
     ctx.params.text(); // the line's description, for the log
     ctx.params.finish();
+    CustomerScope::require(ctx.db, bilgi, bilgi.CARINO());
     ctx.db.prepare("DELETE FROM basket WHERE sirano = ? AND carino = ?")
         .bind(1, satirno)
         .bind(2, bilgi.CARINO())
@@ -221,6 +224,7 @@ void deleteAll(CallContext& ctx) {
     TSonucBilgisi bilgi;
     ctx.params.record(bilgi);
     ctx.params.finish();
+    CustomerScope::require(ctx.db, bilgi, bilgi.CARINO());
     ctx.db.prepare("DELETE FROM basket WHERE carino = ?").bind(1, bilgi.CARINO()).run();
     ctx.result.addInt(ctx.db.changes());
 }
@@ -308,6 +312,7 @@ void placeOrder(CallContext& ctx) {
     const int verenid = ctx.params.int32();
     const int kargoyeni = ctx.params.int32();
     ctx.params.finish();
+    CustomerScope::require(ctx.db, bb, carino);
     bool placed = false;
     ctx.db.transaction([&] {
         {

@@ -7,6 +7,7 @@
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/methods/CustomerPrices.h"
+#include "appserver/methods/CustomerScope.h"
 #include "server/TSonucBilgisi.h"
 
 using kit::FieldType;
@@ -26,6 +27,7 @@ void search(CallContext& ctx) {
     TSonucBilgisi bilgi;
     ctx.params.record(bilgi);
     ctx.params.finish();
+    CustomerScope::require(ctx.db, bilgi, bilgi.CARINO()); // prices are the customer's
     // Words of three letters or more go through the trigram index; shorter ones (and the
     // case where there is no long word) filter the folded text directly.
     const QStringList words = SearchText::fold(kod).split(QLatin1Char(' '), Qt::SkipEmptyParts);

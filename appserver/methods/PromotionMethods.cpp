@@ -4,6 +4,7 @@
 #include "appserver/db/QueryTable.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
+#include "appserver/methods/CustomerScope.h"
 #include "server/TAcilisEkranlariki.h"
 #include "server/TSonucBilgisi.h"
 
@@ -74,6 +75,7 @@ void counts(CallContext& ctx) {
     TSonucBilgisi bilgi;
     ctx.params.record(bilgi);
     ctx.params.finish();
+    CustomerScope::require(ctx.db, bilgi, bilgi.CARINO());
     Statement q = ctx.db.prepare(R"(
 SELECT (SELECT COUNT(*) FROM basket WHERE carino = ?1),
        (SELECT COUNT(*) FROM parts WHERE yeni = 1),

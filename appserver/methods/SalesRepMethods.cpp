@@ -6,6 +6,7 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/CustomerScope.h"
 #include "appserver/methods/PdfDocument.h"
 #include "kit/data/DayCount.h"
 #include "server/Pricing.h"
@@ -17,13 +18,9 @@
 using kit::FieldType;
 
 namespace {
-// Who sees which customers: a representative of type 1 his own dealers, one of type 2
-// every dealer, a dealer only himself. Bound as ?1 type, ?2 representative, ?3 customer.
-const std::string kVisible = "((?1 = 2 AND c.tip IN (3, 4)) OR (?1 = 1 AND c.tip IN (3, 4) AND c.satici_no = "
-                             "?2) OR (?1 >= 3 AND c.carino = ?3))";
-
-void bindVisible(Statement& q, const TSonucBilgisi& b) {
-    q.bind(1, b.MusteriTipi()).bind(2, b.SaticiNo()).bind(3, b.CARINO());
+// The customers the asking user may see, as the database knows the user.
+void bindVisible(CallContext& ctx, Statement& q, const TSonucBilgisi& b) {
+    CustomerScope::bind(q, CustomerScope::of(ctx.db, b.Sirano()));
 }
 
 const std::string kCustomerSelect = R"(
@@ -88,7 +85,7 @@ const QueryTable::Columns& customerColumns() {
 std::string customerQuery(const std::string& where) {
     static const std::string balance =
         "COALESCE((SELECT SUM(borc - alacak) FROM statement_entries e WHERE e.carino = c.carino), 0)";
-    std::string sql = kCustomerSelect + kVisible + " AND " + where + " ORDER BY c.adi";
+    std::string sql = kCustomerSelect + CustomerScope::condition() + " AND " + where + " ORDER BY c.adi";
     for (std::size_t at = sql.find("%BALANCE%"); at != std::string::npos; at = sql.find("%BALANCE%"))
         sql.replace(at, 9, balance);
     return sql;
@@ -101,7 +98,7 @@ void search(CallContext& ctx) {
     ctx.params.finish();
     Statement q =
         ctx.db.prepare(customerQuery("(?4 = '' OR fold(c.carikod || ' ' || c.adi) LIKE '%' || ?4 || '%')"));
-    bindVisible(q, b);
+    bindVisible(ctx, q, b);
     q.bind(4, aranan);
     QueryTable::write(q, customerColumns(), ctx.result);
 }
@@ -117,7 +114,7 @@ void byState(CallContext& ctx) {
         n == 1 ? "EXISTS (SELECT 1 FROM basket x WHERE x.carino = c.carino)"
                : "EXISTS (SELECT 1 FROM orders x WHERE x.carino = c.carino AND x.durum = ?4)";
     Statement q = ctx.db.prepare(customerQuery(where));
-    bindVisible(q, b);
+    bindVisible(ctx, q, b);
     if (n != 1) q.bind(4, n - 1);
     QueryTable::write(q, customerColumns(), ctx.result);
 }
@@ -126,9 +123,9 @@ void basketCount(CallContext& ctx) {
     TSonucBilgisi b;
     ctx.params.record(b);
     ctx.params.finish();
-    Statement q = ctx.db.prepare("SELECT COUNT(*) FROM customers c WHERE " + kVisible +
+    Statement q = ctx.db.prepare("SELECT COUNT(*) FROM customers c WHERE " + CustomerScope::condition() +
                                  " AND EXISTS (SELECT 1 FROM basket x WHERE x.carino = c.carino)");
-    bindVisible(q, b);
+    bindVisible(ctx, q, b);
     ctx.result.addInt(q.step() ? q.int32(0) : 0);
 }
 
@@ -137,9 +134,9 @@ void counters(CallContext& ctx) {
     ctx.params.record(b);
     ctx.params.finish();
     Statement q = ctx.db.prepare(
-        "SELECT o.durum, COUNT(*) FROM orders o JOIN customers c ON c.carino = o.carino WHERE " + kVisible +
-        " GROUP BY o.durum");
-    bindVisible(q, b);
+        "SELECT o.durum, COUNT(*) FROM orders o JOIN customers c ON c.carino = o.carino WHERE " +
+        CustomerScope::condition() + " GROUP BY o.durum");
+    bindVisible(ctx, q, b);
     TTusSonuclari t;
     while (q.step()) {
         const int count = q.int32(1);
@@ -184,7 +181,7 @@ Statement rangeQuery(CallContext& ctx, const std::string& sql) {
     ctx.params.finish();
     const auto [start, end] = days(from, to);
     Statement q = ctx.db.prepare(sql);
-    bindVisible(q, b);
+    bindVisible(ctx, q, b);
     q.bind(4, start).bind(5, end);
     return q;
 }
@@ -218,7 +215,7 @@ QByteArray customerSummary(Database& db, int carino, double date) {
     return doc.render();
 }
 
-QByteArray receivables(Database& db, const TSonucBilgisi& b, const QString& rep, double date) {
+QByteArray receivables(Database& db, const CustomerScope::Viewer& viewer, const QString& rep, double date) {
     PdfDocument doc(QStringLiteral("Cari Toplu Alacak Vadeleri"));
     doc.line(QStringLiteral("Tarih:"), kit::DayCount::dateText(date));
     doc.line(QStringLiteral("Satıcı:"), rep == QLatin1String(".") ? QStringLiteral("Tümü") : rep);
@@ -229,8 +226,8 @@ QByteArray receivables(Database& db, const TSonucBilgisi& b, const QString& rep,
         "statement_entries e "
         "WHERE e.carino = c.carino), 0) "
         "FROM customers c LEFT JOIN salesreps r ON r.satici_no = c.satici_no WHERE " +
-        kVisible + " AND (?4 = '.' OR r.adi = ?4) ORDER BY c.adi");
-    bindVisible(q, b);
+        CustomerScope::condition() + " AND (?4 = '.' OR r.adi = ?4) ORDER BY c.adi");
+    CustomerScope::bind(q, viewer);
     q.bind(4, rep).bind(5, std::floor(date) + 1.0);
     std::vector<QStringList> rows;
     while (q.step())
@@ -280,21 +277,16 @@ void report(CallContext& ctx) {
     const double tarih1 = ctx.params.number();
     const double tarih2 = ctx.params.number();
     ctx.params.finish();
-    // The asking user's rights decide the bulk report's customers.
-    TSonucBilgisi b;
-    Statement u = ctx.db.prepare("SELECT c.tip, COALESCE(c.satici_no, 0), c.carino FROM users s "
-                                 "JOIN customers c ON c.carino = s.carino WHERE s.sirano = ?");
-    u.bind(1, idno);
-    if (u.step()) {
-        b.setMusteriTipi(u.int32(0));
-        b.setSaticiNo(u.int32(1));
-        b.setCARINO(u.int32(2));
-    }
+    // The asking user's rights decide the customers: one report for a customer he may
+    // not see is refused, the bulk report lists only his.
+    const CustomerScope::Viewer viewer = CustomerScope::of(ctx.db, idno);
+    if (carino > 0 && !CustomerScope::sees(ctx.db, viewer, carino))
+        throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino));
     QByteArray pdf;
     if (raporno == 6 && carino > 0)
         pdf = customerSummary(ctx.db, carino, tarih1);
     else if (raporno == 6)
-        pdf = receivables(ctx.db, b, saticiadi, tarih1);
+        pdf = receivables(ctx.db, viewer, saticiadi, tarih1);
     else if (raporno == 7)
         pdf = purchasesAndSales(ctx.db, carino, saticiadi, tarih1, tarih2);
     else
@@ -303,7 +295,8 @@ void report(CallContext& ctx) {
 }
 
 void ordersReport(CallContext& ctx) {
-    Statement q = rangeQuery(ctx, R"(
+    Statement q =
+        rangeQuery(ctx, R"(
 SELECT COALESCE(r.adi, ''), o.tarih, CAST(o.sirano AS REAL), COALESCE(SUM(l.vergi_tutari), 0),
        COALESCE(SUM(l.net_tutar), 0), COALESCE(SUM(l.tutar), 0), o.carino, 'TL', 1.0, o.verenid,
        COALESCE(t.adi, ''), COALESCE(d.adi, ''), COALESCE(u.adi, ''), c.carikod, c.adi, COALESCE(st.adi, ''),
@@ -312,7 +305,8 @@ FROM orders o JOIN customers c ON c.carino = o.carino LEFT JOIN salesreps r ON r
 LEFT JOIN order_lines l ON l.siparis_sirano = o.sirano LEFT JOIN cargo_types t ON t.id = o.kargo_id
 LEFT JOIN delivery_states d ON d.id = o.teslim_id LEFT JOIN users u ON u.sirano = o.verenid
 LEFT JOIN order_states st ON st.id = o.durum LEFT JOIN cargo_firms f ON f.id = o.kargo_firma_id
-WHERE )" + kVisible + " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY o.sirano ORDER BY 1, o.tarih");
+WHERE )" + CustomerScope::condition() +
+                            " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY o.sirano ORDER BY 1, o.tarih");
     static const QueryTable::Columns columns = {
         {"SATICIADI", FieldType::String}, {"TARIH", FieldType::DateTime},  {"IDNO", FieldType::Float},
         {"VERGI", FieldType::Float},      {"NETTUTAR", FieldType::Float},  {"TUTAR", FieldType::Float},
@@ -330,7 +324,7 @@ void topSellers(CallContext& ctx) {
 SELECT p.barkod, p.kod, p.adi, p.departman, SUM(l.miktar), SUM(l.net_tutar), SUM(l.vergi_tutari), SUM(l.tutar)
 FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano JOIN customers c ON c.carino = o.carino
 JOIN parts p ON p.stokno = l.stokno
-WHERE )" + kVisible +
+WHERE )" + CustomerScope::condition() +
                  " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY l.stokno ORDER BY 5 DESC, 8 DESC LIMIT 500");
     static const QueryTable::Columns columns = {
         {"BARKOD", FieldType::String},    {"KOD", FieldType::String},   {"ADI", FieldType::String},

@@ -3,6 +3,7 @@
 #include "app/girisformu.h"
 #include "core/Deployment.h"
 #include "kit/net/WireWriter.h"
+#include "server/TTusSonuclari.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QApplication>
@@ -17,6 +18,20 @@ LoginFixture::LoginFixture()
     : m_hesap(bayi()) {
     m_server = std::make_unique<TestHttpServer>(
         [this](const httplib::Request& request, httplib::Response& response) {
+            // The customer selection's opening calls, for a representative's login.
+            if (request.body.find("TServerMethods1.SepetSayisi") != std::string::npos) {
+                kit::WireWriter writer = kit::WireWriter::reply();
+                writer.addInt(0);
+                response.set_content(writer.finish(), "application/json");
+                return;
+            }
+            if (request.body.find("TServerMethods1.TusSonuclariVer") != std::string::npos) {
+                const TTusSonuclari counters;
+                kit::WireWriter writer = kit::WireWriter::reply();
+                writer.addRecord(&counters);
+                response.set_content(writer.finish(), "application/json");
+                return;
+            }
             if (request.body.find("TServerMethods1.BuyukGetir") == std::string::npos) {
                 response.status = 500;
                 response.set_content(R"({"error":"beklenmeyen çağrı"})", "application/json");

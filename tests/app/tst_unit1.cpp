@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "kit/ui/CountTabBar.h"
 #include "kit/ui/CountTabWidget.h"
+#include "salesrep/seccariu.h"
 #include "tests/app/LoginFixture.h"
 #include "tests/support/DemoServerFixture.h"
 #include "tests/support/FakePlatform.h"
@@ -32,6 +33,9 @@ std::unique_ptr<TForm1> started(FakePlatform& platform) {
     auto form = std::make_unique<TForm1>();
     QSignalSpy done(form.get(), &TForm1::baslangicBitti);
     LoginFixture::answerLogin(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"));
+    // A representative's login goes through the customer selection; the stand-in server
+    // has no customers, so the window is taken as answered.
+    answerNext<Tseccari>([](Tseccari& w) { w.accept(); }, 3000);
     if (!form->FormCreate()) return nullptr;
     form->show();
     if (!done.wait(20000)) return nullptr;

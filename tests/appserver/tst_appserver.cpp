@@ -198,9 +198,9 @@ void TstAppServer::basketToOrder() {
     QCOMPARE(basket->value(QStringLiteral("MIKTAR")).toDouble(), 7.0); // the quantity changes ...
     QCOMPARE(basket->value(QStringLiteral("BIRIMFIYAT")).toDouble(),
              f("FIYAT").doubleAt(0)); // ... the price not
-    QCOMPARE(
-        m_client->SepetGuncelle2(&b, 6, 0, QString(), QString(), 7, 20, 50, 10, b.Sirano(), first, 5, 0, 0),
-        0);
+    // Another dealer's basket is out of his reach.
+    QVERIFY_THROWS_EXCEPTION(kit::NetError, m_client->SepetGuncelle2(&b, 6, 0, QString(), QString(), 7, 20,
+                                                                     50, 10, b.Sirano(), first, 5, 0, 0));
     m_client->SepetSecimGuncelle(last, 0);
 
     // The selected lines become one order; the unselected one stays in the basket.
@@ -242,7 +242,7 @@ void TstAppServer::pricesAreTheServers() {
     TSonucBilgisi rep = loginOf(QStringLiteral("DEMO-SATICI-1"));
     TSonucBilgisi type4 = loginOf(QStringLiteral("DEMO-BAYI-2"));
     QCOMPARE(type4.MusteriTipi(), 4);
-    TSonucBilgisi type3 = loginOf(QStringLiteral("DEMO-BAYI-5"));
+    TSonucBilgisi type3 = loginOf(QStringLiteral("DEMO-BAYI-4")); // one of SATICI1's dealers
     auto campaign = m_client->KampanyaliVer2(type3.CARINO(), 3);
     QVERIFY(campaign->recordCount() > 0);
     campaign->first();
@@ -424,8 +424,43 @@ void TstAppServer::salesRepConsole() {
     QCOMPARE(rep.MusteriTipi(), 1);
     auto mine = m_client->CariAra(&rep, QString());
     QVERIFY(mine->recordCount() > 0);
-    for (const QString& s : column(*mine, "SATICISI"))
-        QCOMPARE(s, QStringLiteral("AHMET YILMAZ"));
+    // His own dealers and the three he looks after for Mehmet Öztürk, who sees those too.
+    const QStringList myCustomers = column(*mine, "CARINO");
+    const TSonucBilgisi other = loginOf(QStringLiteral("DEMO-SATICI-3"));
+    const QStringList otherCustomers = column(*m_client->CariAra(&other, QString()), "CARINO");
+    QStringList shared;
+    for (const QString& c : myCustomers)
+        if (otherCustomers.contains(c)) shared << c;
+    shared.sort();
+    QCOMPARE(shared, (QStringList{"3", "6", "9"}));
+    const QStringList reps = column(*mine, "SATICISI");
+    QCOMPARE(QSet<QString>(reps.begin(), reps.end()),
+             (QSet<QString>{QStringLiteral("AHMET YILMAZ"), QStringLiteral("MEHMET ÖZTÜRK")}));
+    // What the record claims does not widen the list: the user's own type decides.
+    TSonucBilgisi forged;
+    forged.Kopyala(rep);
+    forged.setMusteriTipi(2);
+    QCOMPARE(m_client->CariAra(&forged, QString())->recordCount(), mine->recordCount());
+    // A customer outside his list: no report, no basket line.
+    QVERIFY(!myCustomers.contains(QStringLiteral("2")));
+    const auto refused = [&](auto call) {
+        try {
+            call();
+        } catch (const kit::NetError& e) {
+            return e.text().startsWith(QStringLiteral("Bu cari için yetkiniz yok"));
+        }
+        return false;
+    };
+    qint64 size = 0;
+    const double today = kit::DayCount::fromDate(QDate::currentDate()) + 0.6;
+    QVERIFY(refused([&] { m_client->RaporGetir(6, 6, rep.Sirano(), 2, rep.ADI(), today, today, size); }));
+    TSonucBilgisi actingFor2;
+    actingFor2.Kopyala(rep);
+    actingFor2.setCARINO(2);
+    QVERIFY(refused([&] {
+        m_client->SepetEkle2(&actingFor2, 2, 1, QStringLiteral("X"), QStringLiteral("X"), 1, 20, 10, 0,
+                             rep.Sirano(), 0, 0, 0, 0);
+    }));
     const TSonucBilgisi manager = loginOf(QStringLiteral("DEMO-MUDUR"));
     QVERIFY(m_client->CariAra(&manager, QString())->recordCount() > mine->recordCount());
     auto found = m_client->CariAra(&manager, QStringLiteral("simsek"));
@@ -436,8 +471,6 @@ void TstAppServer::salesRepConsole() {
     auto counters = m_client->TusSonuclariVer(&manager);
     QCOMPARE(m_client->CariSepetVer(&manager, 7)->recordCount() > 0, counters->SevkEdildi() > 0);
 
-    qint64 size = 0;
-    const double today = kit::DayCount::fromDate(QDate::currentDate()) + 0.6;
     for (int carino : {1, 0}) {
         const QByteArray report =
             m_client->RaporGetir(6, 6, manager.Sirano(), carino, QStringLiteral("."), today, today, size);

@@ -120,6 +120,11 @@ void TstBasketLines::addFromTheStockListThenChangeTheSameLine() {
 void TstBasketLines::salesRepChangesOnlyQuantityAndPrice() {
     const auto context = contextOf(QStringLiteral("DEMO-SATICI-1"));
     QCOMPARE(context->sbilgi().MusteriTipi(), 1);
+    // Acting for one of his dealers, as the customer selection leaves the record.
+    TSonucBilgisi actingFor;
+    actingFor.Kopyala(context->sbilgi());
+    actingFor.setCARINO(4);
+    context->setSbilgi(actingFor);
     BasketLines& lines = context->sepet();
     auto stok = search(context->sbilgi(), QStringLiteral("BALATA"));
     QVERIFY(stok->recordCount() > 0);

@@ -9,6 +9,8 @@
 #include "core/utils.h"
 #include "kit/ui/CountTabBar.h"
 #include "kit/ui/CountTabWidget.h"
+#include "kit/ui/DataGrid.h"
+#include "salesrep/seccariu.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 DemoServerFixture::DemoServerFixture(int demoParts) {
@@ -68,6 +71,19 @@ TForm1* DemoServerFixture::login(const QString& name, const QString& password, Q
         QTest::mouseClick(&child<QPushButton>(giris, "Button1"), Qt::LeftButton);
         QTimer::singleShot(10000, &giris, [&giris] { giris.reject(); }); // the login failed
     });
+    if (isRepresentative(name)) {
+        // The customer selection comes up after the credentials: every customer listed,
+        // the wanted one (or the first) focused, "Seç" clicked.
+        const QString wanted = m_customer;
+        answerNext<Tseccari>([wanted](Tseccari& w) {
+            QTest::mouseClick(&child<QToolButton>(w, "sBitBtn2"), Qt::LeftButton);
+            for (int r = 0; r < w.CARILER.recordCount() && !wanted.isEmpty(); ++r) {
+                w.CARILER.setRecNo(r + 1);
+                if (w.CARILER.text(QStringLiteral("CARIKOD")) == wanted) w.grid()->setCurrentDatasetRow(r);
+            }
+            QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+        });
+    }
     if (!m_window->FormCreate()) {
         m_window.reset();
         return nullptr;
@@ -76,6 +92,13 @@ TForm1* DemoServerFixture::login(const QString& name, const QString& password, Q
     m_window->show();
     if (!started.wait(20000)) return nullptr;
     return m_window.get();
+}
+
+bool DemoServerFixture::isRepresentative(const QString& user) {
+    Statement q = m_server->pool().local().prepare(
+        "SELECT c.tip FROM users u JOIN customers c ON c.carino = u.carino WHERE u.adi = ?");
+    q.bind(1, user.toUpper());
+    return q.step() && (q.int32(0) == 1 || q.int32(0) == 2);
 }
 
 TForm1* DemoServerFixture::loginThrough(int port, const QString& name, const QString& password) {

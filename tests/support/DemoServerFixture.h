@@ -39,6 +39,9 @@ public:
     // The same, with the window's remote calls sent to another port (a proxy of the test's).
     TForm1* loginThrough(int port, const QString& name = QStringLiteral("BAYI"),
                          const QString& password = QStringLiteral("KELVAR1"));
+    // The customer a representative's login picks in the customer selection (its code);
+    // empty: the first one listed.
+    void setCustomerToPick(const QString& carikod) { m_customer = carikod; }
     void closeWindow(); // the window goes (its screens with it)
     TForm1& window() { return *m_window; }
 
@@ -69,9 +72,11 @@ public:
 
 private:
     QWidget* findScreenWidget(const QMetaObject& type) const;
+    bool isRepresentative(const QString& user);
 
     QTemporaryDir m_dir;
     std::unique_ptr<AppServer> m_server;
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<TForm1> m_window;
+    QString m_customer;
 };

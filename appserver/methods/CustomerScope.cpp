@@ -1,0 +1,43 @@
+#include "appserver/methods/CustomerScope.h"
+
+#include "appserver/db/Database.h"
+#include "appserver/db/Statement.h"
+#include "appserver/http/MethodError.h"
+#include "server/TSonucBilgisi.h"
+
+CustomerScope::Viewer CustomerScope::of(Database& db, int userSirano) {
+    Statement q = db.prepare("SELECT c.tip, COALESCE(c.satici_no, 0), c.carino FROM users u "
+                             "JOIN customers c ON c.carino = u.carino WHERE u.sirano = ? AND u.aktif = 1");
+    q.bind(1, userSirano);
+    Viewer v;
+    if (q.step()) {
+        v.tip = q.int32(0);
+        v.saticiNo = q.int32(1);
+        v.carino = q.int32(2);
+    }
+    return v;
+}
+
+const std::string& CustomerScope::condition() {
+    static const std::string sql =
+        "((?1 = 2 AND c.tip IN (3, 4)) OR (?1 = 1 AND c.tip IN (3, 4) AND (c.satici_no = ?2 OR EXISTS "
+        "(SELECT 1 FROM salesrep_customers x WHERE x.satici_no = ?2 AND x.carino = c.carino))) OR "
+        "(?1 >= 3 AND c.carino = ?3))";
+    return sql;
+}
+
+void CustomerScope::bind(Statement& q, const Viewer& viewer) {
+    q.bind(1, viewer.tip).bind(2, viewer.saticiNo).bind(3, viewer.carino);
+}
+
+bool CustomerScope::sees(Database& db, const Viewer& viewer, int carino) {
+    Statement q = db.prepare("SELECT 1 FROM customers c WHERE c.carino = ?4 AND " + condition());
+    bind(q, viewer);
+    q.bind(4, carino);
+    return q.step();
+}
+
+void CustomerScope::require(Database& db, const TSonucBilgisi& record, int carino) {
+    if (!sees(db, of(db, record.Sirano()), carino))
+        throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino));
+}

@@ -1,0 +1,325 @@
+#include "salesrep/seccariu.h"
+
+#include "core/ClientContext.h"
+#include "core/DocumentFile.h"
+#include "core/PlainCall.h"
+#include "core/utils.h"
+#include "kit/data/DayCount.h"
+#include "kit/data/NumberFormat.h"
+#include "kit/sys/Platform.h"
+#include "kit/tasks/UserAction.h"
+#include "kit/ui/DataGrid.h"
+#include "salesrep/CustomerChoice.h"
+#include "salesrep/tarihsecu.h"
+#include "server/TSonucBilgisi.h"
+#include "server/TTusSonuclari.h"
+#include "ui_seccariu.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QTableView>
+
+namespace {
+using kit::GridColumn;
+constexpr int kKartGenisligi = 380;
+} // namespace
+
+Tseccari::Tseccari(QWidget* owner, ClientContext& context, TSonucBilgisi& bilgim_)
+    : QDialog(owner)
+    , ui(std::make_unique<Ui::Tseccari>())
+    , m_context(context)
+    , bilgim(bilgim_)
+    , m_popup(new QMenu(this)) {
+    ui->setupUi(this);
+    ui->GroupBox1->hide();
+    ui->Splitter1->setStretchFactor(0, 1);
+    ui->Splitter1->setStretchFactor(1, 0);
+    kolonlariKur();
+    grid()->setDataset(&CARILER);
+
+    kit::onUserAction(ui->sBitBtn2, &QToolButton::clicked, this, &Tseccari::sBitBtn2Click);
+    const std::pair<QToolButton*, int> durumlar[] = {
+        {ui->sepettus, 1},          {ui->alinditus, 2},     {ui->onaylanditus, 3}, {ui->goruldutus, 4},
+        {ui->parcalihazirlandi, 5}, {ui->hazirlanditus, 6}, {ui->sevktus, 7},
+    };
+    for (const auto& [tus, n] : durumlar) {
+        kit::onUserAction(tus, &QToolButton::clicked, this, [this, n = n] {
+            DurumListele(n);
+            aramayaDon();
+        });
+    }
+    kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &Tseccari::CariSec);
+    kit::onUserAction(ui->Button2, &QPushButton::clicked, this, &Tseccari::Button2Click);
+    kit::onUserAction(grid(), &kit::DataGrid::rowActivated, this, &Tseccari::CariSec);
+    connect(grid(), &kit::DataGrid::currentRowChanged, this, &Tseccari::kartGoster);
+    ui->NEdit1->installEventFilter(this);
+
+    const auto menuItem = [this](const char* ad, const QString& yazi, void (Tseccari::*islem)()) {
+        QAction* a = m_popup->addAction(yazi);
+        a->setObjectName(QString::fromLatin1(ad));
+        kit::onUserAction(a, &QAction::triggered, this, islem);
+    };
+    menuItem("C1", QStringLiteral("Cari Özeti Göster"), &Tseccari::C1Click);
+    m_popup->addSeparator();
+    menuItem("B1", QStringLiteral("Bakiyelerini Göster"), &Tseccari::B1Click);
+    m_popup->addSeparator();
+    menuItem("CariAlSatTablosuSatcl1", QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"),
+             &Tseccari::CariAlSatTablosuSatcl1Click);
+    menuItem("CariTopluAlacakVadeleri1", QStringLiteral("Cari Toplu Alacak Vadeleri"),
+             &Tseccari::CariTopluAlacakVadeleri1Click);
+    QTableView* view = grid()->view();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view](const QPoint& at) { m_popup->popup(view->viewport()->mapToGlobal(at)); });
+    ui->NEdit1->setFocus();
+}
+
+Tseccari::~Tseccari() = default;
+
+kit::DataGrid* Tseccari::grid() const {
+    return ui->cxGrid1;
+}
+
+void Tseccari::kolonlariKur() {
+    // The headers are the field names; every hidden column can be shown from the header.
+    const std::pair<const char*, bool> kolonlar[] = {
+        {"CARINO", false},
+        {"CARIKOD", true},
+        {"CARIADI", true},
+        {"SATICISI", true},
+        {"TLBAKIYE", true},
+        {"DURUM", true},
+        {"OZELKOD", false},
+        {"KOD1", false},
+        {"KOD2", false},
+        {"KOD3", false},
+        {"KOD4", false},
+        {"KOD5", false},
+        {"TEL1", false},
+        {"TEL2", false},
+        {"ILCE", false},
+        {"IL", false},
+        {"GSM", false},
+        {"SEPET", true},
+        {"YETKILI", false},
+        {"INDIRIM", false},
+        {"VADE", false},
+        {"VADEKONTROLGUN", false},
+        {"VADEKONTROLAY", false},
+        {"VERGIDAIRESI", false},
+        {"VERGINO", false},
+        {"ADRES1", false},
+        {"ADRES2", false},
+        {"ANAGRUP", false},
+        {"ALTGRUP", false},
+        {"FAX1", false},
+        {"FAX2", false},
+        {"EMAIL", false},
+        {"ALINDI", true},
+        {"ONAYLANDI", true},
+        {"GORULDU", true},
+        {"HAZIRLANDI", true},
+        {"PARCALIHAZIRLANDI", true},
+    };
+    QList<GridColumn> liste;
+    for (const auto& [alan, gorunur] : kolonlar)
+        liste.append(GridColumn::of(alan, "", 1, gorunur));
+    grid()->setColumns(liste);
+    grid()->setSummaries({{QStringLiteral("CARIKOD"), kit::GridRows::Summary::Count}});
+    grid()->setRowSelect(true);
+}
+
+TSonucBilgisi Tseccari::kopya() const {
+    TSonucBilgisi k;
+    k.Kopyala(bilgim);
+    return k;
+}
+
+void Tseccari::SepetSayisiYaz() {
+    const TSonucBilgisi k = kopya();
+    const int sayi =
+        plainCall(m_context.connection(), [&](TServerMethods1Client& c) { return c.SepetSayisi(&k); });
+    ui->sepettus->setText(sayi < 1 ? QString() : QString::number(sayi));
+}
+
+void Tseccari::TusSonuclari() {
+    const TSonucBilgisi k = kopya();
+    const auto sayac =
+        plainCall(m_context.connection(), [&](TServerMethods1Client& c) { return c.TusSonuclariVer(&k); });
+    TTusSonuclari t;
+    if (sayac) t.Kopyala(*sayac);
+    ui->alinditus->setText(QString::number(t.Alindi()));
+    ui->onaylanditus->setText(QString::number(t.Onaylandi()));
+    ui->goruldutus->setText(QString::number(t.Goruldu()));
+    ui->parcalihazirlandi->setText(QString::number(t.ParcaliHazirlandi()));
+    ui->hazirlanditus->setText(QString::number(t.Hazirlandi()));
+    ui->sevktus->setText(QString::number(t.SevkEdildi()));
+}
+
+void Tseccari::listele(std::unique_ptr<kit::Dataset> paket) {
+    VeriYukle(CARILER, std::move(paket));
+    grid()->applyBestFit();
+    if (CARILER.isActive() && CARILER.recordCount() > 0)
+        grid()->setCurrentDatasetRow(grid()->datasetRow(0));
+    else
+        kartGoster(-1);
+}
+
+void Tseccari::CariListele() {
+    const TSonucBilgisi k = kopya();
+    const QString metin = CustomerChoice::aramaMetni(ui->NEdit1->text());
+    listele(
+        plainCall(m_context.connection(), [&](TServerMethods1Client& c) { return c.CariAra(&k, metin); }));
+}
+
+void Tseccari::DurumListele(int n) {
+    const TSonucBilgisi k = kopya();
+    listele(
+        plainCall(m_context.connection(), [&](TServerMethods1Client& c) { return c.CariSepetVer(&k, n); }));
+}
+
+void Tseccari::sBitBtn2Click() {
+    ui->NEdit1->clear();
+    CariListele();
+    aramayaDon();
+}
+
+void Tseccari::aramayaDon() {
+    ui->NEdit1->selectAll();
+    ui->NEdit1->setFocus();
+}
+
+void Tseccari::kartGoster(int satir) {
+    if (satir < 0 || !CARILER.isActive() || satir >= CARILER.recordCount()) {
+        ui->GroupBox1->hide();
+        return;
+    }
+    CARILER.setRecNo(satir + 1);
+    // Each value as its plain text; the balance as an amount with its side.
+    const auto metin = [&](const char* alan) {
+        const kit::Column* c = CARILER.findField(QString::fromLatin1(alan));
+        return c ? c->stringAt(satir) : QString();
+    };
+    ui->carikod->setText(metin("CARIKOD"));
+    ui->cariadi->setText(metin("CARIADI"));
+    ui->yetkili->setText(metin("YETKILI"));
+    ui->ozelkod->setText(metin("OZELKOD"));
+    ui->anagrup->setText(metin("ANAGRUP"));
+    ui->altgrup->setText(metin("ALTGRUP"));
+    ui->adres1->setText(metin("ADRES1"));
+    ui->adres2->setText(metin("ADRES2"));
+    ui->ilce->setText(metin("ILCE") + u'/' + metin("IL"));
+    ui->vergi->setText(metin("VERGIDAIRESI") + u'/' + metin("VERGINO"));
+    ui->telefon1->setText(metin("TEL1"));
+    ui->telefon2->setText(metin("TEL2"));
+    ui->fax1->setText(metin("FAX1"));
+    ui->fax2->setText(metin("FAX2"));
+    ui->gsm->setText(metin("GSM"));
+    ui->email->setText(metin("EMAIL"));
+    ui->indirim->setText(metin("INDIRIM"));
+    ui->vade->setText(metin("VADE"));
+    const kit::Column* bakiye = CARILER.findField(QStringLiteral("TLBAKIYE"));
+    ui->bakiye->setText(kit::NumberFormat::format(bakiye ? bakiye->doubleAt(satir) : 0.0, u"#,###,##0.00") +
+                        u' ' + metin("DURUM"));
+    ui->GroupBox1->show();
+}
+
+bool Tseccari::odaktakiSatir() {
+    const int satir = grid()->currentDatasetRow();
+    if (satir < 0 || !CARILER.isActive() || satir >= CARILER.recordCount()) return false;
+    CARILER.setRecNo(satir + 1);
+    return true;
+}
+
+void Tseccari::CariSec() {
+    if (CustomerChoice::sec(CARILER, grid()->currentDatasetRow(), bilgim)) accept();
+}
+
+void Tseccari::Button2Click() {
+    kit::Platform::instance().exitProcess(0);
+    reject(); // where the process goes on (a scripted platform), the window still closes
+}
+
+void Tseccari::RaporGoster(int raporno, int carino, const QString& saticiadi, const QDateTime& tarih1,
+                           const QDateTime& tarih2) {
+    const QString ad = QStringLiteral("rapor%1.pdf").arg(raporno + carino);
+    const std::unique_ptr<kit::Connection> bag = m_context.connection();
+    bag->open(); // a failure to connect goes to the error report
+    QByteArray pdf;
+    try {
+        TServerMethods1Client istemci(*bag);
+        qint64 boy = 0;
+        const QByteArray akis =
+            istemci.RaporGetir(raporno, raporno, bilgim.Sirano(), carino, saticiadi,
+                               kit::DayCount::fromDateTime(tarih1), kit::DayCount::fromDateTime(tarih2), boy);
+        pdf = AkisYukle(akis, boy);
+    } catch (const std::exception&) {
+        // A report that could not be made or fetched opens nothing and says nothing.
+    }
+    bag->close();
+    DocumentFile::saveAndOpen(ad, pdf);
+}
+
+void Tseccari::C1Click() {
+    if (!odaktakiSatir()) return;
+    const int carino = CARILER.value(QStringLiteral("CARINO")).toInt();
+    if (carino <= 0) return;
+    const QString satici = CARILER.text(QStringLiteral("SATICISI"));
+    Ttarihsec tarih(this, false);
+    if (tarih.exec() != QDialog::Accepted) return;
+    RaporGoster(6, carino, satici, tarih.tarih1(), tarih.tarih1());
+}
+
+void Tseccari::CariAlSatTablosuSatcl1Click() {
+    if (!odaktakiSatir()) return;
+    if (CARILER.value(QStringLiteral("CARINO")).toInt() <= 0) return;
+    const QString satici = CARILER.text(QStringLiteral("SATICISI"));
+    Ttarihsec tarih(this, true);
+    if (tarih.exec() != QDialog::Accepted) return;
+    // The login record's customer, as the report has always been asked for.
+    RaporGoster(7, bilgim.CARINO(), satici, tarih.tarih1(), tarih.tarih2());
+}
+
+void Tseccari::CariTopluAlacakVadeleri1Click() {
+    Ttarihsec tarih(this, false);
+    if (tarih.exec() != QDialog::Accepted) return;
+    const QString satici = bilgim.MusteriTipi() == 1 ? bilgim.ADI() : QStringLiteral(".");
+    RaporGoster(6, 0, satici, tarih.tarih1(), tarih.tarih1());
+}
+
+void Tseccari::B1Click() {
+    if (!odaktakiSatir()) return;
+    TSonucBilgisi musteri = kopya();
+    musteri.setCARINO(CARILER.value(QStringLiteral("CARINO")).toInt());
+    if (m_context.bakiyeleriGoster)
+        m_context.bakiyeleriGoster(this, musteri, ClientContext::BakiyeAcilis::MusteriSecimi);
+}
+
+void Tseccari::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_yerlesti) return;
+    m_yerlesti = true;
+    // FormShow: the work area less 100 pixels each way, 50 in from its corner.
+    const QScreen* ekran = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!ekran) return;
+    const QRect alan = ekran->availableGeometry();
+    setGeometry(alan.left() + 50, alan.top() + 50, std::max(600, alan.width() - 100),
+                std::max(400, alan.height() - 100));
+    ui->Splitter1->setSizes({std::max(200, ui->Splitter1->width() - kKartGenisligi), kKartGenisligi});
+}
+
+bool Tseccari::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->NEdit1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            kit::runUserAction([this] {
+                CariListele();
+                aramayaDon();
+            });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "kit/data/Dataset.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class Tseccari;
+}
+namespace kit {
+class DataGrid;
+}
+class ClientContext;
+class QMenu;
+class TSonucBilgisi;
+
+// "Cari Seçimi": a sales representative picks the customer he acts for. Customers are
+// searched or listed by the state of their baskets and orders; the focused one's card is
+// shown; the popup opens his open balances and the server's PDF reports. Picking writes
+// the customer into the login record the opener handed over.
+class Tseccari : public QDialog {
+    Q_OBJECT
+public:
+    // bilgim: the login record, written by CariSec; the window's calls send copies of it.
+    Tseccari(QWidget* owner, ClientContext& context, TSonucBilgisi& bilgim);
+    ~Tseccari() override;
+
+    kit::Dataset CARILER;
+    kit::DataGrid* grid() const;
+    QMenu* popup() const { return m_popup; }
+
+    // The opening calls, before the window shows: the customers with a basket and the
+    // order counters on their buttons. A failure throws.
+    void SepetSayisiYaz();
+    void TusSonuclari();
+
+    void CariListele();       // the search edit's text
+    void DurumListele(int n); // 1 basket, 2..7 the order states
+    void CariSec();           // the focused customer, when its number is above 0
+    void RaporGoster(int raporno, int carino, const QString& saticiadi, const QDateTime& tarih1,
+                     const QDateTime& tarih2);
+
+    void sBitBtn2Click(); // every customer
+    void C1Click();       // "Cari Özeti Göster"
+    void B1Click();       // "Bakiyelerini Göster"
+    void CariAlSatTablosuSatcl1Click();
+    void CariTopluAlacakVadeleri1Click();
+    void Button2Click(); // "Vazgeç": the program ends
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void kolonlariKur();
+    void listele(std::unique_ptr<kit::Dataset> paket);
+    void kartGoster(int satir);
+    bool odaktakiSatir(); // CARILER on the focused row
+    TSonucBilgisi kopya() const;
+    void aramayaDon(); // the search text selected, the edit focused
+
+    std::unique_ptr<Ui::Tseccari> ui;
+    ClientContext& m_context;
+    TSonucBilgisi& bilgim;
+    QMenu* m_popup;
+    bool m_yerlesti = false;
+};
