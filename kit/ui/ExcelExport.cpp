@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <xlsxwriter.h>
@@ -137,7 +138,7 @@ QString ExcelExport::write(const Dataset& data, const QList<Column>& columns, co
                 worksheet_set_row_opt(sheet, excelRow, LXW_DEF_ROW_HEIGHT, nullptr, &detail);
                 writeRow(rows[i]);
             }
-            if (groupSummaries.isEmpty()) continue;
+            if (std::all_of(summaryOf.begin(), summaryOf.end(), [](int k) { return k < 0; })) continue;
             const lxw_row_t lastRow = excelRow - 1;
             for (int c = 0; c < columns.size(); ++c) {
                 const int k = summaryOf[c];
