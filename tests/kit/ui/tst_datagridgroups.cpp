@@ -289,6 +289,13 @@ void TestDataGridGroups::mouseTogglesGroupsWithoutAReset() {
     QCOMPARE(f.g.groupCount(), 4);
     QVERIFY(f.g.isGroupExpanded(1));
     QCOMPARE(resets.size(), 0);
+
+    // The grouped column hidden, where the header's span starts: still drawn and clickable.
+    f.g.setColumnVisible("SATICIADI", false);
+    const int shown = v->columnWidth(1) + v->columnWidth(2) + v->columnWidth(3);
+    QVERIFY2(rowRect(f.g, 0).width() >= shown - 1, qPrintable(QString::number(rowRect(f.g, 0).width())));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, glyphOf(f.g, 0));
+    QVERIFY(!f.g.isGroupExpanded(0));
 }
 
 void TestDataGridGroups::keyboardAndActivation() {
