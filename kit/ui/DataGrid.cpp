@@ -6,6 +6,7 @@
 #include "kit/ui/ExcelExport.h"
 #include "kit/ui/GridDelegate.h"
 #include "kit/ui/GridHeader.h"
+#include "kit/ui/GridRowIndicator.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -39,7 +41,8 @@ DataGrid::DataGrid(QWidget* parent)
     , m_view(new QTableView(this))
     , m_delegate(new GridDelegate(this))
     , m_footer(new QHeaderView(Qt::Horizontal, this))
-    , m_footerModel(new QStandardItemModel(this)) {
+    , m_footerModel(new QStandardItemModel(this))
+    , m_footerRow(new QHBoxLayout) {
     m_rows->setSource(m_source);
     m_view->setModel(m_rows);
     m_view->setItemDelegate(m_delegate);
@@ -49,11 +52,13 @@ DataGrid::DataGrid(QWidget* parent)
     m_view->setWordWrap(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->installEventFilter(this);
+    m_view->viewport()->installEventFilter(this); // clicks on group headers
 
-    // Fixed row heights: the view never measures rows, whatever their number.
-    QHeaderView* vh = m_view->verticalHeader();
-    vh->hide();
-    vh->setSectionResizeMode(QHeaderView::Fixed);
+    // Fixed row heights: the view never measures rows, whatever their number. The vertical
+    // header is the row indicator, hidden until asked for.
+    auto* indicator = new GridRowIndicator(m_view);
+    m_view->setVerticalHeader(indicator);
+    indicator->hide();
 
     auto* header = new GridHeader(m_view);
     m_view->setHorizontalHeader(header);
@@ -108,6 +113,12 @@ DataGrid::DataGrid(QWidget* parent)
         applyColumnStates();
     });
     connect(m_rows, &GridRows::summariesChanged, this, &DataGrid::updateFooter);
+    // Group headers move with every change of the rows; the view keeps no spans of its own
+    // through a reset or a layout change.
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &DataGrid::applyGroupSpans);
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &DataGrid::applyGroupSpans);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, this, &DataGrid::applyGroupSpans);
+    connect(m_rows, &QAbstractItemModel::rowsRemoved, this, &DataGrid::applyGroupSpans);
 
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         const int row = m_rows->datasetRow(index.row());
@@ -127,14 +138,13 @@ DataGrid::DataGrid(QWidget* parent)
     m_footer->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_footer->setFixedHeight(m_footer->fontMetrics().height() + 10);
 
-    auto* footerRow = new QHBoxLayout;
-    footerRow->setContentsMargins(m_view->frameWidth(), 0, m_view->frameWidth(), 0);
-    footerRow->addWidget(m_footer);
+    m_footerRow->setContentsMargins(m_view->frameWidth(), 0, m_view->frameWidth(), 0);
+    m_footerRow->addWidget(m_footer);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_view, 1);
-    layout->addLayout(footerRow);
+    layout->addLayout(m_footerRow);
     setFocusProxy(m_view);
 }
 
@@ -253,9 +263,17 @@ int DataGrid::currentDatasetRow() const {
 }
 
 void DataGrid::setCurrentDatasetRow(int datasetRow) {
+    const int group = m_rows->groupOfDatasetRow(datasetRow);
+    if (group >= 0) m_rows->setGroupExpanded(group, true);
     const int row = m_rows->viewRow(datasetRow);
-    if (row < 0) return;
-    const QModelIndex index = m_rows->index(row, focusColumn());
+    if (row >= 0) focusViewRow(row);
+}
+
+void DataGrid::focusViewRow(int row) {
+    // A group header's one cell is its span's first.
+    const int column = m_rows->rowKind(row) == GridRows::RowKind::GroupHeader ? 0 : focusColumn();
+    const QModelIndex index = m_rows->index(row, column);
+    if (!index.isValid()) return;
     m_view->setCurrentIndex(index);
     m_view->scrollTo(index);
 }
@@ -266,6 +284,86 @@ void DataGrid::setSummaries(const QList<GridRows::Summary>& summaries) {
 
 QString DataGrid::summaryText(const QString& field) const {
     return m_rows->summaryText(field);
+}
+
+void DataGrid::setGroupField(const QString& field) {
+    const int row = currentDatasetRow();
+    m_rows->setGroupField(field);
+    if (row >= 0) setCurrentDatasetRow(row);
+}
+
+QString DataGrid::groupField() const {
+    return m_rows->groupField();
+}
+
+void DataGrid::setGroupSummaries(const QList<GridRows::Summary>& summaries) {
+    m_rows->setGroupSummaries(summaries);
+}
+
+QString DataGrid::groupSummaryText(int group, const QString& field) const {
+    return m_rows->groupSummaryText(group, field);
+}
+
+void DataGrid::collapseAll() {
+    const QModelIndex current = m_view->currentIndex();
+    const int group = current.isValid() ? m_rows->groupAt(current.row()) : -1;
+    m_rows->setAllGroupsExpanded(false);
+    if (group >= 0) focusViewRow(m_rows->groupHeaderRow(group));
+}
+
+void DataGrid::expandAll() {
+    const QModelIndex current = m_view->currentIndex();
+    const int group = current.isValid() ? m_rows->groupAt(current.row()) : -1;
+    const int row = currentDatasetRow();
+    m_rows->setAllGroupsExpanded(true);
+    if (row >= 0)
+        setCurrentDatasetRow(row);
+    else if (group >= 0)
+        focusViewRow(m_rows->groupHeaderRow(group));
+}
+
+void DataGrid::setGroupExpanded(int group, bool expanded) {
+    // Collapsing the focused row's group leaves the focus on its header, not on a row
+    // further down.
+    const QModelIndex current = m_view->currentIndex();
+    if (!expanded && current.isValid() && m_rows->groupAt(current.row()) == group &&
+        m_rows->rowKind(current.row()) == GridRows::RowKind::Data)
+        focusViewRow(m_rows->groupHeaderRow(group));
+    m_rows->setGroupExpanded(group, expanded);
+}
+
+bool DataGrid::isGroupExpanded(int group) const {
+    return m_rows->isGroupExpanded(group);
+}
+
+int DataGrid::groupCount() const {
+    return m_rows->groupCount();
+}
+
+QString DataGrid::groupText(int group) const {
+    return m_rows->groupText(group);
+}
+
+void DataGrid::applyGroupSpans() {
+    if (!m_spanned && !m_rows->isGrouped()) return;
+    m_view->clearSpans();
+    m_spanned = m_rows->isGrouped();
+    const int columns = m_rows->columnCount();
+    if (columns < 2) return;
+    for (int g = 0; g < m_rows->groupCount(); ++g)
+        m_view->setSpan(m_rows->groupHeaderRow(g), 0, 1, columns);
+}
+
+void DataGrid::setRowIndicator(bool on) {
+    QHeaderView* indicator = m_view->verticalHeader();
+    indicator->setVisible(on);
+    // The footer's sections stay under their columns, to the right of the indicator.
+    const int left = m_view->frameWidth() + (on ? indicator->sizeHint().width() : 0);
+    m_footerRow->setContentsMargins(left, 0, m_view->frameWidth(), 0);
+}
+
+bool DataGrid::rowIndicator() const {
+    return !m_view->verticalHeader()->isHidden();
 }
 
 void DataGrid::updateFooter() {
@@ -469,9 +567,11 @@ void DataGrid::fitColumn(int i, const QVector<int>& sample) {
         width = std::max(width, rowHeight() + kCellPadding);
         break;
     default:
-        for (int r : sample)
+        for (int r : sample) {
+            if (m_rows->rowKind(r) == GridRows::RowKind::GroupHeader) continue; // spans the row
             width = std::max(width,
                              cells.horizontalAdvance(m_rows->index(r, i).data().toString()) + kCellPadding);
+        }
         break;
     }
     // The footer's sum or count fits as well.
@@ -545,9 +645,73 @@ bool DataGrid::typeAhead(const QString& text) {
     return true;
 }
 
+// Right or Plus expands the focused group header, Left or Minus collapses it, Enter toggles
+// it; Left on a group's row or footer goes up to its header.
+bool DataGrid::groupKey(QKeyEvent* key) {
+    if (!m_rows->isGrouped() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const QModelIndex current = m_view->currentIndex();
+    const int group = current.isValid() ? m_rows->groupAt(current.row()) : -1;
+    if (group < 0) return false;
+    const bool header = m_rows->rowKind(current.row()) == GridRows::RowKind::GroupHeader;
+    switch (key->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Plus:
+        if (!header) return false;
+        setGroupExpanded(group, true);
+        return true;
+    case Qt::Key_Left:
+        if (!header) {
+            focusViewRow(m_rows->groupHeaderRow(group));
+            return true;
+        }
+        setGroupExpanded(group, false);
+        return true;
+    case Qt::Key_Minus:
+        if (!header) return false;
+        setGroupExpanded(group, false);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!header) return false;
+        setGroupExpanded(group, !m_rows->isGroupExpanded(group));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A press on a group header's glyph toggles the group; a double-click elsewhere on the
+// header does (on the glyph, its first press already has).
+bool DataGrid::groupMouse(QMouseEvent* mouse) {
+    if (!m_rows->isGrouped() || mouse->button() != Qt::LeftButton) return false;
+    const QPoint pos = mouse->position().toPoint();
+    const QModelIndex index = m_view->indexAt(pos);
+    if (!index.isValid() || m_rows->rowKind(index.row()) != GridRows::RowKind::GroupHeader) return false;
+    const int group = m_rows->groupAt(index.row());
+    const bool onGlyph =
+        GridDelegate::groupGlyphRect(m_view->visualRect(index)).adjusted(-3, -3, 3, 3).contains(pos);
+    if (mouse->type() == QEvent::MouseButtonPress) {
+        if (!onGlyph) return false;
+        m_view->setFocus(Qt::MouseFocusReason);
+        focusViewRow(index.row());
+    }
+    if (mouse->type() == QEvent::MouseButtonPress || !onGlyph)
+        setGroupExpanded(group, !m_rows->isGroupExpanded(group));
+    return true;
+}
+
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        return groupMouse(static_cast<QMouseEvent*>(event));
     if (watched != m_view || event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    if (groupKey(key)) {
+        m_typed.clear();
+        return true;
+    }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         const int row = currentDatasetRow();
         if (row >= 0) emit rowActivated(row);
@@ -587,7 +751,13 @@ QString DataGrid::exportExcel() {
         if (!data->findField(column.field)) continue; // drawn columns have no value to export
         columns.append({column.field, column.headerText()});
     }
-    const QString error = ExcelExport::write(*data, columns, visibleRows(), path);
+    // Grouped: every group expanded, each under its caption, its summaries after it.
+    QList<ExcelExport::Group> groups;
+    for (int g = 0; g < m_rows->groupCount(); ++g)
+        groups.append({m_rows->groupCaption(g), m_rows->groupFirstRow(g), m_rows->groupRowCount(g)});
+    const QString error =
+        ExcelExport::write(*data, columns, visibleRows(), path, groups,
+                           groups.isEmpty() ? QList<GridRows::Summary>() : m_rows->groupSummaries());
     if (!error.isEmpty()) Platform::instance().showErrorReport(error);
     return error;
 }

@@ -6,8 +6,11 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+class QHBoxLayout;
 class QHeaderView;
+class QKeyEvent;
 class QMenu;
+class QMouseEvent;
 class QStandardItemModel;
 class QTableView;
 
@@ -19,7 +22,7 @@ class GridDelegate;
 
 // The read-only grid every list of the client uses: a Dataset shown through the columns
 // it is given, sorted by a header click, filtered per column, searched by typing, with
-// summaries in a footer strip under their columns.
+// summaries in a footer strip under their columns, optionally grouped by one column.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -58,13 +61,38 @@ public:
     void setColumnFilter(const QString& field, const QSet<QString>& ticked); // empty set clears
     void clearFilters();
 
-    int datasetRow(int viewRow) const;
+    int datasetRow(int viewRow) const; // -1 on group header and footer rows
+    // The dataset rows passing the filters in the shown order; grouped, group after group,
+    // the rows of collapsed groups included (what the Excel export writes).
     QVector<int> visibleRows() const;
-    int currentDatasetRow() const; // -1 when none
+    int currentDatasetRow() const; // -1 when none, or a group row is focused
+    // Expands the row's group when it is collapsed.
     void setCurrentDatasetRow(int datasetRow);
 
+    // The grand footer: over every row passing the filters, collapsed groups included.
     void setSummaries(const QList<GridRows::Summary>& summaries);
     QString summaryText(const QString& field) const;
+
+    // Grouping by one column's field (empty: none; not a column or not in the dataset:
+    // none). Groups in ascending order of the value, the sort and filters inside them. A
+    // reload keeps the field and the collapsed groups (by value); new groups come expanded,
+    // so a report that opens folded calls collapseAll() after its load.
+    void setGroupField(const QString& field);
+    QString groupField() const;
+    // A footer row under each group with these summaries under their columns; it stays
+    // under a collapsed group's header, so a folded list still shows each group's totals.
+    void setGroupSummaries(const QList<GridRows::Summary>& summaries);
+    QString groupSummaryText(int group, const QString& field) const;
+    void collapseAll();
+    void expandAll();
+    void setGroupExpanded(int group, bool expanded);
+    bool isGroupExpanded(int group) const;
+    int groupCount() const;
+    QString groupText(int group) const; // the group's value as shown
+
+    // A narrow column at the left marking the focused row.
+    void setRowIndicator(bool on);
+    bool rowIndicator() const;
 
     // Appearance.
     void setRowHeight(int height);
@@ -125,6 +153,10 @@ private:
     void syncFooterSizes();
     bool typeAhead(const QString& text);
     int focusColumn() const; // the current cell's column, else the first shown
+    void applyGroupSpans();  // group headers span the row
+    void focusViewRow(int row);
+    bool groupKey(QKeyEvent* key);
+    bool groupMouse(QMouseEvent* mouse);
 
     DatasetModel* m_source;
     GridRows* m_rows;
@@ -132,12 +164,14 @@ private:
     GridDelegate* m_delegate;
     QHeaderView* m_footer;
     QStandardItemModel* m_footerModel;
+    QHBoxLayout* m_footerRow; // the footer strip, under the columns
     QList<GridColumn> m_columns;
     bool m_sortingAllowed = true;
     bool m_rowSelect = true;
     bool m_focusRect = true;
     bool m_autoWidth = false;
-    QString m_typed; // incremental search text so far
+    bool m_spanned = false; // group header spans are set
+    QString m_typed;        // incremental search text so far
     QElapsedTimer m_typedAt;
 };
 

@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
 #include <algorithm>
 
@@ -16,6 +17,12 @@ namespace kit {
 
 namespace {
 constexpr int kIconSide = 24;
+constexpr int kGlyphSide = 9;
+constexpr int kGlyphInset = 4;
+
+GridRows::RowKind rowKind(const QModelIndex& index) {
+    return GridRows::RowKind(index.data(GridRows::RowKindRole).toInt());
+}
 } // namespace
 
 namespace {
@@ -40,16 +47,29 @@ GridDelegate::GridDelegate(DataGrid* grid)
     : QStyledItemDelegate(grid)
     , m_grid(grid) {}
 
+QRect GridDelegate::groupGlyphRect(const QRect& row) {
+    const int side = std::min(kGlyphSide, std::max(row.height() - 4, 1));
+    return {row.left() + kGlyphInset, row.top() + (row.height() - side) / 2, side, side};
+}
+
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     if (!m_grid->focusRectVisible()) option->state &= ~QStyle::State_HasFocus;
+    const GridRows::RowKind kind = rowKind(index);
+    if (kind != GridRows::RowKind::Data) {
+        // Group rows: texts of the grid's own, drawn bold on the header colour.
+        option->font.setBold(true);
+        option->fontMetrics = QFontMetrics(option->font);
+        option->backgroundBrush = option->palette.button();
+    }
     const GridColumn* column = m_grid->column(index.column());
-    if (!column) return;
+    if (!column || kind == GridRows::RowKind::GroupHeader) return;
     if (column->alignment) {
         Qt::Alignment a = column->alignment;
         if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignVCenter;
         option->displayAlignment = a;
     }
+    if (kind != GridRows::RowKind::Data) return; // a footer's summary is text in any column
     switch (column->kind) {
     case Kind::WrappedText:
         option->features |= QStyleOptionViewItem::WrapText;
@@ -77,12 +97,14 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
+    const GridRows::RowKind kind = rowKind(index);
+    if (kind == GridRows::RowKind::GroupHeader) return paintGroupHeader(painter, option, index);
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget); // background, selection, text
     const GridColumn* column = m_grid->column(index.column());
-    if (!column || !paintsItself(column->kind)) return;
+    if (!column || !paintsItself(column->kind) || kind != GridRows::RowKind::Data) return;
 
     const QVariant raw = index.data(DatasetModel::RawValueRole);
     const QRect rect = opt.rect.adjusted(1, 1, -1, -1);
@@ -132,10 +154,49 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
 }
 
+// The header spans the row: background and selection as any cell, then the glyph (a triangle
+// pointing right while collapsed, down while expanded) and "CAPTION: value".
+void GridDelegate::paintGroupHeader(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QColor ink = opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QRectF glyph = groupGlyphRect(opt.rect);
+    QPainterPath triangle;
+    if (index.data(GridRows::GroupExpandedRole).toBool()) {
+        triangle.moveTo(glyph.topLeft());
+        triangle.lineTo(glyph.topRight());
+        triangle.lineTo(glyph.center().x(), glyph.bottom());
+    } else {
+        triangle.moveTo(glyph.topLeft());
+        triangle.lineTo(glyph.right(), glyph.center().y());
+        triangle.lineTo(glyph.bottomLeft());
+    }
+    triangle.closeSubpath();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ink);
+    painter->drawPath(triangle);
+    painter->setFont(opt.font);
+    painter->setPen(ink);
+    const QRect textRect =
+        opt.rect.adjusted(int(glyph.right()) - opt.rect.left() + 2 * kGlyphInset, 0, -2, 0);
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                      opt.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    painter->restore();
+}
+
 bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                              const QModelIndex& index) {
     const GridColumn* column = m_grid->column(index.column());
-    if (event && column && column->kind == Kind::IconByValue) {
+    if (event && column && column->kind == Kind::IconByValue && rowKind(index) == GridRows::RowKind::Data) {
         const int i = column->iconIndexFor(index.data(DatasetModel::RawValueRole));
         if (i >= 0 && !column->icons[i].description.isEmpty()) {
             QToolTip::showText(event->globalPos(), column->icons[i].description, view);

@@ -16,6 +16,7 @@ private slots:
     void extensionAndFormats();
     void libreOfficeReadsWhatTheGridShows();
     void unknownFieldAndUnwritableFolder();
+    void groupsOutOfRangeAreSkipped();
 };
 
 void TstExcelExport::extensionAndFormats_data() {
@@ -92,6 +93,41 @@ void TstExcelExport::unknownFieldAndUnwritableFolder() {
     const QString error = ExcelExport::write(data, {{QStringLiteral("A"), QString()}}, {0},
                                              QStringLiteral("/yok/boyle/bir/klasor/x"));
     QVERIFY(error.contains(QStringLiteral("yazılamıyor")));
+}
+
+// Groups naming rows that are not there are left out; an average over no values stays empty,
+// as in the grid's footer.
+void TstExcelExport::groupsOutOfRangeAreSkipped() {
+    Dataset data;
+    data.addField(QStringLiteral("A"), FieldType::String);
+    data.addField(QStringLiteral("N"), FieldType::Float);
+    data.appendRecord({QStringLiteral("x"), QVariant()});
+    data.appendRecord({QStringLiteral("y"), 2.0});
+    data.appendRecord({QStringLiteral("z"), 4.0});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gruplu.xlsx"));
+    const QString error = ExcelExport::write(
+        data, {{QStringLiteral("A"), QString()}, {QStringLiteral("N"), QString()}}, {0, 1, 2}, path,
+        {{QStringLiteral("G1"), 0, 1},
+         {QStringLiteral("G2"), 1, 2},
+         {QStringLiteral("önce"), -1, 1},
+         {QStringLiteral("taşan"), 2, 5}},
+        {{QStringLiteral("N"), kit::GridRows::Summary::Average},
+         {QStringLiteral("A"), kit::GridRows::Summary::Count}});
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profil")),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                  QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
+                  QStringLiteral("--outdir"), dir.path(), path});
+    QVERIFY(office.waitForFinished(120000));
+    QFile csv(dir.filePath(QStringLiteral("gruplu.csv")));
+    QVERIFY2(csv.open(QIODevice::ReadOnly), office.readAllStandardError().constData());
+    QCOMPARE(QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("A,N"), QStringLiteral("G1,"), QStringLiteral("x,"),
+                          QStringLiteral("1,"), QStringLiteral("G2,"), QStringLiteral("y,2"),
+                          QStringLiteral("z,4"), QStringLiteral("2,3")}));
 }
 
 QTEST_GUILESS_MAIN(TstExcelExport)
