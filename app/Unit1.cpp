@@ -21,6 +21,7 @@
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
 #include "kit/ui/MessageDialog.h"
+#include "salesrep/raporformu.h"
 #include "salesrep/seccariu.h"
 #include "ui_Unit1.h"
 
@@ -80,6 +81,7 @@ void TForm1::KontrolleriKur() {
     placeScreen(ui->sTabbakiyeler, new BalancesTab(m_context));
     WindowOpeners::install(*m_context);
     kit::onUserAction(ui->musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
+    kit::onUserAction(ui->R1, &QAction::triggered, this, [this] { Traporform::Goster(this, *m_context); });
 }
 
 void TForm1::placeScreen(QWidget* page, Screen* screen) {

@@ -5,6 +5,7 @@
 #include "kit/data/DayCount.h"
 #include "server/Pricing.h"
 
+#include <QCollator>
 #include <QDateTime>
 #include <sqlite3.h>
 
@@ -39,6 +40,13 @@ void saat(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+// Texts in the Turkish alphabet's order (C, Ç, D ... I, İ ... S, Ş), case folded.
+int turkce(void* collator, int leftLength, const void* left, int rightLength, const void* right) {
+    const QString a = QString::fromUtf8(static_cast<const char*>(left), leftLength);
+    const QString b = QString::fromUtf8(static_cast<const char*>(right), rightLength);
+    return static_cast<QCollator*>(collator)->compare(a, b);
+}
+
 void add(sqlite3* db, const char* name, int arguments,
          void (*function)(sqlite3_context*, int, sqlite3_value**)) {
     if (sqlite3_create_function_v2(db, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function,
@@ -53,4 +61,11 @@ void SqlFunctions::install(sqlite3* db) {
     add(db, "indirimyazi", 4, indirimyazi);
     add(db, "fold", 1, fold);
     add(db, "saat", 1, saat);
+    auto* collator = new QCollator(QLocale(QLocale::Turkish, QLocale::Turkey));
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    if (sqlite3_create_collation_v2(db, "TURKCE", SQLITE_UTF8, collator, turkce,
+                                    [](void* c) { delete static_cast<QCollator*>(c); }) != SQLITE_OK) {
+        delete collator;
+        throw DatabaseError(sqlite3_errmsg(db));
+    }
 }

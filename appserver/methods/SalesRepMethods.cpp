@@ -85,7 +85,8 @@ const QueryTable::Columns& customerColumns() {
 std::string customerQuery(const std::string& where) {
     static const std::string balance =
         "COALESCE((SELECT SUM(borc - alacak) FROM statement_entries e WHERE e.carino = c.carino), 0)";
-    std::string sql = kCustomerSelect + CustomerScope::condition() + " AND " + where + " ORDER BY c.adi";
+    std::string sql =
+        kCustomerSelect + CustomerScope::condition() + " AND " + where + " ORDER BY c.adi COLLATE TURKCE";
     for (std::size_t at = sql.find("%BALANCE%"); at != std::string::npos; at = sql.find("%BALANCE%"))
         sql.replace(at, 9, balance);
     return sql;
@@ -226,7 +227,7 @@ QByteArray receivables(Database& db, const CustomerScope::Viewer& viewer, const 
         "statement_entries e "
         "WHERE e.carino = c.carino), 0) "
         "FROM customers c LEFT JOIN salesreps r ON r.satici_no = c.satici_no WHERE " +
-        CustomerScope::condition() + " AND (?4 = '.' OR r.adi = ?4) ORDER BY c.adi");
+        CustomerScope::condition() + " AND (?4 = '.' OR r.adi = ?4) ORDER BY c.adi COLLATE TURKCE");
     CustomerScope::bind(q, viewer);
     q.bind(4, rep).bind(5, std::floor(date) + 1.0);
     std::vector<QStringList> rows;

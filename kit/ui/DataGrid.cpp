@@ -568,11 +568,20 @@ void DataGrid::fitColumn(int i, const QVector<int>& sample) {
         break;
     default:
         for (int r : sample) {
-            if (m_rows->rowKind(r) == GridRows::RowKind::GroupHeader) continue; // spans the row
+            // Group headers span the row; group footers are measured below, every one.
+            if (m_rows->rowKind(r) != GridRows::RowKind::Data) continue;
             width = std::max(width,
                              cells.horizontalAdvance(m_rows->index(r, i).data().toString()) + kCellPadding);
         }
         break;
+    }
+    // Each group's sum or count, in the bold its footer row is drawn in.
+    if (!m_rows->groupSummaries().isEmpty()) {
+        QFont bold = m_view->font();
+        bold.setBold(true);
+        const QFontMetrics sums(bold);
+        for (int g = 0; g < groupCount(); ++g)
+            width = std::max(width, sums.horizontalAdvance(groupSummaryText(g, c.field)) + kCellPadding);
     }
     // The footer's sum or count fits as well.
     if (!m_rows->summaries().isEmpty())

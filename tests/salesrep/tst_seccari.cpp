@@ -6,8 +6,11 @@
 #include "core/DocumentFile.h"
 #include "core/stokayarintiU.h"
 #include "kit/data/Dataset.h"
+#include "kit/data/DayCount.h"
+#include "kit/data/NumberFormat.h"
 #include "kit/ui/DataGrid.h"
 #include "salesrep/CustomerChoice.h"
+#include "salesrep/raporformu.h"
 #include "salesrep/seccariu.h"
 #include "salesrep/tarihsecu.h"
 #include "server/TSonucBilgisi.h"
@@ -15,12 +18,15 @@
 #include "tests/support/ModalAnswer.h"
 
 #include <QAction>
+#include <QDateTimeEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -42,6 +48,7 @@ private slots:
     void aCustomerSummaryReportIsSavedAndOpened();
     void aFailingSelectionLeavesTheLoginAtRest();
     void cancellingAtLoginEndsTheProgram();
+    void theSalesReportsGroupedByRepresentative();
 
 private:
     QString customerCode(int carino);
@@ -320,6 +327,70 @@ void TstSeccari::cancellingAtLoginEndsTheProgram() {
     QVERIFY(!window.FormCreate());
     QVERIFY(m_demo->platform().exitCodes().size() > exits);
     QCOMPARE(m_demo->platform().exitCodes().at(exits), 0);
+}
+
+// The manager's orders report over half a year: one folded group per representative, each
+// with the sum and count of its orders as the server's rows give them; then the stocks
+// report loads alone.
+void TstSeccari::theSalesReportsGroupedByRepresentative() {
+    m_demo->registerWorkstationTo(QStringLiteral("MUDUR"));
+    QVERIFY(m_demo->login(QStringLiteral("MUDUR"), QStringLiteral("KELVAR102")));
+    const QDate today = QDate::currentDate();
+    const TSonucBilgisi hesap = m_demo->account();
+    const auto rows = m_demo->direct([&](TServerMethods1Client& c) {
+        return c.RaporAlinanSiparisler(&hesap, kit::DayCount::fromDate(today.addDays(-180)),
+                                       kit::DayCount::fromDate(today));
+    });
+    QMap<QString, std::pair<double, int>> expected; // representative -> sum of TUTAR, orders
+    for (rows->first(); !rows->eof(); rows->next()) {
+        auto& e = expected[rows->text(QStringLiteral("SATICIADI"))];
+        e.first += rows->value(QStringLiteral("TUTAR")).toDouble();
+        ++e.second;
+    }
+    QVERIFY(expected.size() >= 2);
+
+    int shown = -1, stocks = -1, ordersAfterStocks = -1;
+    QStringList groups, sums, counts;
+    bool allFolded = true; // and their sums whole
+    auto answered = answerNext<Traporform>([&](Traporform& w) {
+        child<QDateTimeEdit>(w, "tarih1").setDate(today.addDays(-180));
+        child<QDateTimeEdit>(w, "tarih2").setDate(today);
+        QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+        shown = w.siparis.recordCount();
+        kit::DataGrid* g = w.siparisGrid();
+        QFont bold = g->view()->font();
+        bold.setBold(true);
+        const int tutar = g->view()->columnWidth(g->columnIndex(QStringLiteral("TUTAR")));
+        for (int i = 0; i < g->groupCount(); ++i) {
+            // Each folded group's sum fits its column.
+            if (QFontMetrics(bold).horizontalAdvance(g->groupSummaryText(i, QStringLiteral("TUTAR"))) > tutar)
+                allFolded = false;
+            groups << g->groupText(i);
+            sums << g->groupSummaryText(i, QStringLiteral("TUTAR"));
+            counts << g->groupSummaryText(i, QStringLiteral("TARIH"));
+            allFolded = allFolded && !g->isGroupExpanded(i);
+        }
+        auto& tabs = child<QTabWidget>(w, "PageControl1");
+        QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(1).center());
+        QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+        stocks = w.stok.recordCount();
+        ordersAfterStocks = w.siparis.recordCount();
+        w.close();
+    });
+    child<QAction>(m_demo->window(), "R1").trigger(); // "Raporlar"
+    QVERIFY(*answered);
+    QCOMPARE(shown, rows->recordCount());
+    QCOMPARE(groups, QStringList(expected.keys()));
+    QVERIFY(allFolded);
+    QStringList wantSums, wantCounts;
+    for (const auto& [sum, count] : expected) {
+        wantSums << kit::NumberFormat::format(sum, u"#,###,##0.00");
+        wantCounts << QString::number(count);
+    }
+    QCOMPARE(sums, wantSums);
+    QCOMPARE(counts, wantCounts);
+    QVERIFY(stocks > 0);
+    QCOMPARE(ordersAfterStocks, shown);
 }
 
 QTEST_MAIN(TstSeccari)
