@@ -1,6 +1,7 @@
 #include "app/girisformu.h"
 #include "appserver/db/Database.h"
 #include "appserver/db/Statement.h"
+#include "balances/bakiyesiparisleru.h"
 #include "basket/BasketTab.h"
 #include "catalogue/StockTab.h"
 #include "core/DocumentFile.h"
@@ -49,6 +50,7 @@ private slots:
     void aFailingSelectionLeavesTheLoginAtRest();
     void cancellingAtLoginEndsTheProgram();
     void theSalesReportsGroupedByRepresentative();
+    void theBalancesOfTheFocusedCustomer();
 
 private:
     QString customerCode(int carino);
@@ -391,6 +393,43 @@ void TstSeccari::theSalesReportsGroupedByRepresentative() {
     QCOMPARE(counts, wantCounts);
     QVERIFY(stocks > 0);
     QCOMPARE(ordersAfterStocks, shown);
+}
+
+// "Bakiyelerini Göster": dealer 7's open balances, maximised, with the stock columns a
+// representative sees; the customer he acts for stays the one he picked.
+void TstSeccari::theBalancesOfTheFocusedCustomer() {
+    m_demo->registerWorkstationTo(QStringLiteral("SATICI1"));
+    m_demo->setCustomerToPick(customerCode(4));
+    QVERIFY(m_demo->login(QStringLiteral("SATICI1"), QStringLiteral("KELVAR101")));
+    const int balances =
+        m_demo->direct([](TServerMethods1Client& c) { return c.BakiyelerVer2(7)->recordCount(); });
+    QVERIFY(balances > 0);
+    int shown = -1;
+    bool maximised = false, stockColumns = false, priceChange = true;
+    auto answered = answerNext<Tseccari>([&](Tseccari& w) {
+        QTest::mouseClick(&child<QToolButton>(w, "sBitBtn2"), Qt::LeftButton);
+        for (int r = 0; r < w.CARILER.recordCount(); ++r) {
+            w.CARILER.setRecNo(r + 1);
+            if (w.CARILER.value(QStringLiteral("CARINO")).toInt() == 7) w.grid()->setCurrentDatasetRow(r);
+        }
+        answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& b) {
+            shown = b.veri.recordCount();
+            maximised = b.windowState().testFlag(Qt::WindowMaximized);
+            stockColumns = b.grid()->isColumnVisible(QStringLiteral("ELDEKI")) &&
+                           b.grid()->isColumnVisible(QStringLiteral("ALINANSIPARIS"));
+            priceChange = child<QAction>(b, "F1").isVisible(); // type 1: no price changes
+            b.close();
+        });
+        child<QAction>(w, "B1").trigger();
+        w.close();
+    });
+    QTest::mouseClick(&child<QPushButton>(m_demo->window(), "musteritus"), Qt::LeftButton);
+    QVERIFY(*answered);
+    QCOMPARE(shown, balances);
+    QVERIFY(maximised);
+    QVERIFY(stockColumns);
+    QVERIFY(!priceChange);
+    QCOMPARE(header("cariadilbl").text(), customerName(4));
 }
 
 QTEST_MAIN(TstSeccari)
