@@ -21,6 +21,9 @@
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
 #include "kit/ui/MessageDialog.h"
+#include "promotions/AnnouncementsTab.h"
+#include "promotions/PromotionLoaders.h"
+#include "promotions/acilisreklamu.h"
 #include "salesrep/raporformu.h"
 #include "salesrep/seccariu.h"
 #include "ui_Unit1.h"
@@ -51,6 +54,11 @@ void TForm1::KontrolleriKur() {
         resimler[i]->setPixmap(
             QIcon(QStringLiteral(":/kelvar/%1.svg").arg(QLatin1String(durumlar[i]))).pixmap(QSize(16, 16)));
 
+    // The banners never widen the window: on a narrow screen they are cut at the right.
+    for (QLabel* banner : {static_cast<QLabel*>(ui->GifResim1), static_cast<QLabel*>(ui->RxGIFAnimator2)})
+        banner->setMinimumWidth(1);
+    ui->RxGIFAnimator2->setAlignment(Qt::AlignCenter);
+
     m_genelmenu->addAction(ui->M1);
     m_genelmenu->addSeparator();
     m_genelmenu->addAction(ui->N4);
@@ -79,7 +87,16 @@ void TForm1::KontrolleriKur() {
     placeScreen(ui->sonceki, new OrdersTab(m_context));
     placeScreen(ui->sccariekstre, new StatementTab(m_context));
     placeScreen(ui->sTabbakiyeler, new BalancesTab(m_context));
+    placeScreen(ui->sTabSheetduyuru, new AnnouncementsTab(m_context));
     WindowOpeners::install(*m_context);
+    m_context->sayfaGoster = [this](ClientContext::Sayfa sayfa) {
+        ui->sPageControl1->setCurrentWidget(sayfa == ClientContext::Sayfa::Kampanyali ? ui->skampanyali
+                                                                                      : ui->syeniler);
+    };
+    m_context->stokAra = [this](const QString& metin) {
+        ui->araedit->setText(metin);
+        findChild<StockTab*>()->SpeedButton2Click();
+    };
     kit::onUserAction(ui->musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
     kit::onUserAction(ui->R1, &QAction::triggered, this, [this] { Traporform::Goster(this, *m_context); });
 }
@@ -122,7 +139,30 @@ bool TForm1::FormCreate() {
     ui->httpwwwdorvexcom1->setText(Deployment::current().webSiteName);
     MusteriTipiAyarla();
 
-    kit::Async([this] { AnaBilgiAl(); })->Await([this] { emit baslangicBitti(); }, this);
+    // The start-up task: the header, then what the distributor puts around the window; the
+    // opening advertisements once it is all done.
+    PromotionLoaders::Yerler yerler;
+    yerler.GifResim1 = ui->GifResim1;
+    yerler.RxGIFAnimator2 = ui->RxGIFAnimator2;
+    yerler.RealTimeMarquee1 = ui->RealTimeMarquee1;
+    yerler.Panel5 = ui->Panel5;
+    yerler.kayanyazi = ui->kayanyazi;
+    yerler.baslikYaz = [this](const char* sayfa, const QString& baslik) {
+        if (auto* page = findChild<QWidget*>(QString::fromLatin1(sayfa)))
+            ui->sPageControl1->setTabText(ui->sPageControl1->indexOf(page), baslik);
+    };
+    auto yukleyiciler = std::make_shared<PromotionLoaders>(m_context, std::move(yerler));
+    _acilisadet = 0;
+    kit::Async([this, yukleyiciler] {
+        AnaBilgiAl();
+        _acilisadet = yukleyiciler->hepsi();
+    })
+        ->Await(
+            [this] {
+                AcilisReklamGoster();
+                emit baslangicBitti();
+            },
+            this);
     ui->araedit->setFocus();
     return true;
 }
@@ -168,6 +208,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
                         {kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}, kit::MsgDlgBtn::Yes);
         if (cevap == kit::ModalResult::Yes) kit::Platform::instance().exitProcess(0);
     });
+}
+
+void TForm1::AcilisReklamGoster() {
+    kit::runUserAction([this] { Tacilisreklam::Goster(this, *m_context, _acilisadet); });
 }
 
 void TForm1::musteritusClick() {

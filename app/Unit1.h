@@ -33,7 +33,8 @@ public:
     QMenu* Genelmenu() const { return m_genelmenu; }
     void G1Click();
     void httpwwwdorvexcom1Click();
-    void musteritusClick(); // "Başka Cari Seç"
+    void AcilisReklamGoster(); // the opening advertisements, when the start-up counted any
+    void musteritusClick();    // "Başka Cari Seç"
     void CariDegistir();
 
 signals:

@@ -46,6 +46,11 @@ public:
     // orders' menu, or maximised from the customer selection.
     enum class BakiyeAcilis { Menu, MusteriSecimi };
     std::function<void(QWidget* owner, const TSonucBilgisi& bilgi, BakiyeAcilis acilis)> bakiyeleriGoster;
+    // Where a promotion leads: the campaign or the new-parts tab in front, or the text into
+    // the stock search box and searched as the search button does.
+    enum class Sayfa { Kampanyali, Yeniler };
+    std::function<void(Sayfa sayfa)> sayfaGoster;
+    std::function<void(const QString& metin)> stokAra;
 
 signals:
     void screenRequested(QWidget* screen);

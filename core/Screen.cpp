@@ -103,10 +103,12 @@ void Screen::begin(const std::function<void(TServerMethods1Client&)>& fetch,
                     m_busy->hide();
                 }
                 if (outcome->failed) {
-                    if (failure == LoadFailure::Standard)
+                    const bool unreachable = outcome->error.isEmpty();
+                    if (failure == LoadFailure::Standard ||
+                        (failure == LoadFailure::StandardOrErrorText && unreachable))
                         MesajGoster(kBaglantiKurulamiyor, kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK},
                                     kit::MsgDlgBtn::OK);
-                    else if (failure == LoadFailure::ErrorText && !outcome->error.isEmpty())
+                    else if (failure != LoadFailure::Silent && !unreachable)
                         HataRaporu(outcome->error);
                 }
                 kit::runUserAction([&] { afterLoad(outcome->failed); });

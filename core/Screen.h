@@ -27,6 +27,9 @@ enum class LoadFailure {
     Standard,  // the standard message "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"
     ErrorText, // the error's own text in the default error report (nothing more when it could not connect)
     Silent,    // nothing: the completion step reports it
+    // The standard message when the server could not be reached, else the error's own text
+    // in the default error report.
+    StandardOrErrorText,
 };
 
 // A tab or window of the client: a widget with its own form, its busy indicator, a title

@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QStandardPaths>
+#include <stdexcept>
 
 using kit::Platform;
 
@@ -207,6 +208,22 @@ QString UrlKodla(const QString& url) {
         out += u'?';
         appendEncoded(out, rest.mid(query + 1), u"&=");
     }
+    return out;
+}
+
+QByteArray HexCoz(const QString& hex) {
+    const auto digit = [&](qsizetype at) {
+        const char16_t c = hex.at(at).unicode();
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        throw std::invalid_argument(
+            QStringLiteral("'%1' geçerli bir onaltılık sayı değil").arg(hex.mid(at, 1)).toStdString());
+    };
+    QByteArray out;
+    out.reserve((hex.size() + 1) / 2);
+    for (qsizetype i = 0; i < hex.size(); i += 2)
+        out.append(char(i + 1 < hex.size() ? digit(i) * 16 + digit(i + 1) : digit(i)));
     return out;
 }
 

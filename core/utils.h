@@ -51,4 +51,7 @@ void VeriYukle(kit::Dataset& hedef, std::unique_ptr<kit::Dataset> paket);
 QByteArray AkisYukle(const QByteArray& akis, qint64 boy);
 
 QString UrlKodla(const QString& url);
+// Hexadecimal digit pairs into bytes, the odd last digit as a byte of its own; either case.
+// Throws std::invalid_argument on a character that is not a hexadecimal digit.
+QByteArray HexCoz(const QString& hex);
 double IkiHaneYuvarla(double deger);

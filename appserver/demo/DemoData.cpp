@@ -737,17 +737,20 @@ void DemoData::movements() {
 
 void DemoData::screens() {
     struct Screen {
-        int kind;
+        int kind; // 1 announcement, 2 opening advertisement
         const char* title;
         const char* search;
-        const char* subtitle;
+        const char* subtitle; // null: no picture
     };
     static const Screen kScreens[] = {
         {1, "Yeni Ürünler Geldi", "#YENİ#", "Yeni eklenen parçaları görmek için tıklayın"},
         {1, "Kış Kampanyası", "#KAMPANYA#", "Kampanyalı ürünlerde özel fiyatlar"},
         {1, "Fren Balatalarında İndirim", "BALATA", "Tüm markalarda geçerli"},
+        {1, "Bayi Toplantısı 20 Ocak'ta", "", nullptr},
         {2, "Aynı Gün Kargo", "", "16:00'ya kadar verilen siparişler aynı gün yola çıkar"},
         {2, "Filtre Haftası", "FILTRE", "Yağ, hava ve polen filtrelerinde kampanya"},
+        {2, "Kampanyalı Ürünler", "#KAMPANYA#", "Sınırlı stokla özel fiyatlar"},
+        {2, "Bu Hafta Yeni Gelenler", "#YENİ#", "Yeni parçalar stokta"},
     };
     Statement insert = m_db.prepare(
         "INSERT INTO screens (tur, sira, baslik, arama, resim, tarih) VALUES (?, ?, ?, ?, ?, ?)");
@@ -757,7 +760,9 @@ void DemoData::screens() {
             .bind(2, ++order)
             .bind(3, QString::fromUtf8(s.title))
             .bind(4, QString::fromUtf8(s.search))
-            .bindBlob(5, picture(QString::fromUtf8(s.title), QString::fromUtf8(s.subtitle), 605, 405, "JPEG"))
+            .bindBlob(5, s.subtitle ? picture(QString::fromUtf8(s.title), QString::fromUtf8(s.subtitle), 605,
+                                              405, "JPEG")
+                                    : QByteArray())
             .bind(6, today())
             .run();
         insert.reset();

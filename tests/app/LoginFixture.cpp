@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <functional>
 #include <httplib.h>
 #include <thread>
 
@@ -18,6 +19,31 @@ LoginFixture::LoginFixture()
     : m_hesap(bayi()) {
     m_server = std::make_unique<TestHttpServer>(
         [this](const httplib::Request& request, httplib::Response& response) {
+            // What the start-up asks besides the login: no news, no banners, no
+            // advertisements, no badge counts.
+            const auto answered = [&](const char* method,
+                                      const std::function<void(kit::WireWriter&)>& write) {
+                if (request.body.find(std::string("TServerMethods1.") + method + "\"") == std::string::npos)
+                    return false;
+                kit::WireWriter writer = kit::WireWriter::reply();
+                write(writer);
+                response.set_content(writer.finish(), "application/json");
+                return true;
+            };
+            if (answered("KayanYaziGetir", [](kit::WireWriter& w) { w.addString(QString()); })) return;
+            for (const char* banner : {"BannerResimVer", "BannerResimVer2", "BannerResimVer3"}) {
+                if (answered(banner, [](kit::WireWriter& w) {
+                        w.addInt(0);
+                        w.addStream(QByteArray());
+                    }))
+                    return;
+            }
+            if (answered("AcilisReklamAdet", [](kit::WireWriter& w) { w.addInt(0); })) return;
+            if (answered("BalonGetir", [](kit::WireWriter& w) {
+                    w.beginTable({{QStringLiteral("SEPET"), kit::FieldType::Int32}});
+                    w.endTable();
+                }))
+                return;
             // The customer selection's opening calls, for a representative's login.
             if (request.body.find("TServerMethods1.SepetSayisi") != std::string::npos) {
                 kit::WireWriter writer = kit::WireWriter::reply();

@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "kit/ui/CountTabBar.h"
 #include "kit/ui/CountTabWidget.h"
+#include "promotions/acilisreklamu.h"
 #include "salesrep/seccariu.h"
 #include "tests/app/LoginFixture.h"
 #include "tests/support/DemoServerFixture.h"
@@ -36,6 +37,8 @@ std::unique_ptr<TForm1> started(FakePlatform& platform) {
     // A representative's login goes through the customer selection; the stand-in server
     // has no customers, so the window is taken as answered.
     answerNext<Tseccari>([](Tseccari& w) { w.accept(); }, 3000);
+    // The opening advertisements of a server that has some: closed.
+    answerNext<Tacilisreklam>([](Tacilisreklam& w) { w.reject(); }, 20000);
     if (!form->FormCreate()) return nullptr;
     form->show();
     if (!done.wait(20000)) return nullptr;

@@ -27,6 +27,8 @@ private slots:
     void warningBoxBeepsFirst();
     void selectionTest();
     void decimalFormatLeavesCurrencyAlone();
+    void hexDecoding_data();
+    void hexDecoding();
     void urlEncoding_data();
     void urlEncoding();
     void twoPlaceRounding_data();
@@ -173,6 +175,29 @@ void TestUtils::decimalFormatLeavesCurrencyAlone() {
     QCOMPARE(d.fieldByName("TUTAR").displayText(0), QStringLiteral("1.234,00 TL"));
     QCOMPARE(d.fieldByName("ORAN").displayFormat(), QString());
     QCOMPARE(d.fieldByName("ADET").displayFormat(), QString());
+}
+
+void TestUtils::hexDecoding_data() {
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QByteArray>("bytes"); // empty with valid false: an error
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("empty") << "" << QByteArray() << true;
+    QTest::newRow("either case") << "4aFf00" << QByteArray("\x4a\xff\x00", 3) << true;
+    QTest::newRow("odd last digit alone") << "ABC" << QByteArray("\xab\x0c", 2) << true;
+    QTest::newRow("one digit") << "7" << QByteArray("\x07", 1) << true;
+    QTest::newRow("not hex") << "0G" << QByteArray() << false;
+    QTest::newRow("blank inside") << "0A 1B" << QByteArray() << false;
+    QTest::newRow("Turkish letter") << "ÇA" << QByteArray() << false;
+}
+
+void TestUtils::hexDecoding() {
+    QFETCH(QString, hex);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    if (valid)
+        QCOMPARE(HexCoz(hex), bytes);
+    else
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, HexCoz(hex));
 }
 
 void TestUtils::urlEncoding_data() {

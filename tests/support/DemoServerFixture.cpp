@@ -10,6 +10,7 @@
 #include "kit/ui/CountTabBar.h"
 #include "kit/ui/CountTabWidget.h"
 #include "kit/ui/DataGrid.h"
+#include "promotions/acilisreklamu.h"
 #include "salesrep/seccariu.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -82,6 +83,12 @@ TForm1* DemoServerFixture::login(const QString& name, const QString& password, Q
                 if (w.CARILER.text(QStringLiteral("CARIKOD")) == wanted) w.grid()->setCurrentDatasetRow(r);
             }
             QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+        });
+    }
+    // The opening advertisements come up once the start-up is done: "Kapat".
+    if (m_closeAdvertisements) {
+        answerNext<Tacilisreklam>([](Tacilisreklam& w) {
+            QTest::mouseClick(&child<QPushButton>(w, "Button1xxx"), Qt::LeftButton);
         });
     }
     if (!m_window->FormCreate()) {

@@ -42,6 +42,8 @@ public:
     // The customer a representative's login picks in the customer selection (its code);
     // empty: the first one listed.
     void setCustomerToPick(const QString& carikod) { m_customer = carikod; }
+    // Whether login() closes the opening advertisements (it does unless told otherwise).
+    void setCloseAdvertisements(bool close) { m_closeAdvertisements = close; }
     void closeWindow(); // the window goes (its screens with it)
     TForm1& window() { return *m_window; }
 
@@ -79,4 +81,5 @@ private:
     std::unique_ptr<FakePlatform> m_platform;
     std::unique_ptr<TForm1> m_window;
     QString m_customer;
+    bool m_closeAdvertisements = true;
 };
