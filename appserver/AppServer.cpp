@@ -27,12 +27,14 @@ void AppServer::prepareDatabase() {
 }
 
 void AppServer::start() {
+    m_pool.resume();
     prepareDatabase();
     m_webPort = m_web.start(m_settings.bindAddress, m_settings.webPort);
     m_port = m_remote.start(m_settings.bindAddress, m_settings.port);
 }
 
 void AppServer::stop() {
+    m_pool.interruptAll(); // a long query does not hold the stop up
     m_remote.stop();
     m_web.stop();
 }

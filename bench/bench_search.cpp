@@ -4,6 +4,9 @@
 // The database is generated once (deterministic demo data) and kept under build/.
 #include "appserver/AppServer.h"
 #include "appserver/db/Database.h"
+#include "kit/net/WireReader.h"
+#include "kit/net/WireWriter.h"
+#include "server/TSonucBilgisi.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -76,16 +79,29 @@ void BM_ExactCodeScan(benchmark::State& state) {
     run(state, "SELECT COUNT(*) FROM parts WHERE arama LIKE '%' || ? || '%'", codes());
 }
 
+// The demo dealer's login record, as the client sends it with every search.
+const TSonucBilgisi& dealer() {
+    static const TSonucBilgisi record = [] {
+        kit::WireWriter login = kit::WireWriter::request(QStringLiteral("TServerMethods1.BuyukGetir"));
+        login.addString(QStringLiteral("DEMO-BAYI-1"));
+        kit::WireReader reply(server->remote().handle(login.finish()).second, "result");
+        TSonucBilgisi b;
+        reply.record(b);
+        return b;
+    }();
+    return record;
+}
+
 // The whole remote call a dealer makes when he types a code.
 void BM_RemoteCodeSearch(benchmark::State& state) {
     const auto& values = codes();
     std::size_t i = 0;
     for (auto _ : state) {
-        const std::string body =
-            "{\"command\":\"TServerMethods1.StokAraGetirKelvar\",\"params\":[\"" +
-            values[i++ % values.size()].toStdString() +
-            "\",{\"type\":\"baglantiu.TSonucBilgisi\",\"id\":1,\"fields\":{\"FCARINO\":1}}]}";
-        auto reply = server->remote().handle(body);
+        kit::WireWriter request =
+            kit::WireWriter::request(QStringLiteral("TServerMethods1.StokAraGetirKelvar"));
+        request.addString(values[i++ % values.size()]);
+        request.addRecord(&dealer());
+        auto reply = server->remote().handle(request.finish());
         if (reply.first != 200) state.SkipWithError("search failed");
         benchmark::DoNotOptimize(reply);
     }

@@ -69,9 +69,12 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
     try {
         connection.open();
         TServerMethods1Client client(connection);
+        // The login record of the dealer's workstation, sent with every call as the client does.
+        const auto login = client.BuyukGetir(QStringLiteral("LOAD-%1").arg(user));
+        if (!login || !login->Varmi() || login->CARINO() != carino)
+            throw std::runtime_error("workstation LOAD-" + std::to_string(user) + " is not registered");
         TSonucBilgisi bilgi;
-        bilgi.setCARINO(carino);
-        bilgi.setSirano(user);
+        bilgi.Kopyala(*login);
         const int ordersBefore = client.OncekiSiparisler(carino)->recordCount();
         while (Clock::now() < deadline) {
             step = "SepetHepsiniSil";

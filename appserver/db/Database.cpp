@@ -5,6 +5,11 @@
 
 #include <sqlite3.h>
 
+namespace {
+// Virtual-machine steps between two looks at the clock: well under a millisecond of work.
+constexpr int kProgressSteps = 10000;
+} // namespace
+
 Database::Database(const QString& path) {
     const QByteArray file = path.toUtf8();
     const int rc = sqlite3_open_v2(file.constData(), &m_db,
@@ -15,8 +20,17 @@ Database::Database(const QString& path) {
         throw DatabaseError(path.toStdString() + ": " + message);
     }
     sqlite3_busy_timeout(m_db, 10000);
+    sqlite3_progress_handler(m_db, kProgressSteps, &Database::progress, this);
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     SqlFunctions::install(m_db);
+}
+
+bool Database::pastDeadline() const {
+    return (m_stop && *m_stop) || (m_deadline && std::chrono::steady_clock::now() > *m_deadline);
+}
+
+int Database::progress(void* self) {
+    return static_cast<Database*>(self)->pastDeadline() ? 1 : 0;
 }
 
 Database::~Database() {

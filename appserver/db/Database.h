@@ -3,7 +3,10 @@
 #include "appserver/db/Statement.h"
 
 #include <QString>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -25,7 +28,19 @@ public:
     std::int64_t lastInsertId() const;
     int changes() const;
 
+    // A statement still running after the deadline is interrupted: its step fails with a
+    // DatabaseError and pastDeadline() tells why. No deadline by default.
+    void setDeadline(std::chrono::steady_clock::time_point deadline) { m_deadline = deadline; }
+    void clearDeadline() { m_deadline.reset(); }
+    bool pastDeadline() const;
+    // While *flag is true every statement is interrupted (the pool's server stops).
+    void setStopFlag(const std::atomic<bool>* flag) { m_stop = flag; }
+
 private:
+    static int progress(void* self);
+
     sqlite3* m_db = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> m_deadline;
+    const std::atomic<bool>* m_stop = nullptr;
     std::unordered_map<std::string, struct sqlite3_stmt*> m_statements;
 };

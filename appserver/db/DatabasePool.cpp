@@ -14,6 +14,9 @@ Database& DatabasePool::local() {
     // address (a test's next server) must not find the previous pool's connection.
     thread_local std::unordered_map<int, std::unique_ptr<Database>> connections;
     auto& connection = connections[m_generation];
-    if (!connection) connection = std::make_unique<Database>(m_path);
+    if (!connection) {
+        connection = std::make_unique<Database>(m_path);
+        connection->setStopFlag(&m_stopping);
+    }
     return *connection;
 }

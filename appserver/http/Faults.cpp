@@ -20,6 +20,16 @@ void Faults::shortenStreams(bool on) {
     m_shortStreams = on;
 }
 
+void Faults::slowQuery(const QString& method) {
+    QMutexLocker lock(&m_mutex);
+    m_slowQueries.insert(method);
+}
+
+bool Faults::slowQueryIn(const QString& method) const {
+    QMutexLocker lock(&m_mutex);
+    return m_slowQueries.contains(method);
+}
+
 void Faults::expectVersion(int version) {
     QMutexLocker lock(&m_mutex);
     m_version = version;
@@ -30,6 +40,7 @@ void Faults::clear() {
     m_refusals = 0;
     m_delays.clear();
     m_failures.clear();
+    m_slowQueries.clear();
     m_shortStreams = false;
     m_version.reset();
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -13,6 +14,8 @@ public:
     void delayMethod(const QString& method, int milliseconds);
     void failMethod(const QString& method, const QString& text);
     void shortenStreams(bool on);
+    // The method first runs a query that only the call's deadline ends.
+    void slowQuery(const QString& method);
     void expectVersion(int version);
     void clear();
 
@@ -20,6 +23,7 @@ public:
     int delayOf(const QString& method) const;
     std::optional<QString> failureOf(const QString& method) const;
     bool streamsShortened() const;
+    bool slowQueryIn(const QString& method) const;
     std::optional<int> expectedVersion() const;
 
 private:
@@ -27,6 +31,7 @@ private:
     int m_refusals = 0;
     QHash<QString, int> m_delays;
     QHash<QString, QString> m_failures;
+    QSet<QString> m_slowQueries;
     bool m_shortStreams = false;
     std::optional<int> m_version;
 };

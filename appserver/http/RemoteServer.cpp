@@ -1,5 +1,6 @@
 #include "appserver/http/RemoteServer.h"
 
+#include "appserver/db/Database.h"
 #include "appserver/db/DatabaseError.h"
 #include "appserver/db/DatabasePool.h"
 #include "appserver/http/CallContext.h"
@@ -7,10 +8,12 @@
 #include "appserver/http/Faults.h"
 #include "appserver/http/HttpServer.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/http/ServerSettings.h"
 #include "kit/net/NetError.h"
 
 #include <QSet>
 #include <chrono>
+#include <cstdio>
 #include <httplib.h>
 #include <stdexcept>
 #include <thread>
@@ -30,6 +33,21 @@ const QSet<QString> kWriters = {
 
 std::pair<int, std::string> failure(int status, const QString& text) {
     return {status, kit::WireWriter::error(text)};
+}
+
+// What went wrong inside goes to the log; the caller learns only that it did.
+std::pair<int, std::string> internalFailure(const QString& method, const std::string& from,
+                                            const char* detail) {
+    std::fprintf(stderr, "kelvar-appserver: %s (%s): %s\n", qPrintable(method), from.c_str(), detail);
+    return failure(500,
+                   QStringLiteral("Sunucuda bir hata oluştu, işlem yapılamadı. Lütfen tekrar deneyiniz."));
+}
+
+// Runs until the call's deadline interrupts it: a staged query that never ends alone.
+void slowQuery(Database& db) {
+    Statement q = db.prepare("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                             "SELECT COUNT(*) FROM c");
+    q.step();
 }
 } // namespace
 
@@ -57,7 +75,7 @@ int RemoteServer::start(const QString& address, int port) {
     m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_server->set_tcp_nodelay(true); // small replies go out at once, not after a delayed ACK
     m_server->Post("/datasnap/call", [this](const httplib::Request& request, httplib::Response& response) {
-        auto [status, body] = handle(request.body);
+        auto [status, body] = handle(request.body, request.remote_addr);
         response.status = status;
         response.set_content(std::move(body), "application/json; charset=utf-8");
     });
@@ -68,25 +86,33 @@ void RemoteServer::stop() {
     if (m_server) m_server->stopListening();
 }
 
-std::pair<int, std::string> RemoteServer::handle(std::string body) {
+std::pair<int, std::string> RemoteServer::handle(std::string body, const std::string& from) {
     if (m_faults.takeRefusal()) return failure(503, QStringLiteral("Sunucu bu çağrıyı reddetti."));
+    QString name;
+    Database& db = m_pool.local();
+    db.clearDeadline(); // a failed call before this one may have left its deadline
     try {
         kit::WireReader params(std::move(body), "params", m_limits);
         const QString command = params.command();
         const Dispatcher::Method* method =
             command.startsWith(kPrefix) ? m_methods.find(command.mid(kPrefix.size())) : nullptr;
-        if (!method) return failure(400, QStringLiteral("Bilinmeyen komut: \"%1\"").arg(command));
-        const QString name = command.mid(kPrefix.size());
+        if (!method) return failure(400, QStringLiteral("Bilinmeyen komut: \"%1\"").arg(command.left(100)));
+        name = command.mid(kPrefix.size());
         if (const int delay = m_faults.delayOf(name); delay > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         if (const auto text = m_faults.failureOf(name)) return failure(500, *text);
         kit::WireWriter result = kit::WireWriter::reply();
-        CallContext context{params, result, m_pool.local(), m_settings, m_faults};
+        CallContext context{params, result, db, m_settings, m_faults};
         // Writers queue here rather than in SQLite, whose busy handler waits in growing sleeps;
         // readers run beside them (WAL).
         std::unique_lock<std::mutex> writing(m_writes, std::defer_lock);
         if (kWriters.contains(name)) writing.lock();
+        // The deadline counts from here: waiting for the writers' turn is not the call's work.
+        db.setDeadline(std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(m_settings.callDeadlineMs));
+        if (m_faults.slowQueryIn(name)) slowQuery(db);
         (*method)(context);
+        db.clearDeadline();
         params.finish(); // a method reads all its parameters before it works; this only confirms it
         return {200, result.finish()};
     } catch (const kit::NetError& e) {
@@ -94,10 +120,15 @@ std::pair<int, std::string> RemoteServer::handle(std::string body) {
         text.remove(QStringLiteral("Sunucudan gelen veri bozuk: ")); // the reader's wording is the client's
         return failure(400, QStringLiteral("Geçersiz istek: %1").arg(text));
     } catch (const MethodError& e) {
-        return failure(500, QString::fromUtf8(e.what()));
+        return failure(e.status(), QString::fromUtf8(e.what()));
     } catch (const DatabaseError& e) {
-        return failure(500, QStringLiteral("Veritabanı hatası: %1").arg(QString::fromUtf8(e.what())));
+        if (db.pastDeadline()) {
+            std::fprintf(stderr, "kelvar-appserver: %s (%s): süre aşıldı\n", qPrintable(name), from.c_str());
+            return failure(503, QStringLiteral("İşlem çok uzun sürdü ve durduruldu. Lütfen daha dar bir "
+                                               "arama ile tekrar deneyiniz."));
+        }
+        return internalFailure(name, from, e.what());
     } catch (const std::exception& e) {
-        return failure(500, QStringLiteral("Sunucu hatası: %1").arg(QString::fromUtf8(e.what())));
+        return internalFailure(name, from, e.what());
     }
 }

@@ -26,8 +26,9 @@ public:
               int port); // 0 = any free port; returns the port; throws when it cannot bind
     void stop();
 
-    // One call, as the endpoint runs it: (HTTP status, body).
-    std::pair<int, std::string> handle(std::string body);
+    // One call, as the endpoint runs it: (HTTP status, body). from is the caller's address
+    // for the log.
+    std::pair<int, std::string> handle(std::string body, const std::string& from = "local");
 
 private:
     const ServerSettings& m_settings;

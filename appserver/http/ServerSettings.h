@@ -11,6 +11,7 @@ struct ServerSettings {
     int demoParts = 50000;
     int demoStatementRows = 3000; // the statement of the large demo dealer
     int expectVersion = 6;
-    QString ownWorkstation;  // registered to the demo dealer in a new database
-    quint32 seed = 20261212; // demo data
+    int callDeadlineMs = 15000; // a call's statements are interrupted after this
+    QString ownWorkstation;     // registered to the demo dealer in a new database
+    quint32 seed = 20261212;    // demo data
 };

@@ -4,6 +4,8 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/Bounds.h"
+#include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerScope.h"
 #include "appserver/methods/OrderLineRows.h"
 #include "server/Pricing.h"
@@ -22,13 +24,13 @@ struct BalanceInput {
 
 BalanceInput readBalance(CallContext& ctx) {
     BalanceInput in;
-    ctx.params.record(in.k);
+    Caller::read(ctx, in.k);
     in.stokno = ctx.params.int32();
     in.sepetsirano = ctx.params.int32();
     in.siparissirano = ctx.params.int32();
-    in.adet = ctx.params.number();
-    in.bakiye = ctx.params.number();
-    in.barkod = ctx.params.text();
+    in.adet = Bounds::number(ctx.params.number(), 0, Bounds::kMaxQuantity, "Adet");
+    in.bakiye = Bounds::number(ctx.params.number(), 0, Bounds::kMaxQuantity, "Bakiye");
+    in.barkod = Bounds::text(ctx.params.text(), Bounds::kMaxText, "Barkod");
     CustomerScope::require(ctx.db, in.k, in.k.CARINO());
     return in;
 }
@@ -63,7 +65,6 @@ void removeBalance(CallContext& ctx) {
 void change(CallContext& ctx) {
     const BalanceInput in = readBalance(ctx);
     ctx.params.finish();
-    if (in.bakiye < 0 || in.bakiye > 1e7) throw MethodError(QStringLiteral("Bakiye geçersiz."));
     if (!lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
     ctx.db.transaction([&] {
         Statement q = ctx.db.prepare(
@@ -94,10 +95,9 @@ void change(CallContext& ctx) {
 // A new unit price and first discount; the other discounts stay.
 void changePrice(CallContext& ctx) {
     const BalanceInput in = readBalance(ctx);
-    const double fiyat = ctx.params.number();
-    const double ind = ctx.params.number();
+    const double fiyat = Bounds::price(ctx.params.number());
+    const double ind = Bounds::rate(ctx.params.number());
     ctx.params.finish();
-    if (fiyat < 0 || ind < 0 || ind > 100) throw MethodError(QStringLiteral("Fiyat ya da indirim geçersiz."));
     // Only a sales manager changes a price, and only on a line of the customer acted for.
     if (!callerIsSalesManager(ctx, in) || !lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
     ctx.db.transaction([&] {

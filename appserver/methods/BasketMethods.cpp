@@ -5,6 +5,8 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/Bounds.h"
+#include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerPrices.h"
 #include "appserver/methods/CustomerScope.h"
 #include "kit/data/DayCount.h"
@@ -40,27 +42,23 @@ struct LineInput {
 // Both basket writes take the same fourteen parameters; only the eleventh differs.
 LineInput readLine(CallContext& ctx) {
     LineInput in;
-    ctx.params.record(in.bilgi);
+    Caller::read(ctx, in.bilgi);
     in.carino = ctx.params.int32();
     in.stokno = ctx.params.int32();
-    in.barkod = ctx.params.text();
-    in.stokadi = ctx.params.text();
-    in.miktar = ctx.params.number();
-    in.kdv = ctx.params.number();
-    in.fiyat = ctx.params.number();
-    in.d.ind1 = ctx.params.number();
-    in.verenid = ctx.params.int32();
+    in.barkod = Bounds::text(ctx.params.text(), Bounds::kMaxText, "Barkod");
+    in.stokadi = Bounds::text(ctx.params.text(), Bounds::kMaxText, "Stok adı");
+    in.miktar = Bounds::quantity(ctx.params.number());
+    in.kdv = Bounds::rate(ctx.params.number(), "KDV");
+    in.fiyat = Bounds::price(ctx.params.number());
+    in.d.ind1 = Bounds::rate(ctx.params.number());
+    ctx.params.int32(); // the giver: the authenticated user, whatever the record says
+    in.verenid = in.bilgi.Sirano();
     in.key = ctx.params.int32();
-    in.d.ind2 = ctx.params.number();
-    in.d.ind3 = ctx.params.number();
-    in.d.ind4 = ctx.params.number();
+    in.d.ind2 = Bounds::rate(ctx.params.number());
+    in.d.ind3 = Bounds::rate(ctx.params.number());
+    in.d.ind4 = Bounds::rate(ctx.params.number());
     ctx.params.finish();
     CustomerScope::require(ctx.db, in.bilgi, in.carino);
-    if (!(in.miktar > 0) || in.miktar > 1e7) throw MethodError(QStringLiteral("Miktar geçersiz."));
-    if (in.fiyat < 0 || in.kdv < 0 || in.kdv > 100)
-        throw MethodError(QStringLiteral("Fiyat ya da KDV geçersiz."));
-    for (const double rate : {in.d.ind1, in.d.ind2, in.d.ind3, in.d.ind4})
-        if (rate > 100) throw MethodError(QStringLiteral("İndirim oranı geçersiz."));
     return in;
 }
 
@@ -208,7 +206,7 @@ WHERE b.carino = ? ORDER BY b.sirano)");
 
 void deleteLine(CallContext& ctx) {
     TSonucBilgisi bilgi;
-    ctx.params.record(bilgi);
+    Caller::read(ctx, bilgi);
     const int satirno = ctx.params.int32();
     ctx.params.text(); // the line's description, for the log
     ctx.params.finish();
@@ -222,7 +220,7 @@ void deleteLine(CallContext& ctx) {
 
 void deleteAll(CallContext& ctx) {
     TSonucBilgisi bilgi;
-    ctx.params.record(bilgi);
+    Caller::read(ctx, bilgi);
     ctx.params.finish();
     CustomerScope::require(ctx.db, bilgi, bilgi.CARINO());
     ctx.db.prepare("DELETE FROM basket WHERE carino = ?").bind(1, bilgi.CARINO()).run();
@@ -304,12 +302,13 @@ void repriceDealerLines(Database& db, int carino) {
 // selected lines and orders nothing twice.
 void placeOrder(CallContext& ctx) {
     TSonucBilgisi bb;
-    ctx.params.record(bb);
+    Caller::read(ctx, bb);
     const int carino = ctx.params.int32();
     const int teslim = ctx.params.int32();
     const int kargo = ctx.params.int32();
-    const QString aciklama = ctx.params.text();
-    const int verenid = ctx.params.int32();
+    const QString aciklama = Bounds::text(ctx.params.text(), 2000, "Açıklama");
+    ctx.params.int32(); // the giver: the authenticated user
+    const int verenid = bb.Sirano();
     const int kargoyeni = ctx.params.int32();
     ctx.params.finish();
     CustomerScope::require(ctx.db, bb, carino);

@@ -6,6 +6,8 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/Bounds.h"
+#include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerPrices.h"
 #include "appserver/methods/CustomerScope.h"
 #include "server/TSonucBilgisi.h"
@@ -23,9 +25,9 @@ QString phrase(const QString& word) {
 }
 
 void search(CallContext& ctx) {
-    const QString kod = ctx.params.text();
+    const QString kod = Bounds::search(ctx.params.text());
     TSonucBilgisi bilgi;
-    ctx.params.record(bilgi);
+    Caller::read(ctx, bilgi);
     ctx.params.finish();
     CustomerScope::require(ctx.db, bilgi, bilgi.CARINO()); // prices are the customer's
     // Words of three letters or more go through the trigram index; shorter ones (and the

@@ -39,5 +39,5 @@ bool CustomerScope::sees(Database& db, const Viewer& viewer, int carino) {
 
 void CustomerScope::require(Database& db, const TSonucBilgisi& record, int carino) {
     if (!sees(db, of(db, record.Sirano()), carino))
-        throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino));
+        throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino), 403);
 }

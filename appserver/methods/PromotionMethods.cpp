@@ -4,6 +4,7 @@
 #include "appserver/db/QueryTable.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
+#include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerScope.h"
 #include "server/TAcilisEkranlariki.h"
 #include "server/TSonucBilgisi.h"
@@ -73,7 +74,7 @@ void banner(CallContext& ctx, int number) {
 // announcements, open order balances (the last as a whole float).
 void counts(CallContext& ctx) {
     TSonucBilgisi bilgi;
-    ctx.params.record(bilgi);
+    Caller::read(ctx, bilgi);
     ctx.params.finish();
     CustomerScope::require(ctx.db, bilgi, bilgi.CARINO());
     Statement q = ctx.db.prepare(R"(

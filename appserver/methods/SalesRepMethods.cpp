@@ -6,6 +6,8 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/Bounds.h"
+#include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerScope.h"
 #include "appserver/methods/PdfDocument.h"
 #include "kit/data/DayCount.h"
@@ -94,7 +96,7 @@ std::string customerQuery(const std::string& where) {
 
 void search(CallContext& ctx) {
     TSonucBilgisi b;
-    ctx.params.record(b);
+    Caller::read(ctx, b);
     const QString aranan = SearchText::fold(ctx.params.text().trimmed());
     ctx.params.finish();
     Statement q =
@@ -108,7 +110,7 @@ void search(CallContext& ctx) {
 // Hazırlandı, Hazırlandı, Sevk Edildi.
 void byState(CallContext& ctx) {
     TSonucBilgisi b;
-    ctx.params.record(b);
+    Caller::read(ctx, b);
     const int n = ctx.params.int32();
     ctx.params.finish();
     const std::string where =
@@ -122,7 +124,7 @@ void byState(CallContext& ctx) {
 
 void basketCount(CallContext& ctx) {
     TSonucBilgisi b;
-    ctx.params.record(b);
+    Caller::read(ctx, b);
     ctx.params.finish();
     Statement q = ctx.db.prepare("SELECT COUNT(*) FROM customers c WHERE " + CustomerScope::condition() +
                                  " AND EXISTS (SELECT 1 FROM basket x WHERE x.carino = c.carino)");
@@ -132,7 +134,7 @@ void basketCount(CallContext& ctx) {
 
 void counters(CallContext& ctx) {
     TSonucBilgisi b;
-    ctx.params.record(b);
+    Caller::read(ctx, b);
     ctx.params.finish();
     Statement q = ctx.db.prepare(
         "SELECT o.durum, COUNT(*) FROM orders o JOIN customers c ON c.carino = o.carino WHERE " +
@@ -176,9 +178,9 @@ std::pair<double, double> days(double from, double to) {
 // condition binds them as ?1 to ?3 and the range as ?4 (from) and ?5 (before).
 Statement rangeQuery(CallContext& ctx, const std::string& sql) {
     TSonucBilgisi b;
-    ctx.params.record(b);
-    const double from = ctx.params.number();
-    const double to = ctx.params.number();
+    Caller::read(ctx, b);
+    const double from = Bounds::date(ctx.params.number(), "Başlangıç tarihi");
+    const double to = Bounds::date(ctx.params.number(), "Bitiş tarihi");
     ctx.params.finish();
     const auto [start, end] = days(from, to);
     Statement q = ctx.db.prepare(sql);
@@ -274,15 +276,15 @@ void report(CallContext& ctx) {
     ctx.params.int32(); // section: the same as the report number
     const int idno = ctx.params.int32();
     const int carino = ctx.params.int32();
-    const QString saticiadi = ctx.params.text();
-    const double tarih1 = ctx.params.number();
-    const double tarih2 = ctx.params.number();
+    const QString saticiadi = Bounds::text(ctx.params.text(), Bounds::kMaxText, "Satıcı adı");
+    const double tarih1 = Bounds::date(ctx.params.number(), "Başlangıç tarihi");
+    const double tarih2 = Bounds::date(ctx.params.number(), "Bitiş tarihi");
     ctx.params.finish();
     // The asking user's rights decide the customers: one report for a customer he may
     // not see is refused, the bulk report lists only his.
     const CustomerScope::Viewer viewer = CustomerScope::of(ctx.db, idno);
     if (carino > 0 && !CustomerScope::sees(ctx.db, viewer, carino))
-        throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino));
+        throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino), 403);
     QByteArray pdf;
     if (raporno == 6 && carino > 0)
         pdf = customerSummary(ctx.db, carino, tarih1);

@@ -7,6 +7,9 @@ namespace kit {
 namespace {
 const QDate kEpoch(1899, 12, 30);
 constexpr double kMsPerDay = 86400000.0;
+// 0100-01-01 to 9999-12-31: a date outside is no date (and far from qint64's limits).
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958466.0;
 
 // Whole days and milliseconds of the day; the fraction counts forward even before the epoch.
 std::pair<qint64, qint64> split(double days) {
@@ -36,7 +39,7 @@ double DayCount::fromDateTime(const QDateTime& dt) {
 }
 
 QDateTime DayCount::toDateTime(double days) {
-    if (!std::isfinite(days)) return {};
+    if (!std::isfinite(days) || days < kFirstDay || days >= kLastDay) return {};
     const auto [d, ms] = split(days);
     // UTC as a plain wall clock: no daylight-saving gaps can move the value.
     return QDateTime(kEpoch.addDays(d), QTime::fromMSecsSinceStartOfDay(int(ms)), Qt::UTC);

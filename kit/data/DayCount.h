@@ -12,6 +12,7 @@ public:
     static double fromDateTime(const QDateTime& dt);
     static double fromDate(QDate date);
     static double fromTime(QTime time);
+    // Invalid for a count that is no number or outside the years 100 to 9999.
     static QDateTime toDateTime(double days);
 
     // Turkish short forms: "dd.MM.yyyy", "HH:mm:ss"; a date-time at midnight shows the date only.

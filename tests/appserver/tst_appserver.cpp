@@ -5,12 +5,15 @@
 #include "kit/data/DayCount.h"
 #include "kit/net/Connection.h"
 #include "kit/net/NetError.h"
+#include "kit/net/WireWriter.h"
 #include "server/proxim.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <httplib.h>
+#include <thread>
 
 using kit::Connection;
 using kit::Dataset;
@@ -48,11 +51,19 @@ private slots:
     void promotions();
     void salesRepConsole();
     void faultsAndBadRequests();
+    void attacksAreRefused();
+    void theGiverIsTheCaller();
+    void aCallEndsAtItsDeadline();
+    void stoppingInterruptsALongCall();
     void webSide();
 
 private:
     TSonucBilgisi loginOf(const QString& workstation);
     std::unique_ptr<Connection> connection();
+    // What an attack could change: baskets, orders and their lines.
+    QString snapshot();
+    // A server of the test's own on a small new database.
+    std::unique_ptr<AppServer> smallServer(QTemporaryDir& dir, int deadlineMs);
 
     QTemporaryDir m_dir;
     std::unique_ptr<AppServer> m_server;
@@ -522,6 +533,212 @@ void TstAppServer::faultsAndBadRequests() {
         QCOMPARE(status, c.status);
         QVERIFY2(QString::fromStdString(body).contains(QString::fromUtf8(c.text)), body.c_str());
     }
+}
+
+QString TstAppServer::snapshot() {
+    Statement q = m_server->pool().local().prepare("SELECT (SELECT COUNT(*) || ':' || TOTAL(miktar) || ':' "
+                                                   "|| TOTAL(fiyat) || ':' || TOTAL(ind1) FROM basket) "
+                                                   "|| '|' || (SELECT COUNT(*) FROM orders) || '|' || "
+                                                   "(SELECT COUNT(*) || ':' || TOTAL(miktar) || ':' || "
+                                                   "TOTAL(bakiye) || ':' || TOTAL(fiyat) FROM order_lines)");
+    return q.step() ? q.text(0) : QString();
+}
+
+// What a hostile program on the dealers' network tried: each call refused, nothing changed.
+void TstAppServer::attacksAreRefused() {
+    const TSonucBilgisi dealer = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    const TSonucBilgisi other = loginOf(QStringLiteral("DEMO-BAYI-2"));
+    const TSonucBilgisi manager = loginOf(QStringLiteral("DEMO-MUDUR"));
+    QCOMPARE(m_client->SepetEkle2(&other, 2, 7, QStringLiteral("X"), QStringLiteral("X"), 2, 20, 10, 0,
+                                  other.Sirano(), 0, 0, 0, 0),
+             1);
+    const auto changed = [&](auto edit) {
+        TSonucBilgisi r;
+        r.Kopyala(dealer);
+        edit(r);
+        return r;
+    };
+    const TSonucBilgisi wrongPassword =
+        changed([](TSonucBilgisi& r) { r.setSIFRE(QStringLiteral("tahmin")); });
+    const TSonucBilgisi otherWorkstation =
+        changed([](TSonucBilgisi& r) { r.setBILGISAYARID(QStringLiteral("DEMO-BAYI-2")); });
+    const TSonucBilgisi asOtherDealer = changed([](TSonucBilgisi& r) { r.setCARINO(2); });
+    const TSonucBilgisi posedManager = changed([](TSonucBilgisi& r) { r.setMusteriTipi(2); });
+    TSonucBilgisi bare; // a record naming only the customer
+    bare.setCARINO(2);
+    int openLine = 0;
+    {
+        Statement q = m_server->pool().local().prepare(
+            "SELECT l.sirano FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano "
+            "WHERE o.carino = 1 AND l.bakiye > 0 LIMIT 1");
+        QVERIFY(q.step());
+        openLine = q.int32(0);
+    }
+    const double today = kit::DayCount::fromDate(QDate::currentDate());
+    QStringList words;
+    for (int i = 0; i < 32000; ++i)
+        words << QStringLiteral("fren");
+
+    using Params = std::function<void(kit::WireWriter&)>;
+    const auto emptyBasket = [](const TSonucBilgisi& r) {
+        return Params([&r](kit::WireWriter& w) { w.addRecord(&r); });
+    };
+    const auto addLine = [](const TSonucBilgisi& r, int carino, double miktar, double fiyat, double ind1) {
+        return Params([&r, carino, miktar, fiyat, ind1](kit::WireWriter& w) {
+            w.addRecord(&r);
+            w.addInt(carino);
+            w.addInt(1);
+            w.addString(QStringLiteral("B1"));
+            w.addString(QStringLiteral("X"));
+            w.addDouble(miktar);
+            w.addDouble(20);
+            w.addDouble(fiyat);
+            w.addDouble(ind1);
+            w.addInt(r.Sirano());
+            w.addInt(0);
+            w.addDouble(0);
+            w.addDouble(0);
+            w.addDouble(0);
+        });
+    };
+    const auto balance = [&](const TSonucBilgisi& r, double bakiye) {
+        return Params([&r, bakiye, openLine](kit::WireWriter& w) {
+            w.addRecord(&r);
+            w.addInt(1);
+            w.addInt(0);
+            w.addInt(openLine);
+            w.addDouble(1);
+            w.addDouble(bakiye);
+            w.addString(QStringLiteral("B1"));
+        });
+    };
+    struct Attack {
+        const char* name;
+        const char* method;
+        Params params;
+        int status;
+    };
+    const Attack attacks[] = {
+        {"wrong password", "SepetHepsiniSil", emptyBasket(wrongPassword), 403},
+        {"another account's workstation", "SepetHepsiniSil", emptyBasket(otherWorkstation), 403},
+        {"a record naming only the customer", "SepetHepsiniSil", emptyBasket(bare), 403},
+        {"another dealer's basket", "SepetHepsiniSil", emptyBasket(asOtherDealer), 403},
+        {"an order for another dealer", "SiparisKaydet",
+         [&](kit::WireWriter& w) {
+             w.addRecord(&asOtherDealer);
+             w.addInt(2);
+             w.addInt(2);
+             w.addInt(1);
+             w.addString(QString());
+             w.addInt(dealer.Sirano());
+             w.addInt(1);
+         },
+         403},
+        {"another dealer's line", "SepetEkle2", addLine(dealer, 2, 1000, 10, 0), 403},
+        {"a manager's price change posed", "BakiyeFiyatDegistir",
+         [&](kit::WireWriter& w) {
+             balance(posedManager, 1)(w);
+             w.addDouble(0);
+             w.addDouble(0);
+         },
+         200},
+        {"a quantity of 1e299", "SepetEkle2", addLine(dealer, 1, 1e299, 10, 0), 400},
+        {"a negative price", "SepetEkle2", addLine(manager, 1, 1, -5, 0), 400},
+        {"a discount of 150", "SepetEkle2", addLine(manager, 1, 1, 10, 150), 400},
+        {"an open balance of 9,999,999", "BakiyeDegistir", balance(dealer, 9999999), 400},
+        {"a report dated 1e300", "RaporGetir",
+         [&](kit::WireWriter& w) {
+             w.addInt(7);
+             w.addInt(7);
+             w.addInt(manager.Sirano());
+             w.addInt(1);
+             w.addString(QStringLiteral("."));
+             w.addDouble(1e300);
+             w.addDouble(today);
+         },
+         400},
+        {"a search of 32,000 words", "StokAraGetirKelvar",
+         [&](kit::WireWriter& w) {
+             w.addString(words.join(QLatin1Char(' ')));
+             w.addRecord(&dealer);
+         },
+         400},
+    };
+    const QString before = snapshot();
+    for (const Attack& a : attacks) {
+        kit::WireWriter request = kit::WireWriter::request(QStringLiteral("TServerMethods1.") + a.method);
+        a.params(request);
+        const auto [status, body] = m_server->remote().handle(request.finish(), "192.0.2.1");
+        QVERIFY2(status == a.status,
+                 qPrintable(
+                     QStringLiteral("%1: %2 %3").arg(a.name).arg(status).arg(QString::fromStdString(body))));
+        if (status != 200) QVERIFY2(body.find("\"error\"") != std::string::npos, a.name);
+        QVERIFY2(body.find("SQL") == std::string::npos && body.find("sqlite") == std::string::npos, a.name);
+        QVERIFY2(snapshot() == before, a.name);
+    }
+    m_client->SepetHepsiniSil(&other);
+}
+
+// The giver of a basket line is the caller, whatever the call names: a dealer naming the
+// manager does not get to set his own price.
+void TstAppServer::theGiverIsTheCaller() {
+    const TSonucBilgisi dealer = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    const TSonucBilgisi manager = loginOf(QStringLiteral("DEMO-MUDUR"));
+    m_client->SepetHepsiniSil(&dealer);
+    QCOMPARE(m_client->SepetEkle2(&dealer, 1, 3, QStringLiteral("X"), QStringLiteral("X"), 5, 20, 0.01, 0,
+                                  manager.Sirano(), 0, 0, 0, 0),
+             1);
+    auto basket = m_client->SepetVer2(1);
+    QCOMPARE(basket->recordCount(), 1);
+    QVERIFY(basket->fieldByName(QStringLiteral("BIRIMFIYAT")).doubleAt(0) > 0.01);
+    QCOMPARE(basket->fieldByName(QStringLiteral("VERENIDNO")).int32At(0), dealer.Sirano());
+    m_client->SepetHepsiniSil(&dealer);
+}
+
+std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int deadlineMs) {
+    ServerSettings settings;
+    settings.databasePath = dir.filePath(QStringLiteral("small.sqlite"));
+    settings.port = 0;
+    settings.webPort = 0;
+    settings.demoParts = 100;
+    settings.demoStatementRows = 10;
+    settings.callDeadlineMs = deadlineMs;
+    auto server = std::make_unique<AppServer>(settings);
+    server->start();
+    return server;
+}
+
+// A query that would never end is interrupted at the call's deadline; the caller gets a
+// clear text and the server goes on.
+void TstAppServer::aCallEndsAtItsDeadline() {
+    QTemporaryDir dir;
+    auto server = smallServer(dir, 300);
+    server->faults().slowQuery(QStringLiteral("EnVer"));
+    kit::WireWriter request = kit::WireWriter::request(QStringLiteral("TServerMethods1.EnVer"));
+    request.addInt(1);
+    const std::string body = request.finish();
+    const auto [status, reply] = server->remote().handle(body);
+    QCOMPARE(status, 503);
+    QVERIFY(QString::fromStdString(reply).contains(QStringLiteral("çok uzun sürdü")));
+    server->faults().clear();
+    QCOMPARE(server->remote().handle(body).first, 200); // the connection works on
+}
+
+// A stop (SIGTERM) does not wait for a call's deadline: running statements are interrupted.
+void TstAppServer::stoppingInterruptsALongCall() {
+    QTemporaryDir dir;
+    auto server = smallServer(dir, 10 * 60 * 1000); // longer than the test's time-out
+    server->faults().slowQuery(QStringLiteral("EnVer"));
+    int status = 0;
+    std::thread call([&] {
+        kit::WireWriter request = kit::WireWriter::request(QStringLiteral("TServerMethods1.EnVer"));
+        request.addInt(1);
+        status = server->remote().handle(request.finish()).first;
+    });
+    QTest::qWait(200);
+    server->stop();
+    call.join();
+    QCOMPARE(status, 503);
 }
 
 void TstAppServer::webSide() {

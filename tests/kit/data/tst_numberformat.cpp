@@ -1,3 +1,4 @@
+#include "kit/data/DayCount.h"
 #include "kit/data/NumberFormat.h"
 
 #include <QTest>
@@ -16,6 +17,8 @@ private slots:
     void fixed_data();
     void fixed();
     void ignoresTheMachineLocale();
+    void dayCountTexts_data();
+    void dayCountTexts();
 };
 
 void TestNumberFormat::pattern_data() {
@@ -111,4 +114,27 @@ void TestNumberFormat::ignoresTheMachineLocale() {
 }
 
 QTEST_APPLESS_MAIN(TestNumberFormat)
+void TestNumberFormat::dayCountTexts_data() {
+    QTest::addColumn<double>("days");
+    QTest::addColumn<QString>("text"); // empty: no date
+    QTest::newRow("epoch") << 0.0 << "30.12.1899";
+    QTest::newRow("noon") << 46003.5 << "12.12.2025 12:00:00";
+    QTest::newRow("before the epoch") << -1.25 << "29.12.1899 06:00:00";
+    QTest::newRow("last day") << 2958465.0 << "31.12.9999";
+    QTest::newRow("past the last day") << 2958466.0 << "";
+    QTest::newRow("1e300") << 1e300 << "";
+    QTest::newRow("-1e300") << -1e300 << "";
+    QTest::newRow("max double") << std::numeric_limits<double>::max() << "";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "";
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "";
+}
+
+// Any number a reply carries gives a date or none, never undefined behaviour.
+void TestNumberFormat::dayCountTexts() {
+    QFETCH(double, days);
+    QFETCH(QString, text);
+    QCOMPARE(kit::DayCount::dateTimeText(days), text);
+    QCOMPARE(kit::DayCount::toDateTime(days).isValid(), !text.isEmpty());
+}
+
 #include "tst_numberformat.moc"
