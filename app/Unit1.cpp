@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "account/OrdersTab.h"
+#include "account/PaymentTab.h"
 #include "account/StatementTab.h"
 #include "app/WindowOpeners.h"
 #include "app/girisformu.h"
@@ -69,6 +70,7 @@ void TForm1::KontrolleriKur() {
     m_context = std::make_shared<ClientContext>(bagc, sbilgi, this);
     m_context->setSearchBar(new SearchBar(ui->araedit, ui->SpeedButton2, ui->SpeedButton1, this));
     connect(m_context.get(), &ClientContext::screenRequested, this, &TForm1::showScreen);
+    m_context->stokListesiniGoster = [this] { ui->sPageControl1->setCurrentWidget(ui->sstoklistesi); };
 
     ui->sPageControl1->setFixedTabSize(QSize(120, 50));
     ui->sPageControl1->setCurrentWidget(ui->sstoklistesi);
@@ -79,6 +81,7 @@ void TForm1::KontrolleriKur() {
     placeScreen(ui->sonceki, new OrdersTab(m_context));
     placeScreen(ui->sccariekstre, new StatementTab(m_context));
     placeScreen(ui->sTabbakiyeler, new BalancesTab(m_context));
+    placeScreen(ui->ss, new PaymentTab(m_context));
     WindowOpeners::install(*m_context);
     kit::onUserAction(ui->musteritus, &QPushButton::clicked, this, &TForm1::musteritusClick);
     kit::onUserAction(ui->R1, &QAction::triggered, this, [this] { Traporform::Goster(this, *m_context); });

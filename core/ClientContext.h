@@ -46,6 +46,8 @@ public:
     // orders' menu, or maximised from the customer selection.
     enum class BakiyeAcilis { Menu, MusteriSecimi };
     std::function<void(QWidget* owner, const TSonucBilgisi& bilgi, BakiyeAcilis acilis)> bakiyeleriGoster;
+    // The stock list's tab to the front (a screen that cannot go on sends the dealer back there).
+    std::function<void()> stokListesiniGoster;
 
 signals:
     void screenRequested(QWidget* screen);

@@ -35,6 +35,7 @@ DemoServerFixture::DemoServerFixture(int demoParts) {
     d.serverHost = QStringLiteral("127.0.0.1");
     d.serverPort = QString::number(m_server->port());
     d.webHost = d.echoHost = d.updateHost = QStringLiteral("127.0.0.1:%1").arg(m_server->webPort());
+    d.paymentBase = QStringLiteral("http://127.0.0.1:%1/").arg(m_server->webPort());
     Deployment::install(d);
     m_platform = std::make_unique<FakePlatform>();
 }
