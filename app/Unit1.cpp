@@ -22,6 +22,8 @@
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
 #include "kit/ui/MessageDialog.h"
+#include "requests/kullanicikayitu.h"
+#include "requests/mailformu.h"
 #include "salesrep/raporformu.h"
 #include "salesrep/seccariu.h"
 #include "ui_Unit1.h"
@@ -66,6 +68,8 @@ void TForm1::KontrolleriKur() {
     connect(ui->Button3, &QToolButton::clicked, ui->Button3, &QToolButton::showMenu);
     kit::onUserAction(ui->G1, &QAction::triggered, this, &TForm1::G1Click);
     kit::onUserAction(ui->httpwwwdorvexcom1, &QAction::triggered, this, &TForm1::httpwwwdorvexcom1Click);
+    kit::onUserAction(ui->M1, &QAction::triggered, this, &TForm1::M1Click);
+    kit::onUserAction(ui->N4, &QAction::triggered, this, &TForm1::N4Click);
 
     m_context = std::make_shared<ClientContext>(bagc, sbilgi, this);
     m_context->setSearchBar(new SearchBar(ui->araedit, ui->SpeedButton2, ui->SpeedButton1, this));
@@ -201,6 +205,14 @@ void TForm1::CariDegistir() {
 
 void TForm1::G1Click() {
     close();
+}
+
+void TForm1::M1Click() {
+    Tmailform::Goster(this, *m_context);
+}
+
+void TForm1::N4Click() {
+    Tkullanicikayit::Goster(this, *m_context);
 }
 
 void TForm1::httpwwwdorvexcom1Click() {

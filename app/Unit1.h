@@ -33,6 +33,8 @@ public:
     QMenu* Genelmenu() const { return m_genelmenu; }
     void G1Click();
     void httpwwwdorvexcom1Click();
+    void M1Click();         // "Mail Gönder"
+    void N4Click();         // "Şifre Değiştirme İsteği"
     void musteritusClick(); // "Başka Cari Seç"
     void CariDegistir();
 
