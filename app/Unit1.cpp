@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "account/OrdersTab.h"
+#include "account/PaymentTab.h"
 #include "account/StatementTab.h"
 #include "app/WindowOpeners.h"
 #include "app/girisformu.h"
@@ -24,6 +25,8 @@
 #include "promotions/AnnouncementsTab.h"
 #include "promotions/PromotionLoaders.h"
 #include "promotions/acilisreklamu.h"
+#include "requests/kullanicikayitu.h"
+#include "requests/mailformu.h"
 #include "salesrep/raporformu.h"
 #include "salesrep/seccariu.h"
 #include "ui_Unit1.h"
@@ -73,10 +76,13 @@ void TForm1::KontrolleriKur() {
     connect(ui->Button3, &QToolButton::clicked, ui->Button3, &QToolButton::showMenu);
     kit::onUserAction(ui->G1, &QAction::triggered, this, &TForm1::G1Click);
     kit::onUserAction(ui->httpwwwdorvexcom1, &QAction::triggered, this, &TForm1::httpwwwdorvexcom1Click);
+    kit::onUserAction(ui->M1, &QAction::triggered, this, &TForm1::M1Click);
+    kit::onUserAction(ui->N4, &QAction::triggered, this, &TForm1::N4Click);
 
     m_context = std::make_shared<ClientContext>(bagc, sbilgi, this);
     m_context->setSearchBar(new SearchBar(ui->araedit, ui->SpeedButton2, ui->SpeedButton1, this));
     connect(m_context.get(), &ClientContext::screenRequested, this, &TForm1::showScreen);
+    m_context->stokListesiniGoster = [this] { ui->sPageControl1->setCurrentWidget(ui->sstoklistesi); };
 
     ui->sPageControl1->setFixedTabSize(QSize(120, 50));
     ui->sPageControl1->setCurrentWidget(ui->sstoklistesi);
@@ -88,6 +94,7 @@ void TForm1::KontrolleriKur() {
     placeScreen(ui->sccariekstre, new StatementTab(m_context));
     placeScreen(ui->sTabbakiyeler, new BalancesTab(m_context));
     placeScreen(ui->sTabSheetduyuru, new AnnouncementsTab(m_context));
+    placeScreen(ui->ss, new PaymentTab(m_context));
     WindowOpeners::install(*m_context);
     m_context->sayfaGoster = [this](ClientContext::Sayfa sayfa) {
         ui->sPageControl1->setCurrentWidget(sayfa == ClientContext::Sayfa::Kampanyali ? ui->skampanyali
@@ -242,6 +249,14 @@ void TForm1::CariDegistir() {
 
 void TForm1::G1Click() {
     close();
+}
+
+void TForm1::M1Click() {
+    Tmailform::Goster(this, *m_context);
+}
+
+void TForm1::N4Click() {
+    Tkullanicikayit::Goster(this, *m_context);
 }
 
 void TForm1::httpwwwdorvexcom1Click() {

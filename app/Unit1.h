@@ -34,6 +34,8 @@ public:
     void G1Click();
     void httpwwwdorvexcom1Click();
     void AcilisReklamGoster(); // the opening advertisements, when the start-up counted any
+    void M1Click();            // "Mail Gönder"
+    void N4Click();            // "Şifre Değiştirme İsteği"
     void musteritusClick();    // "Başka Cari Seç"
     void CariDegistir();
 

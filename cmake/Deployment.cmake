@@ -8,6 +8,9 @@ set(KELVAR_CLIENT_VERSION "6" CACHE STRING "Client version stated to the server"
 # The distributor's web server (pictures, request and payment pages, the web site), the
 # public-address echo and the update download: host[:port] each, plain HTTP.
 set(KELVAR_WEB_HOST "127.0.0.1:9091" CACHE STRING "Web server host[:port]")
+# The card-payment page's base address, scheme included: https on the distributor's secure
+# web host in a real deployment; the demo server's web port here.
+set(KELVAR_PAYMENT_BASE "http://127.0.0.1:9091/" CACHE STRING "Base address of the card-payment page (https://host/ in a real deployment)")
 set(KELVAR_WEB_SITE_NAME "www.kelvarotomotiv.com.tr" CACHE STRING "Web site name shown in the main menu")
 set(KELVAR_ECHO_HOST "127.0.0.1:9091" CACHE STRING "Public-address echo service host[:port] (path /ip)")
 set(KELVAR_UPDATE_HOST "127.0.0.1:9091" CACHE STRING "Update download host[:port] (path /exe/<setup file>)")

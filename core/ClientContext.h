@@ -51,6 +51,8 @@ public:
     enum class Sayfa { Kampanyali, Yeniler };
     std::function<void(Sayfa sayfa)> sayfaGoster;
     std::function<void(const QString& metin)> stokAra;
+    // The stock list's tab to the front (a screen that cannot go on sends the dealer back there).
+    std::function<void()> stokListesiniGoster;
 
 signals:
     void screenRequested(QWidget* screen);

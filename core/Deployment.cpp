@@ -40,6 +40,7 @@ Deployment Deployment::builtIn() {
     d.serverHost = c::kServerHost;
     d.serverPort = c::kServerPort;
     d.webHost = c::kWebHost;
+    d.paymentBase = c::kPaymentBase;
     d.webSiteName = c::kWebSiteName;
     d.echoHost = c::kEchoHost;
     d.updateHost = c::kUpdateHost;

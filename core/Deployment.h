@@ -17,6 +17,7 @@ public:
     int connectTimeoutMs = 0; // opening a connection
     int readTimeoutMs = 0;    // one remote call's reply (reports take long)
     QString webHost;          // web server: pictures, request and payment pages, the web site
+    QString paymentBase;      // the card-payment page's base address, "https://host/" (ends with "/")
     QString webSiteName;      // shown in the main menu
     QString echoHost;         // public-address echo
     QString updateHost;       // update download

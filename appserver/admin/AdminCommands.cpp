@@ -10,6 +10,7 @@
 namespace {
 const QString kListAccounts = QStringLiteral("list-accounts");
 const QString kListOutbox = QStringLiteral("list-outbox");
+const QString kApproveRequest = QStringLiteral("approve-request");
 const QString kAddCustomer = QStringLiteral("add-customer");
 const QString kAddUser = QStringLiteral("add-user");
 const QString kRegister = QStringLiteral("register-workstation");
@@ -24,14 +25,18 @@ const QString kFaultDelay = QStringLiteral("fault-delay");
 const QString kFaultFail = QStringLiteral("fault-fail");
 const QString kFaultShort = QStringLiteral("fault-short-streams");
 
+// The streams a command writes to: stdout and stderr unless the caller gives its own.
+QTextStream* g_out = nullptr;
+QTextStream* g_err = nullptr;
+
 QTextStream& out() {
-    static QTextStream stream(stdout);
-    return stream;
+    static QTextStream standard(stdout);
+    return g_out ? *g_out : standard;
 }
 
 QTextStream& err() {
-    static QTextStream stream(stderr);
-    return stream;
+    static QTextStream standard(stderr);
+    return g_err ? *g_err : standard;
 }
 
 int listAccounts(Database& db) {
@@ -48,11 +53,76 @@ int listAccounts(Database& db) {
     return 0;
 }
 
+// One line per mail or request: number, kind, state (requests), workstation, title, body
+// (its lines joined by " | "). Passwords are never in the body.
 int listOutbox(Database& db) {
-    Statement q = db.prepare("SELECT id, tur, idsi, baslik, govde FROM outbox ORDER BY id");
+    Statement q = db.prepare("SELECT id, tur, durum, idsi, baslik, govde FROM outbox ORDER BY id");
     while (q.step())
-        out() << q.text(0) << '\t' << q.text(1) << '\t' << q.text(2) << '\t' << q.text(3) << '\t'
-              << q.text(4).replace(QLatin1Char('\n'), QStringLiteral(" | ")) << '\n';
+        out() << q.text(0) << '\t' << q.text(1) << '\t' << q.text(2) << '\t' << q.text(3) << '\t' << q.text(4)
+              << '\t' << q.text(5).replace(QLatin1Char('\n'), QStringLiteral(" | ")) << '\n';
+    return 0;
+}
+
+// Applies a password-change request: the password it asks for becomes the password of the
+// account registered to the workstation that sent it, when the user name it gives is that
+// account's; the request is marked done and its password cleared. Anything else is refused
+// with the reason and changes nothing.
+int approveRequest(const QCommandLineParser& p, Database& db) {
+    bool ok = false;
+    const std::int64_t id = p.value(kApproveRequest).toLongLong(&ok);
+    if (!ok) {
+        err() << "--approve-request bir istek numarası olmalı\n";
+        return 2;
+    }
+    QString refusal;
+    QString user;
+    db.transaction([&] {
+        Statement request =
+            db.prepare("SELECT tur, durum, idsi, kullanici, istenen_sifre FROM outbox WHERE id = ?");
+        request.bind(1, id);
+        if (!request.step()) {
+            refusal = QStringLiteral("İstek yok: %1").arg(id);
+            return;
+        }
+        const QString idsi = request.text(2);
+        const QString kullanici = request.text(3);
+        const bool hasPassword = !request.isNull(4) && !request.text(4).isEmpty();
+        const QString sifre = request.text(4);
+        if (request.text(0) != QLatin1String("istek")) {
+            refusal = QStringLiteral("%1 bir şifre değiştirme isteği değil").arg(id);
+        } else if (request.text(1) == QStringLiteral("uygulandı")) {
+            refusal = QStringLiteral("İstek zaten uygulanmış: %1").arg(id);
+        } else if (!hasPassword) {
+            refusal = QStringLiteral("İstekte şifre yok: %1").arg(id);
+        }
+        request.reset();
+        if (!refusal.isEmpty()) return;
+        Statement account =
+            db.prepare("SELECT u.sirano, u.adi FROM workstations w JOIN users u ON u.sirano = "
+                       "w.user_sirano WHERE w.bilgisayarid = ?");
+        account.bind(1, idsi);
+        if (!account.step()) {
+            refusal = QStringLiteral("İsteği gönderen bilgisayar kayıtlı değil: %1").arg(idsi);
+            return;
+        }
+        const std::int64_t sirano = account.int64(0);
+        user = account.text(1);
+        account.reset();
+        if (kullanici.trimmed().toUpper() != user) {
+            refusal = QStringLiteral("İstekteki kullanıcı adı (%1) bu bilgisayarın hesabı (%2) değil")
+                          .arg(kullanici, user);
+            return;
+        }
+        db.prepare("UPDATE users SET sifre = ? WHERE sirano = ?").bind(1, sifre).bind(2, sirano).run();
+        db.prepare("UPDATE outbox SET durum = 'uygulandı', istenen_sifre = NULL WHERE id = ?")
+            .bind(1, id)
+            .run();
+    });
+    if (!refusal.isEmpty()) {
+        err() << refusal << '\n';
+        return 1;
+    }
+    out() << "Şifre değiştirildi: " << user << '\n';
     return 0;
 }
 
@@ -112,7 +182,9 @@ int registerWorkstation(const QCommandLineParser& p, Database& db) {
 void AdminCommands::addOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {kListAccounts, QStringLiteral("Giriş hesaplarını listeler (sekmeyle ayrılmış) ve çıkar.")},
-        {kListOutbox, QStringLiteral("Gönderilen e-postaları listeler ve çıkar.")},
+        {kListOutbox, QStringLiteral("Bayilerin gönderdiği e-posta ve istekleri listeler ve çıkar.")},
+        {kApproveRequest, QStringLiteral("N numaralı şifre değiştirme isteğini uygular ve çıkar."),
+         QStringLiteral("N")},
         {kAddCustomer, QStringLiteral("Cari ekler (--type, isteğe bağlı --rep); numarasını yazar."),
          QStringLiteral("NAME")},
         {kAddUser, QStringLiteral("Kullanıcı ekler (--password, --customer)."), QStringLiteral("NAME")},
@@ -133,15 +205,33 @@ void AdminCommands::addOptions(QCommandLineParser& parser) {
 }
 
 bool AdminCommands::wanted(const QCommandLineParser& parser) {
-    for (const QString& name : {kListAccounts, kListOutbox, kAddCustomer, kAddUser, kRegister, kUnregister})
+    for (const QString& name :
+         {kListAccounts, kListOutbox, kApproveRequest, kAddCustomer, kAddUser, kRegister, kUnregister})
         if (parser.isSet(name)) return true;
     return false;
 }
 
 int AdminCommands::run(const QCommandLineParser& parser, Database& db) {
+    const int rc = runCommand(parser, db);
+    out().flush();
+    err().flush();
+    return rc;
+}
+
+int AdminCommands::run(const QCommandLineParser& parser, Database& db, QTextStream& output,
+                       QTextStream& errors) {
+    g_out = &output;
+    g_err = &errors;
+    const int rc = run(parser, db);
+    g_out = g_err = nullptr;
+    return rc;
+}
+
+int AdminCommands::runCommand(const QCommandLineParser& parser, Database& db) {
     try {
         if (parser.isSet(kListAccounts)) return listAccounts(db);
         if (parser.isSet(kListOutbox)) return listOutbox(db);
+        if (parser.isSet(kApproveRequest)) return approveRequest(parser, db);
         if (parser.isSet(kAddCustomer)) return addCustomer(parser, db);
         if (parser.isSet(kAddUser)) return addUser(parser, db);
         if (parser.isSet(kRegister)) return registerWorkstation(parser, db);

@@ -6,6 +6,7 @@
 #include "appserver/http/Faults.h"
 #include "appserver/http/ServerSettings.h"
 #include "kit/data/DayCount.h"
+#include "server/CommaText.h"
 #include "server/TMobilCariBilgisi.h"
 #include "server/TSonucBilgisi.h"
 
@@ -94,25 +95,82 @@ LEFT JOIN salesreps r ON r.satici_no = c.satici_no WHERE w.bilgisayarid = ?)");
     ctx.result.addRecord(&m);
 }
 
-// A mail to the distributor goes to the outbox, where the admin command lists it.
-void mail(CallContext& ctx, bool withSubject) {
-    static const char* labels[] = {"Firma",         "Adres 1", "Adres 2",       "İlçe",        "Şehir",
-                                   "Telefon",       "Faks",    "Vergi Dairesi", "Vergi No",    "Yetkili",
-                                   "Kullanıcı Adı", "Şifre",   "E-posta",       "Kargo Ambarı"};
+// Longest texts a mail or request may carry; anything longer is refused, not cut.
+constexpr qsizetype kFieldMax = 200;
+constexpr qsizetype kTextMax = 20000;
+
+// A field is one line of the body: control characters (line breaks) become blanks, so a
+// value cannot add lines of its own.
+QString oneLine(QString text) {
+    for (QChar& c : text)
+        if (c.unicode() < u' ') c = u' ';
+    return text;
+}
+
+// A mail (MailGonserCariNormal) or a password-change request (MailGonserCari) to the
+// distributor goes to the outbox, where the admin commands list it. Only a registered
+// workstation may write there. The body never holds a password: a mail's "sifre" is not
+// read, and a request's (the password asked for) is kept beside the body until an
+// administrator applies it. 1 when stored, 0 when refused.
+void mail(CallContext& ctx, bool isMail) {
+    struct Field {
+        const char* label;
+        bool inBody;
+    };
+    static const Field fields[] = {
+        {"Firma", true},    {"Adres 1", true},      {"Adres 2", true},       {"İlçe", true},
+        {"Şehir", true},    {"Telefon", true},      {"Faks", true},          {"Vergi Dairesi", true},
+        {"Vergi No", true}, {"Yetkili", true},      {"Kullanıcı Adı", true}, {"Şifre", false},
+        {"E-posta", true},  {"Kargo Ambarı", true},
+    };
+    constexpr int kKullanici = 10;
+    constexpr int kSifre = 11;
     const QString idsi = ctx.params.text();
-    const QString baslik = ctx.params.text();
-    QStringList body;
-    for (const char* label : labels)
-        body << QString::fromUtf8(label) + QStringLiteral(": ") + ctx.params.text();
-    if (withSubject) body << QString() << ctx.params.text();
+    const QString baslik = oneLine(ctx.params.text());
+    QStringList values;
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        values << oneLine(ctx.params.text());
+    const QString konu = isMail ? ctx.params.text() : QString();
     ctx.params.finish();
-    ctx.db.prepare("INSERT INTO outbox (tarih, tur, idsi, baslik, govde) VALUES (?, ?, ?, ?, ?)")
-        .bind(1, kit::DayCount::fromDateTime(QDateTime::currentDateTime()))
-        .bind(2, QString::fromLatin1(withSubject ? "mesaj" : "istek"))
+
+    bool valid = idsi.size() <= kFieldMax && baslik.size() <= kFieldMax && konu.size() <= kTextMax &&
+                 !baslik.trimmed().isEmpty();
+    for (const QString& value : values)
+        valid = valid && value.size() <= kFieldMax;
+    if (isMail)
+        valid = valid && !konu.trimmed().isEmpty();
+    else
+        valid = valid && !values[kKullanici].trimmed().isEmpty() && !values[kSifre].isEmpty();
+    Statement registered = ctx.db.prepare("SELECT 1 FROM workstations WHERE bilgisayarid = ?");
+    registered.bind(1, idsi);
+    valid = valid && registered.step();
+    registered.reset();
+    if (!valid) {
+        ctx.result.addInt(0);
+        return;
+    }
+
+    QStringList body;
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (fields[i].inBody)
+            body << QString::fromUtf8(fields[i].label) + QStringLiteral(": ") + values[int(i)];
+    }
+    if (isMail) body << QString() << CommaText::split(konu);
+    Statement insert = ctx.db.prepare(
+        "INSERT INTO outbox (tarih, tur, idsi, baslik, govde, kullanici, istenen_sifre, durum) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, kit::DayCount::fromDateTime(QDateTime::currentDateTime()))
+        .bind(2, QString::fromLatin1(isMail ? "mesaj" : "istek"))
         .bind(3, idsi)
         .bind(4, baslik)
-        .bind(5, body.join(QLatin1Char('\n')))
-        .run();
+        .bind(5, body.join(QLatin1Char('\n')));
+    if (isMail)
+        insert.bind(6, QString()).bindNull(7).bind(8, QString());
+    else
+        insert.bind(6, values[kKullanici].trimmed())
+            .bind(7, values[kSifre])
+            .bind(8, QStringLiteral("bekliyor"));
+    insert.run();
     ctx.result.addInt(1);
 }
 } // namespace

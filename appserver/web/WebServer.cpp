@@ -39,7 +39,8 @@ const char* kFormFields[][2] = {{"firmaadi", "Firma Adı"}, {"yetkili", "Yetkili
 } // namespace
 
 WebServer::WebServer(DatabasePool& pool)
-    : m_pool(pool) {}
+    : m_pool(pool)
+    , m_payment(pool) {}
 
 WebServer::~WebServer() {
     stop();
@@ -109,15 +110,7 @@ void WebServer::routes() {
             kHtml);
     });
 
-    m_server->Get("/velmira.html", [](const httplib::Request& req, httplib::Response& res) {
-        std::string rows;
-        for (const auto& [key, value] : req.params)
-            rows += "<tr><td>" + escapeHtml(key) + "</td><td>" + escapeHtml(value) + "</td></tr>";
-        res.set_content(page("Kelvar Sanal POS",
-                             "<h1>Kelvar Otomotiv Sanal POS (demo)</h1><p>Ödeme bilgileri:</p><table>" +
-                                 rows + "</table><p>Bu bir gösterim sayfasıdır; kart bilgisi istenmez.</p>"),
-                        kHtml);
-    });
+    m_payment.install(*m_server);
 
     m_server->Get("/exe/KelvarSetup.exe", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(kInstaller, "application/octet-stream");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appserver/web/PaymentPage.h"
+
 #include <QString>
 #include <memory>
 
@@ -20,5 +22,6 @@ private:
     void routes();
 
     DatabasePool& m_pool;
+    PaymentPage m_payment;
     std::unique_ptr<HttpServer> m_server;
 };

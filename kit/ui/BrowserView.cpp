@@ -32,6 +32,14 @@ QString BrowserView::modulePath() {
     return moduleCandidates().constFirst();
 }
 
+bool BrowserView::engineAvailable() {
+    static const bool available = [] {
+        QLibrary module(modulePath());
+        return module.resolve("kelvar_create_web_view") != nullptr;
+    }();
+    return available;
+}
+
 void BrowserView::navigate(const QUrl& url) {
     m_url = url;
     if (!m_page && m_loadError.isEmpty()) {

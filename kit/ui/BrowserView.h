@@ -21,6 +21,8 @@ public:
     QString loadError() const { return m_loadError; }
 
     static QString modulePath(); // where the module is looked for first
+    // Whether the engine module loads here (asked once; the module then stays loaded).
+    static bool engineAvailable();
 
 private:
     QWidget* m_page = nullptr;

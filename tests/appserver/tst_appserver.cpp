@@ -1,4 +1,5 @@
 #include "appserver/AppServer.h"
+#include "appserver/admin/AdminCommands.h"
 #include "appserver/db/Database.h"
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
@@ -9,8 +10,11 @@
 #include "server/proxim.h"
 #include "tests/support/FakePlatform.h"
 
+#include <QCommandLineParser>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextStream>
 #include <functional>
 #include <httplib.h>
 #include <thread>
@@ -56,8 +60,16 @@ private slots:
     void aCallEndsAtItsDeadline();
     void stoppingInterruptsALongCall();
     void webSide();
+    void paymentPageRefuses_data();
+    void paymentPageRefuses();
+    void aPaymentIsRecordedOnceWithItsReceipt();
+    void mailsAndRequestsKeepNoPassword();
+    void approveRequest_data();
+    void approveRequest();
 
 private:
+    int count(const char* sql);
+    int approve(const QString& id, QString* output);
     TSonucBilgisi loginOf(const QString& workstation);
     std::unique_ptr<Connection> connection();
     // What an attack could change: baskets, orders and their lines.
@@ -751,8 +763,13 @@ void TstAppServer::webSide() {
     QCOMPARE(QString::fromStdString(png->get_header_value("Content-Type")), QStringLiteral("image/png"));
     QCOMPARE(web.Get("/resimgoster.ashx?id=2")->status, 404);
     QCOMPARE(QString::fromStdString(web.Get("/ip")->body), QStringLiteral("127.0.0.1"));
+    // The payment page names the customer as the server knows him, whatever the address says.
     auto pay = web.Get("/velmira.html?carino=1&sube=MERKEZ&firmasi=%C3%96ZG%C3%9CR&bakiye=12,50");
-    QVERIFY(QString::fromStdString(pay->body).contains(QStringLiteral("ÖZGÜR")));
+    QCOMPARE(pay->status, 200);
+    const QString page = QString::fromStdString(pay->body);
+    QVERIFY(page.contains(QStringLiteral("KELVAR DEMO OTO YEDEK PARÇA LTD. ŞTİ.")));
+    QVERIFY(!page.contains(QStringLiteral("ÖZGÜR")));
+    QVERIFY(page.contains(QStringLiteral("id=\"tutar\" name=\"tutar\" value=\"12,50\"")));
     QVERIFY(web.Get("/exe/KelvarSetup.exe")->body.rfind("#!/bin/sh", 0) == 0);
     // The form the client opens carries the workstation identifier as "id".
     QVERIFY(web.Get("/formmailgonder.aspx?carino=0&kullanici=&id=WS-7")->body.find("value=\"WS-7\"") !=
@@ -764,6 +781,265 @@ void TstAppServer::webSide() {
         m_server->pool().local().prepare("SELECT alanlar FROM registration_requests ORDER BY id DESC");
     QVERIFY(stored.step());
     QVERIFY(stored.text(0).contains(QStringLiteral("ÇAĞLAR")));
+}
+
+int TstAppServer::count(const char* sql) {
+    Statement q = m_server->pool().local().prepare(sql);
+    return q.step() ? q.int32(0) : -1;
+}
+
+namespace {
+httplib::Params cardForm(const char* field, const char* value) {
+    const std::string expiry =
+        QDate::currentDate().addYears(2).toString(QStringLiteral("MM/yy")).toStdString();
+    httplib::Params form = {{"islem", "kontrol"},
+                            {"carino", "1"},
+                            {"sube", "MERKEZ"},
+                            {"kartsahibi", "ALİ VELİ"},
+                            {"kartno", "4111 1111 1111 1111"},
+                            {"sonkullanma", expiry},
+                            {"cvv", "123"},
+                            {"tutar", "1.250,50"}};
+    if (field) {
+        form.erase(field);
+        form.emplace(field, value);
+    }
+    return form;
+}
+
+// The messages of a refused form, as the page lists them.
+QStringList pageErrors(const std::string& body) {
+    QStringList errors;
+    static const QRegularExpression item(QStringLiteral("<li>(.*?)</li>"));
+    for (const auto& m : item.globalMatch(QString::fromStdString(body)))
+        errors << m.captured(1);
+    return errors;
+}
+} // namespace
+
+void TstAppServer::paymentPageRefuses_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString card = QStringLiteral("Kart numarası geçersiz.");
+    const QString amount = QStringLiteral("Tutar geçersiz. Örnek: 1.250,00");
+    QTest::newRow("Luhn fails") << "kartno"
+                                << "4111 1111 1111 1112" << card;
+    QTest::newRow("too short") << "kartno"
+                               << "4111 1111 111" << card;
+    QTest::newRow("letters") << "kartno"
+                             << "4111 1111 1111 111A" << card;
+    QTest::newRow("no holder") << "kartsahibi"
+                               << "   "
+                               << "Kart üzerindeki isim boş olamaz.";
+    QTest::newRow("expired") << "sonkullanma"
+                             << "01/20"
+                             << "Kartın son kullanma tarihi geçmiş.";
+    QTest::newRow("month 13") << "sonkullanma"
+                              << "13/30"
+                              << "Son kullanma tarihi AA/YY biçiminde olmalı.";
+    QTest::newRow("short code") << "cvv"
+                                << "12"
+                                << "Güvenlik kodu (CVV) 3 ya da 4 haneli olmalı.";
+    QTest::newRow("zero") << "tutar"
+                          << "0,00"
+                          << "Tutar sıfırdan büyük olmalı.";
+    QTest::newRow("negative") << "tutar"
+                              << "-5" << amount;
+    QTest::newRow("three decimals") << "tutar"
+                                    << "12,345" << amount;
+    QTest::newRow("exponent") << "tutar"
+                              << "1e5" << amount;
+    QTest::newRow("not a number") << "tutar"
+                                  << "nan" << amount;
+    QTest::newRow("broken groups") << "tutar"
+                                   << "1.23.456" << amount;
+    QTest::newRow("over the limit") << "tutar"
+                                    << "100.000.000,01"
+                                    << "Tutar en çok 100.000.000,00 TL olabilir.";
+}
+
+// A form the server refuses says why on the page, echoes nothing unescaped, shows the
+// security code never, and takes no payment.
+void TstAppServer::paymentPageRefuses() {
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    const int before = count("SELECT COUNT(*) FROM collections");
+    httplib::Client web("127.0.0.1", m_server->webPort());
+    httplib::Params form = cardForm(qPrintable(field), value.toUtf8().constData());
+    form.erase("kartsahibi");
+    form.emplace("kartsahibi",
+                 field == QLatin1String("kartsahibi") ? value.toStdString() : "<b>ALİ</b> \"VELİ\"");
+    auto res = web.Post("/velmira.html", form);
+    QVERIFY(res);
+    QCOMPARE(pageErrors(res->body), QStringList{message});
+    const QString body = QString::fromStdString(res->body);
+    QVERIFY(!body.contains(QStringLiteral("<b>ALİ</b>")));
+    QVERIFY(!body.contains(QStringLiteral("value=\"123\""))); // the security code
+    QVERIFY(!body.contains(QStringLiteral("name=\"token\"")));
+    QCOMPARE(count("SELECT COUNT(*) FROM collections"), before);
+}
+
+// Checked, confirmed once with the token the server kept, then on the statement with a
+// receipt that knows the card's last four digits only. A forged or second confirmation,
+// a customer the page does not serve and a post without a step take nothing.
+void TstAppServer::aPaymentIsRecordedOnceWithItsReceipt() {
+    httplib::Client web("127.0.0.1", m_server->webPort());
+    const int before = count("SELECT COUNT(*) FROM collections");
+    for (const char* carino : {"999", "101", "x"}) { // unknown, a representative's own account, garbage
+        auto res = web.Get(std::string("/velmira.html?carino=") + carino + "&sube=MERKEZ&bakiye=10");
+        QCOMPARE(res->status, 400);
+        QVERIFY(res->body.find("Cari bulunamadı") != std::string::npos);
+    }
+    QCOMPARE(web.Post("/velmira.html", httplib::Params{{"carino", "1"}})->status, 400);
+    auto forged =
+        web.Post("/velmira.html", httplib::Params{{"islem", "onayla"}, {"token", "0123456789abcdef"}});
+    QCOMPARE(forged->status, 404);
+
+    auto checked = web.Post("/velmira.html", cardForm("sube", "<i>ŞUBE</i>"));
+    QCOMPARE(checked->status, 200);
+    QVERIFY(pageErrors(checked->body).isEmpty());
+    QVERIFY(checked->body.find("<i>") == std::string::npos);
+    QVERIFY(QString::fromStdString(checked->body).contains(QStringLiteral("1.250,50 TL")));
+    static const QRegularExpression tokenField(QStringLiteral("name=\"token\" value=\"([0-9a-f]{32})\""));
+    const QString token = tokenField.match(QString::fromStdString(checked->body)).captured(1);
+    QVERIFY(!token.isEmpty());
+    QCOMPARE(count("SELECT COUNT(*) FROM collections"), before); // nothing until confirmed
+
+    const httplib::Params confirm = {{"islem", "onayla"}, {"token", token.toStdString()}};
+    auto paid = web.Post("/velmira.html", confirm);
+    QCOMPARE(paid->status, 200);
+    static const QRegularExpression evrakField(QStringLiteral("id=\"evrakno\">([^<]+)<"));
+    const QString evrak = evrakField.match(QString::fromStdString(paid->body)).captured(1);
+    QVERIFY(evrak.startsWith(QStringLiteral("SPS")));
+    QCOMPARE(web.Post("/velmira.html", confirm)->status, 404); // the same confirmation again
+    QCOMPARE(count("SELECT COUNT(*) FROM collections"), before + 1);
+
+    auto ekstre = m_client->CariEkstreVer(1);
+    int row = -1;
+    for (int r = 0; r < ekstre->recordCount(); ++r)
+        if (ekstre->fieldByName(QStringLiteral("EVRAK")).stringAt(r) == evrak) row = r;
+    QVERIFY(row >= 0);
+    QCOMPARE(ekstre->fieldByName(QStringLiteral("TURADI")).stringAt(row), QStringLiteral("Tahsilat"));
+    QCOMPARE(ekstre->fieldByName(QStringLiteral("ALACAK")).doubleAt(row), 1250.50);
+    const int idno = int(ekstre->fieldByName(QStringLiteral("IDNO")).int64At(row));
+    const int sirano = m_client->SanalposSiranoVer(idno);
+    QVERIFY(sirano > 0);
+    qint64 boy = 0;
+    const QByteArray pdf = m_client->SAnalPosPdfVer(sirano, boy);
+    QVERIFY(pdf.startsWith("%PDF"));
+    QCOMPARE(boy, qint64(pdf.size()));
+    QCOMPARE(count("SELECT COUNT(*) FROM card_receipts WHERE kart_no = '**** **** **** 1111'"), 1);
+    QCOMPARE(count("SELECT COUNT(*) FROM card_receipts WHERE kart_no LIKE '%4111 1111%' OR kart_no LIKE "
+                   "'%41111111%'"),
+             0);
+}
+
+// Both kinds land in the outbox with their lines; neither body nor listing holds a
+// password: a mail's is not read, a request's waits beside the body. Only a registered
+// workstation writes there, and absurd sizes are refused.
+void TstAppServer::mailsAndRequestsKeepNoPassword() {
+    const QString konu = QStringLiteral("Merhaba,\"iki kelime\",,\"dedi \"\"acil\"\"\"");
+    QCOMPARE(m_client->MailGonserCariNormal(QStringLiteral("DEMO-BAYI-2"), QStringLiteral("Soru"),
+                                            QStringLiteral("ŞİMŞEK\nŞifre: SIZDI"), {}, {}, {}, {}, {}, {},
+                                            {}, {}, {}, QStringLiteral("BAYI2"), QStringLiteral("KELVAR2"),
+                                            {}, {}, konu),
+             1);
+    QCOMPARE(m_client->MailGonserCari(QStringLiteral("DEMO-BAYI-2"),
+                                      QStringLiteral("Şifre Değiştirme İsteği"), QStringLiteral("ŞİMŞEK"), {},
+                                      {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("BAYI2"),
+                                      QStringLiteral("YENI2"), {}, {}),
+             1);
+    const QString big(201, QLatin1Char('X'));
+    QCOMPARE(m_client->MailGonserCariNormal(QStringLiteral("DEMO-BAYI-2"), big, {}, {}, {}, {}, {}, {}, {},
+                                            {}, {}, {}, {}, {}, {}, {}, QStringLiteral("x")),
+             0);
+    QCOMPARE(m_client->MailGonserCariNormal(QStringLiteral("YABANCI-PC"), QStringLiteral("Soru"), {}, {}, {},
+                                            {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, QStringLiteral("x")),
+             0);
+    QCOMPARE(m_client->MailGonserCari(QStringLiteral("DEMO-BAYI-2"),
+                                      QStringLiteral("Şifre Değiştirme İsteği"), {}, {}, {}, {}, {}, {}, {},
+                                      {}, {}, {}, QStringLiteral("BAYI2"), {}, {}, {}),
+             0); // no password asked for
+
+    Statement mail = m_server->pool().local().prepare(
+        "SELECT govde, istenen_sifre IS NULL FROM outbox WHERE tur = 'mesaj' ORDER BY id DESC");
+    QVERIFY(mail.step());
+    const QStringList lines = mail.text(0).split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(lines.indexOf(QString()) + 1),
+             (QStringList{QStringLiteral("Merhaba"), QStringLiteral("iki kelime"), QString(),
+                          QStringLiteral("dedi \"acil\"")}));
+    QVERIFY(lines.contains(QStringLiteral("Firma: ŞİMŞEK Şifre: SIZDI"))); // one line, as sent
+    QCOMPARE(mail.int32(1), 1);
+    mail.reset();
+
+    QCommandLineParser parser;
+    AdminCommands::addOptions(parser);
+    parser.process(QStringList{QStringLiteral("kelvar-appserver"), QStringLiteral("--list-outbox")});
+    QString listing, errors;
+    QTextStream out(&listing), err(&errors);
+    QCOMPARE(AdminCommands::run(parser, m_server->pool().local(), out, err), 0);
+    QVERIFY(listing.contains(QStringLiteral("\tistek\tbekliyor\tDEMO-BAYI-2\tŞifre Değiştirme İsteği\t")));
+    QVERIFY(listing.contains(QStringLiteral("Merhaba | iki kelime |  | dedi \"acil\"")));
+    QVERIFY(!listing.contains(QStringLiteral("KELVAR2")));
+    QVERIFY(!listing.contains(QStringLiteral("YENI2")));
+}
+
+int TstAppServer::approve(const QString& id, QString* output) {
+    QCommandLineParser parser;
+    AdminCommands::addOptions(parser);
+    parser.process(QStringList{QStringLiteral("kelvar-appserver"), QStringLiteral("--approve-request"), id});
+    QTextStream out(output), err(output);
+    return AdminCommands::run(parser, m_server->pool().local(), out, err);
+}
+
+void TstAppServer::approveRequest_data() {
+    QTest::addColumn<QString>("workstation");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("rc");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the workstation's own account") << "DEMO-BAYI-5"
+                                                   << " bayi5 " << 0 << "Şifre değiştirildi: BAYI5";
+    QTest::newRow("another user's name")
+        << "DEMO-BAYI-5"
+        << "BAYI6" << 1 << "İstekteki kullanıcı adı (BAYI6) bu bilgisayarın hesabı (BAYI5) değil";
+}
+
+// A request sets the password of the account its workstation is registered to, once; a
+// request naming another account, a mail or an unknown number change nothing.
+void TstAppServer::approveRequest() {
+    QFETCH(QString, workstation);
+    QFETCH(QString, user);
+    QFETCH(int, rc);
+    QFETCH(QString, said);
+    const QString before = loginOf(workstation).SIFRE();
+    QCOMPARE(m_client->MailGonserCari(workstation, QStringLiteral("Şifre Değiştirme İsteği"),
+                                      QStringLiteral("F"), {}, {}, {}, {}, {}, {}, {}, {}, {}, user,
+                                      QStringLiteral("YENI5"), {}, {}),
+             1);
+    const QString id = QString::number(count("SELECT MAX(id) FROM outbox"));
+    QString output;
+    QCOMPARE(approve(id, &output), rc);
+    QCOMPARE(output.trimmed(), said);
+    if (rc == 0) {
+        QCOMPARE(loginOf(workstation).SIFRE(), QStringLiteral("YENI5"));
+        Statement done =
+            m_server->pool().local().prepare("SELECT durum, istenen_sifre IS NULL FROM outbox WHERE id = ?");
+        done.bind(1, id.toInt());
+        QVERIFY(done.step());
+        QCOMPARE(done.text(0), QStringLiteral("uygulandı"));
+        QCOMPARE(done.int32(1), 1);
+        done.reset();
+        output.clear();
+        QCOMPARE(approve(id, &output), 1);
+        QCOMPARE(output.trimmed(), QStringLiteral("İstek zaten uygulanmış: %1").arg(id));
+    } else {
+        QCOMPARE(loginOf(workstation).SIFRE(), before);
+    }
+    output.clear();
+    QCOMPARE(approve(QStringLiteral("99999"), &output), 1);
+    QCOMPARE(output.trimmed(), QStringLiteral("İstek yok: 99999"));
 }
 
 QTEST_MAIN(TstAppServer)

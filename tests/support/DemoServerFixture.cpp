@@ -4,6 +4,7 @@
 #include "app/girisformu.h"
 #include "appserver/db/Database.h"
 #include "appserver/db/Statement.h"
+#include "core/ClientContext.h"
 #include "core/Deployment.h"
 #include "core/Screen.h"
 #include "core/utils.h"
@@ -36,6 +37,7 @@ DemoServerFixture::DemoServerFixture(int demoParts) {
     d.serverHost = QStringLiteral("127.0.0.1");
     d.serverPort = QString::number(m_server->port());
     d.webHost = d.echoHost = d.updateHost = QStringLiteral("127.0.0.1:%1").arg(m_server->webPort());
+    d.paymentBase = QStringLiteral("http://127.0.0.1:%1/").arg(m_server->webPort());
     Deployment::install(d);
     m_platform = std::make_unique<FakePlatform>();
 }
@@ -156,6 +158,18 @@ void DemoServerFixture::clickTab(const Screen& screen) {
 
 TSonucBilgisi DemoServerFixture::account() {
     return *direct([](TServerMethods1Client& c) { return c.BuyukGetir(BilgisayarIdAl()); });
+}
+
+std::shared_ptr<ClientContext> DemoServerFixture::context(int port) {
+    kit::Connection bagc;
+    bagc.setHostName(QStringLiteral("127.0.0.1"));
+    bagc.setPort(QString::number(port ? port : m_server->port()));
+    return std::make_shared<ClientContext>(bagc, account(), nullptr);
+}
+
+int DemoServerFixture::lastOutboxId() {
+    Statement q = m_server->pool().local().prepare("SELECT COALESCE(MAX(id), 0) FROM outbox");
+    return q.step() ? q.int32(0) : -1;
 }
 
 void DemoServerFixture::emptyBasket() {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class ClientContext;
 class QLineEdit;
 class Screen;
 
@@ -70,6 +71,10 @@ public:
     }
     // The login record of the account this workstation is registered to.
     TSonucBilgisi account();
+    // A client context with that record for a window tested on its own, on the server or
+    // on another port (a proxy's).
+    std::shared_ptr<ClientContext> context(int port = 0);
+    int lastOutboxId(); // the newest mail or request the server keeps; 0 when none
     void emptyBasket(); // the demo dealer's basket starts with lines of its own
 
 private:

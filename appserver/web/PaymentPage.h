@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+class DatabasePool;
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+// The demo card-payment page, /velmira.html: a form for the card and the amount (prefilled
+// from the address's "bakiye"), a confirmation step, and then the payment recorded on the
+// dealer's statement with its card receipt. No card is charged, and the page says so.
+//
+// Every field is checked again here; the confirmation carries only a one-time token for
+// what the server checked and kept (never the amount or the customer in the form). The
+// customer itself comes from the address the client opens: enough for a demo, not for a
+// real deployment (docs/appserver.md says what one must add).
+class PaymentPage {
+public:
+    explicit PaymentPage(DatabasePool& pool);
+    void install(httplib::Server& server);
+
+    static constexpr int kPendingMax = 1000; // confirmations waiting at once
+    static constexpr int kPendingSeconds = 15 * 60;
+
+private:
+    struct Pending {
+        int carino = 0;
+        qint64 kurus = 0;
+        QString kart; // masked
+        QString sube;
+        QDateTime created;
+    };
+
+    void showForm(const httplib::Request& req, httplib::Response& res);
+    void check(const httplib::Request& req, httplib::Response& res);
+    void confirm(const httplib::Request& req, httplib::Response& res);
+    QString keep(const Pending& pending); // the token; empty when too many wait
+
+    DatabasePool& m_pool;
+    QMutex m_mutex;
+    QHash<QString, Pending> m_pending;
+};

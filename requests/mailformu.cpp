@@ -1,0 +1,132 @@
+#include "requests/mailformu.h"
+
+#include "core/ClientContext.h"
+#include "core/utils.h"
+#include "kit/net/Connection.h"
+#include "kit/tasks/IAwait.h"
+#include "kit/tasks/UserAction.h"
+#include "server/CommaText.h"
+#include "server/TMobilCariBilgisi.h"
+#include "server/proxim.h"
+#include "ui_mailformu.h"
+
+#include <QCloseEvent>
+
+namespace {
+void uyar(const QString& mesaj) {
+    MesajGoster(mesaj, kit::MsgDlgType::Warning, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+}
+} // namespace
+
+Tmailform::Tmailform(QWidget* owner, ClientContext& context)
+    : QDialog(owner)
+    , ui(std::make_unique<Ui::Tmailform>())
+    , m_context(context) {
+    ui->setupUi(this);
+    kit::onUserAction(ui->Button2, &QPushButton::clicked, this, &Tmailform::Button2Click);
+    kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &Tmailform::Button1Click);
+    ui->baslik->setFocus();
+}
+
+Tmailform::~Tmailform() = default;
+
+bool Tmailform::gonderiliyor() const {
+    return !ui->Button2->isEnabled();
+}
+
+bool Tmailform::MailKontrol() {
+    if (ui->baslik->text().trimmed().isEmpty()) {
+        ui->baslik->selectAll();
+        ui->baslik->setFocus();
+        uyar(QStringLiteral("Lütfen Başlık Giriniz !"));
+        return false;
+    }
+    if (ui->konu->toPlainText().trimmed().isEmpty()) {
+        ui->konu->selectAll();
+        ui->konu->setFocus();
+        uyar(QStringLiteral("Lütfen Konu Giriniz !"));
+        return false;
+    }
+    return true;
+}
+
+void Tmailform::Button2Click() {
+    if (!MailKontrol()) return;
+    ui->Button2->setEnabled(false);
+    // What is sent is taken now: edits during the send change nothing.
+    const QString idsi = BilgisayarIdAl();
+    const QString baslik = ui->baslik->text();
+    const QString metin = ui->konu->toPlainText();
+    QStringList satirlar = metin.split(QLatin1Char('\n'));
+    if (metin.endsWith(QLatin1Char('\n'))) satirlar.removeLast(); // a closing line break adds no line
+    const QString konu = CommaText::join(satirlar);
+    std::shared_ptr<kit::Connection> con = m_context.connection();
+    auto sonuc = std::make_shared<Sonuc>(Sonuc::Hata);
+    kit::Async([con, idsi, baslik, konu, sonuc] { *sonuc = MailGonder(*con, idsi, baslik, konu); })
+        ->Await(
+            [this, sonuc] {
+                kit::runUserAction([&] { gonderimSonucu(*sonuc); });
+                ui->Button2->setEnabled(true);
+                emit gonderimBitti();
+            },
+            this);
+}
+
+void Tmailform::gonderimSonucu(Sonuc sonuc) {
+    switch (sonuc) {
+    case Sonuc::Gonderildi:
+        MesajGoster(QStringLiteral("Mail Gönderildi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
+                    kit::MsgDlgBtn::OK);
+        break;
+    case Sonuc::Hata:
+        MesajGoster(QStringLiteral("Mail Göndermede Hata\r\nLütfen Tekrar Deneyin !"), kit::MsgDlgType::Error,
+                    {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        break;
+    case Sonuc::BaglantiYok: // BaglantiAc has said so
+        break;
+    }
+}
+
+Tmailform::Sonuc Tmailform::MailGonder(kit::Connection& con, const QString& idsi, const QString& baslik,
+                                       const QString& konu) {
+    if (!BaglantiAc(con, 1)) return Sonuc::BaglantiYok;
+    Sonuc sonuc = Sonuc::Hata;
+    try {
+        TServerMethods1Client istemci(con);
+        const std::unique_ptr<TMobilCariBilgisi> kart = istemci.MobilCariBilgisiGetir(0, idsi);
+        if (kart) {
+            // The password field goes empty: a mail has no business carrying it.
+            const int cevap = istemci.MailGonserCariNormal(
+                idsi, baslik, kart->CARIADI(), kart->ADRES1(), kart->ADRES2(), kart->ILCE(), kart->SEHIR(),
+                kart->TEL1(), kart->FAX1(), kart->VERGIDAIRESI(), kart->VERGINO(), kart->YETKILI(),
+                kart->KULLANICIADI(), QString(), kart->MAIL(), QString(), konu);
+            if (cevap == 1) sonuc = Sonuc::Gonderildi;
+        }
+    } catch (...) {
+        sonuc = Sonuc::Hata;
+    }
+    con.close();
+    return sonuc;
+}
+
+void Tmailform::Button1Click() {
+    if (!gonderiliyor()) close();
+}
+
+void Tmailform::closeEvent(QCloseEvent* event) {
+    // The completion step still needs the window.
+    if (gonderiliyor())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void Tmailform::reject() {
+    if (!gonderiliyor()) QDialog::reject();
+}
+
+void Tmailform::Goster(QWidget* owner, ClientContext& context) {
+    Tmailform pencere(owner, context);
+    if (owner) pencere.move(owner->geometry().center() - pencere.rect().center());
+    pencere.exec();
+}
