@@ -120,6 +120,8 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
                                 .arg(carino)
                                 .arg(order);
         }
+        // A dealer who never got an order through was starved, however fast the others were.
+        if (sent == 0) problems << QStringLiteral("cari %1: hiç sipariş gönderemedi").arg(carino);
         const int ordersAfter = client.OncekiSiparisler(carino)->recordCount();
         if (ordersAfter - ordersBefore != sent)
             problems << QStringLiteral("cari %1: %2 sipariş gönderildi, %3 kayıtlı")

@@ -3,6 +3,7 @@
 #include "appserver/db/Database.h"
 #include "appserver/db/DatabaseError.h"
 #include "appserver/http/Faults.h"
+#include "kit/data/DayCount.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -10,6 +11,7 @@
 namespace {
 const QString kListAccounts = QStringLiteral("list-accounts");
 const QString kListOutbox = QStringLiteral("list-outbox");
+const QString kListAudit = QStringLiteral("list-audit");
 const QString kApproveRequest = QStringLiteral("approve-request");
 const QString kAddCustomer = QStringLiteral("add-customer");
 const QString kAddUser = QStringLiteral("add-user");
@@ -55,6 +57,17 @@ int listAccounts(Database& db) {
 
 // One line per mail or request: number, kind, state (requests), workstation, title, body
 // (its lines joined by " | "). Passwords are never in the body.
+// The writes the remote calls made, oldest first: number, date, address, user, method.
+int listAudit(Database& db) {
+    Statement q =
+        db.prepare("SELECT a.id, a.tarih, a.address, COALESCE(u.adi, ''), a.method, a.detail FROM audit a "
+                   "LEFT JOIN users u ON u.sirano = a.user_sirano ORDER BY a.id");
+    while (q.step())
+        out() << q.text(0) << '\t' << kit::DayCount::dateTimeText(q.real(1)) << '\t' << q.text(2) << '\t'
+              << q.text(3) << '\t' << q.text(4) << '\t' << q.text(5) << '\n';
+    return 0;
+}
+
 int listOutbox(Database& db) {
     Statement q = db.prepare("SELECT id, tur, durum, idsi, baslik, govde FROM outbox ORDER BY id");
     while (q.step())
@@ -183,6 +196,8 @@ void AdminCommands::addOptions(QCommandLineParser& parser) {
     parser.addOptions({
         {kListAccounts, QStringLiteral("Giriş hesaplarını listeler (sekmeyle ayrılmış) ve çıkar.")},
         {kListOutbox, QStringLiteral("Bayilerin gönderdiği e-posta ve istekleri listeler ve çıkar.")},
+        {kListAudit,
+         QStringLiteral("Uzak çağrıların yaptığı değişiklikleri (kim, ne, nereden) listeler ve çıkar.")},
         {kApproveRequest, QStringLiteral("N numaralı şifre değiştirme isteğini uygular ve çıkar."),
          QStringLiteral("N")},
         {kAddCustomer, QStringLiteral("Cari ekler (--type, isteğe bağlı --rep); numarasını yazar."),
@@ -205,8 +220,8 @@ void AdminCommands::addOptions(QCommandLineParser& parser) {
 }
 
 bool AdminCommands::wanted(const QCommandLineParser& parser) {
-    for (const QString& name :
-         {kListAccounts, kListOutbox, kApproveRequest, kAddCustomer, kAddUser, kRegister, kUnregister})
+    for (const QString& name : {kListAccounts, kListOutbox, kListAudit, kApproveRequest, kAddCustomer,
+                                kAddUser, kRegister, kUnregister})
         if (parser.isSet(name)) return true;
     return false;
 }
@@ -231,6 +246,7 @@ int AdminCommands::runCommand(const QCommandLineParser& parser, Database& db) {
     try {
         if (parser.isSet(kListAccounts)) return listAccounts(db);
         if (parser.isSet(kListOutbox)) return listOutbox(db);
+        if (parser.isSet(kListAudit)) return listAudit(db);
         if (parser.isSet(kApproveRequest)) return approveRequest(parser, db);
         if (parser.isSet(kAddCustomer)) return addCustomer(parser, db);
         if (parser.isSet(kAddUser)) return addUser(parser, db);

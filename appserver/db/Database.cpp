@@ -61,12 +61,15 @@ void Database::exec(const std::string& sql) {
 }
 
 void Database::transaction(const std::function<void()>& work) {
-    exec("BEGIN IMMEDIATE");
+    // Inside a transaction already: a savepoint, so the inner work is undone alone.
+    const bool nested = sqlite3_get_autocommit(m_db) == 0;
+    exec(nested ? "SAVEPOINT inner" : "BEGIN IMMEDIATE");
     try {
         work();
-        exec("COMMIT");
+        exec(nested ? "RELEASE inner" : "COMMIT");
     } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, nested ? "ROLLBACK TO inner; RELEASE inner" : "ROLLBACK", nullptr, nullptr,
+                     nullptr);
         throw;
     }
 }

@@ -23,7 +23,8 @@ public:
 
     Statement prepare(const std::string& sql); // cached; one use at a time per text
     void exec(const std::string& sql);         // scripts without parameters (migrations, pragmas)
-    // Runs the work in one write transaction: committed when it returns, rolled back when it throws.
+    // Runs the work in one write transaction: committed when it returns, rolled back when it
+    // throws. Inside another transaction it is a savepoint of that one.
     void transaction(const std::function<void()>& work);
     std::int64_t lastInsertId() const;
     int changes() const;

@@ -4,19 +4,23 @@
 #include "kit/net/WireWriter.h"
 
 #include <QByteArray>
+#include <string>
 
 class Database;
 class Faults;
 struct ServerSettings;
 
 // What a remote method works with: its parameters in order, the reply it fills, the
-// calling thread's database connection and the server's settings and staged faults.
+// calling thread's database connection, the server's settings and staged faults, the
+// caller's address and, once a login record authenticated, the caller's user.
 struct CallContext {
     kit::WireReader& params;
     kit::WireWriter& result;
     Database& db;
     const ServerSettings& settings;
     Faults& faults;
+    const std::string& from;
+    int user = 0; // the authenticated user's number; 0 before (or without) a login record
 
     // A stream result: its size, then the bytes (cut short when that fault is staged).
     void stream(QByteArray bytes);

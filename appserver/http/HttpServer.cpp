@@ -1,11 +1,19 @@
 #include "appserver/http/HttpServer.h"
 
+#include "appserver/http/ElasticPool.h"
+
 #include <chrono>
 #include <stdexcept>
 #include <sys/socket.h>
 
 namespace {
 constexpr int kBacklog = 512;
+}
+
+HttpServer::HttpServer() {
+    new_task_queue = [] { return new ElasticPool(kKeptWorkers, kMaxWorkers); };
+    set_read_timeout(std::chrono::seconds(kIdleSeconds));
+    set_keep_alive_timeout(kIdleSeconds);
 }
 
 HttpServer::~HttpServer() {

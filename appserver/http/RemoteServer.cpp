@@ -9,8 +9,10 @@
 #include "appserver/http/HttpServer.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/http/ServerSettings.h"
+#include "kit/data/DayCount.h"
 #include "kit/net/NetError.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <chrono>
 #include <cstdio>
@@ -20,7 +22,6 @@
 
 namespace {
 const QString kPrefix = QStringLiteral("TServerMethods1.");
-constexpr std::size_t kWorkers = 64;
 // The methods that change the database.
 const QSet<QString> kWriters = {
     QStringLiteral("SepetEkle2"),           QStringLiteral("SepetGuncelle2"),
@@ -41,6 +42,18 @@ std::pair<int, std::string> internalFailure(const QString& method, const std::st
     std::fprintf(stderr, "kelvar-appserver: %s (%s): %s\n", qPrintable(method), from.c_str(), detail);
     return failure(500,
                    QStringLiteral("Sunucuda bir hata oluştu, işlem yapılamadı. Lütfen tekrar deneyiniz."));
+}
+
+// Every write: a row of the audit table and a line on standard error.
+void audit(Database& db, const std::string& from, int user, const QString& method) {
+    db.prepare("INSERT INTO audit (tarih, address, user_sirano, method) VALUES (?, ?, ?, ?)")
+        .bind(1, kit::DayCount::fromDateTime(QDateTime::currentDateTime()))
+        .bind(2, QString::fromStdString(from))
+        .bind(3, user)
+        .bind(4, method)
+        .run();
+    std::fprintf(stderr, "kelvar-appserver: yazma %s kullanıcı %d (%s)\n", qPrintable(method), user,
+                 from.c_str());
 }
 
 // Runs until the call's deadline interrupts it: a staged query that never ends alone.
@@ -65,14 +78,9 @@ RemoteServer::~RemoteServer() {
 int RemoteServer::start(const QString& address, int port) {
     m_server = std::make_unique<HttpServer>();
     m_server->set_payload_max_length(m_limits.maxBodyBytes);
-    m_server->set_read_timeout(std::chrono::seconds(30));
-    m_server->set_keep_alive_timeout(30);
     // cpp-httplib closes a connection after 5 requests by default; a client that sends its
     // next call just as the close arrives loses that call, so connections stay open.
     m_server->set_keep_alive_max_count(100000);
-    // A worker serves one kept-alive connection at a time: enough workers for the clients of
-    // a small distributor, beyond cpp-httplib's default of eight.
-    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     m_server->set_tcp_nodelay(true); // small replies go out at once, not after a delayed ACK
     m_server->Post("/datasnap/call", [this](const httplib::Request& request, httplib::Response& response) {
         auto [status, body] = handle(request.body, request.remote_addr);
@@ -102,7 +110,7 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         if (const auto text = m_faults.failureOf(name)) return failure(500, *text);
         kit::WireWriter result = kit::WireWriter::reply();
-        CallContext context{params, result, db, m_settings, m_faults};
+        CallContext context{params, result, db, m_settings, m_faults, from};
         // Writers queue here rather than in SQLite, whose busy handler waits in growing sleeps;
         // readers run beside them (WAL).
         std::unique_lock<std::mutex> writing(m_writes, std::defer_lock);
@@ -111,7 +119,15 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
         db.setDeadline(std::chrono::steady_clock::now() +
                        std::chrono::milliseconds(m_settings.callDeadlineMs));
         if (m_faults.slowQueryIn(name)) slowQuery(db);
-        (*method)(context);
+        if (writing.owns_lock()) {
+            // A write and its audit row are one transaction: both or neither.
+            db.transaction([&] {
+                (*method)(context);
+                audit(db, from, context.user, name);
+            });
+        } else {
+            (*method)(context);
+        }
         db.clearDeadline();
         params.finish(); // a method reads all its parameters before it works; this only confirms it
         return {200, result.finish()};

@@ -4,7 +4,9 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/Faults.h"
+#include "appserver/http/MethodError.h"
 #include "appserver/http/ServerSettings.h"
+#include "appserver/methods/AddressBinding.h"
 #include "kit/data/DayCount.h"
 #include "server/CommaText.h"
 #include "server/TMobilCariBilgisi.h"
@@ -13,10 +15,24 @@
 #include <QDateTime>
 
 namespace {
+// Look-ups of unknown workstations an address may make in a minute: a client that is not
+// registered asks once per start; guessing identifiers asks thousands of times.
+constexpr int kFailedLookupsPerMinute = 20;
+
 // The account of a workstation; an unknown workstation gets a record with Varmi false.
 void login(CallContext& ctx) {
     const QString idsi = ctx.params.text();
     ctx.params.finish();
+    const double t = kit::DayCount::fromDateTime(QDateTime::currentDateTime());
+    const QString from = QString::fromStdString(ctx.from);
+    {
+        Statement failed =
+            ctx.db.prepare("SELECT COUNT(*) FROM failed_lookups WHERE address = ? AND tarih > ?");
+        failed.bind(1, from).bind(2, t - 1.0 / (24 * 60));
+        if (failed.step() && failed.int32(0) >= kFailedLookupsPerMinute)
+            throw MethodError(
+                QStringLiteral("Çok fazla başarısız deneme. Lütfen bir dakika sonra tekrar deneyiniz."), 429);
+    }
     TSonucBilgisi b;
     b.setBILGISAYARID(idsi);
     b.setVersion(ctx.faults.expectedVersion().value_or(ctx.settings.expectVersion));
@@ -41,6 +57,16 @@ LEFT JOIN salesreps r ON r.satici_no = c.satici_no WHERE w.bilgisayarid = ?)");
         b.setSaticiMail(q.text(11));
         b.setSaticiTelefon(q.text(12));
         b.setVarmi(true);
+    }
+    q.reset();
+    if (b.Varmi() && b.AKTIF() == 1) {
+        AddressBinding::bind(ctx, b.Sirano());
+    } else if (!b.Varmi()) {
+        ctx.db.prepare("DELETE FROM failed_lookups WHERE tarih < ?").bind(1, t - 1.0 / 24).run();
+        ctx.db.prepare("INSERT INTO failed_lookups (address, tarih) VALUES (?, ?)")
+            .bind(1, from)
+            .bind(2, t)
+            .run();
     }
     ctx.result.addRecord(&b);
 }

@@ -4,6 +4,7 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/Bounds.h"
 #include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerScope.h"
@@ -129,6 +130,7 @@ void BalanceMethods::registerAll(Dispatcher& methods) {
     methods.add(QStringLiteral("BakiyelerVer2"), [](CallContext& ctx) {
         const int carino = ctx.params.int32();
         ctx.params.finish();
+        AddressBinding::requireCustomer(ctx, carino);
         OrderLineRows::write(ctx, "o.carino = ?1 AND l.bakiye > 0 AND ?2 = 0", carino, 0);
     });
     methods.add(QStringLiteral("BakiyeDuzenle"), removeBalance);

@@ -5,6 +5,7 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/Bounds.h"
 #include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerPrices.h"
@@ -161,6 +162,7 @@ void update(CallContext& ctx) {
 void basket(CallContext& ctx) {
     const int carino = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireCustomer(ctx, carino);
     Statement q = ctx.db.prepare(R"(
 SELECT b.secim, b.sirano, b.stokno, b.barkod, b.stokadi, p.marka, p.model, p.finish_kod, CAST(b.kdv AS INTEGER),
        b.miktar, b.fiyat, b.tutar, b.ind1, b.ind2, b.ind3, b.ind4, b.indirim_tutar, b.vergi_tutari, b.net_birim,
@@ -231,6 +233,7 @@ void selectLine(CallContext& ctx) {
     const int sirano = ctx.params.int32();
     const int secim = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireOwner(ctx, "SELECT carino FROM basket WHERE sirano = ?", sirano);
     ctx.db.prepare("UPDATE basket SET secim = ? WHERE sirano = ?")
         .bind(1, secim == 1 ? 1 : 0)
         .bind(2, sirano)

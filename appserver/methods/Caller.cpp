@@ -3,11 +3,15 @@
 #include "appserver/db/Database.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/AddressBinding.h"
 #include "server/TSonucBilgisi.h"
 
 CustomerScope::Viewer Caller::read(CallContext& ctx, TSonucBilgisi& record) {
     ctx.params.record(record);
-    return authenticate(ctx.db, record);
+    CustomerScope::Viewer viewer = authenticate(ctx.db, record);
+    ctx.user = record.Sirano();
+    AddressBinding::bind(ctx, ctx.user);
+    return viewer;
 }
 
 CustomerScope::Viewer Caller::authenticate(Database& db, const TSonucBilgisi& record) {

@@ -6,6 +6,7 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/Bounds.h"
 #include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerPrices.h"
@@ -88,6 +89,7 @@ void movements(CallContext& ctx) {
     const int carino = ctx.params.int32();
     const int stokno = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireCustomer(ctx, carino);
     // The part's lines on the customer's invoices and its other documents, oldest first.
     Statement q = ctx.db.prepare(R"(
 SELECT p.barkod, m.tarih, m.tip, substr(m.belge_no, 1, 3), substr(m.belge_no, 4), m.miktar, m.fiyat, m.vergi,
@@ -129,12 +131,14 @@ void CatalogueMethods::registerAll(Dispatcher& methods) {
     methods.add(QStringLiteral("YenilerVer2"), [](CallContext& ctx) {
         const int carino = ctx.params.int32();
         ctx.params.finish();
+        AddressBinding::requireCustomer(ctx, carino);
         list(ctx, "p.yeni = 1", carino);
     });
     methods.add(QStringLiteral("KampanyaliVer2"), [](CallContext& ctx) {
         const int carino = ctx.params.int32();
         ctx.params.int32(); // the customer type as the client knows it; the server's own decides
         ctx.params.finish();
+        AddressBinding::requireCustomer(ctx, carino);
         // A customer of type 4 has no campaign prices, and so no campaign list.
         list(ctx, "p.kampanyali = 1 AND (SELECT tip FROM customers WHERE carino = ?1) IS NOT 4", carino);
     });

@@ -18,11 +18,16 @@ CustomerScope::Viewer CustomerScope::of(Database& db, int userSirano) {
     return v;
 }
 
+std::string CustomerScope::conditionFor(const std::string& tip, const std::string& saticiNo,
+                                        const std::string& carino) {
+    return "((" + tip + " = 2 AND c.tip IN (3, 4)) OR (" + tip +
+           " = 1 AND c.tip IN (3, 4) AND (c.satici_no = " + saticiNo +
+           " OR EXISTS (SELECT 1 FROM salesrep_customers x WHERE x.satici_no = " + saticiNo +
+           " AND x.carino = c.carino))) OR (" + tip + " >= 3 AND c.carino = " + carino + "))";
+}
+
 const std::string& CustomerScope::condition() {
-    static const std::string sql =
-        "((?1 = 2 AND c.tip IN (3, 4)) OR (?1 = 1 AND c.tip IN (3, 4) AND (c.satici_no = ?2 OR EXISTS "
-        "(SELECT 1 FROM salesrep_customers x WHERE x.satici_no = ?2 AND x.carino = c.carino))) OR "
-        "(?1 >= 3 AND c.carino = ?3))";
+    static const std::string sql = conditionFor("?1", "?2", "?3");
     return sql;
 }
 

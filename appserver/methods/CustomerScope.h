@@ -21,6 +21,10 @@ public:
 
     // An SQL condition on the customers table as `c`, bound as ?1 to ?3 by bind().
     static const std::string& condition();
+    // The same rule with the viewer's type, representative and own customer as SQL
+    // expressions (columns of a joined users' table, say).
+    static std::string conditionFor(const std::string& tip, const std::string& saticiNo,
+                                    const std::string& carino);
     static void bind(Statement& q, const Viewer& viewer);
 
     static bool sees(Database& db, const Viewer& viewer, int carino);

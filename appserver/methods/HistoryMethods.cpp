@@ -4,6 +4,7 @@
 #include "appserver/db/QueryTable.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
+#include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/OrderLineRows.h"
 #include "appserver/methods/PdfDocument.h"
 #include "kit/data/DayCount.h"
@@ -23,6 +24,7 @@ double today() {
 void orders(CallContext& ctx) {
     const int carino = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireCustomer(ctx, carino);
     Statement q = ctx.db.prepare(R"(
 SELECT o.carino, o.sirano, o.tarih, 'TL', 1.0, o.verenid, COALESCE(t.adi, ''), COALESCE(d.adi, ''),
        COALESCE(u.adi, ''), c.carikod, c.adi,
@@ -50,6 +52,7 @@ void orderFooter(CallContext& ctx) {
     ctx.params.int32();
     const int sirano = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireOwner(ctx, "SELECT carino FROM orders WHERE sirano = ?", sirano);
     TSiparisDipAyrinti dip;
     Statement q = ctx.db.prepare(R"(
 SELECT o.aciklama, COALESCE(st.adi, ''), COALESCE(u.adi, ''), COALESCE(f.adi, ''), o.bizim_mesaj,
@@ -75,6 +78,7 @@ LEFT JOIN cargo_types t ON t.id = o.kargo_id WHERE o.sirano = ?)");
 void statement(CallContext& ctx) {
     const int carino = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireCustomer(ctx, carino);
     Statement q =
         ctx.db.prepare("SELECT carino, tarih, tip, belge_no, borc, alacak, 'TL', 0.0, ' ', idno, aciklama "
                        "FROM statement_entries WHERE carino = ? ORDER BY tarih, id");
@@ -93,6 +97,7 @@ void invoice(CallContext& ctx) {
     const int carino = ctx.params.int32();
     const int idno = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireCustomer(ctx, carino);
     Statement q = ctx.db.prepare(R"(
 SELECT p.oem1, p.adi, p.finish_kod, p.marka, p.model, p.ana_grup, p.birim, l.miktar, l.fiyat, l.tutar, l.ind1, l.ind2,
        CAST(l.kdv AS INTEGER), l.indirim, 0.0, round2(l.net_tutar / l.miktar), l.net_tutar, p.ozel_kod, p.barkod,
@@ -145,6 +150,7 @@ JOIN customers c ON c.carino = i.carino WHERE i.carino = ? AND i.idno = ? ORDER 
 void invoiceTotals(CallContext& ctx) {
     const int idno = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireOwner(ctx, "SELECT carino FROM invoices WHERE idno = ?", idno);
     Statement q = ctx.db.prepare("SELECT ara_toplam, iskonto, round2(ara_toplam - iskonto), kdv_tutar, "
                                  "genel_toplam FROM invoices WHERE idno = ?");
     q.bind(1, idno);
@@ -159,6 +165,7 @@ void invoiceTotals(CallContext& ctx) {
 void collection(CallContext& ctx) {
     const int idno = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireOwner(ctx, "SELECT carino FROM collections WHERE idno = ?", idno);
     Statement q = ctx.db.prepare(R"(
 SELECT tarih, tip, cins, vade, tutar, aciklama, belge_no, ref,
        saat(tarih),
@@ -179,6 +186,7 @@ FROM collections WHERE idno = ?)");
 void receiptNumber(CallContext& ctx) {
     const int idno = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireOwner(ctx, "SELECT carino FROM collections WHERE idno = ?", idno);
     Statement q = ctx.db.prepare("SELECT COALESCE(pos_sirano, 0) FROM collections WHERE idno = ?");
     q.bind(1, idno);
     ctx.result.addInt(q.step() ? q.int32(0) : 0);
@@ -191,6 +199,9 @@ QString money(double value) {
 void receiptPdf(CallContext& ctx) {
     const int sirano = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireOwner(
+        ctx, "SELECT k.carino FROM card_receipts r JOIN collections k ON k.idno = r.idno WHERE r.sirano = ?",
+        sirano);
     Statement q = ctx.db.prepare(R"(
 SELECT r.sirano, r.kart_no, r.banka, r.taksit, r.onay_kodu, r.tutar, k.tarih, k.belge_no, c.carikod, c.adi
 FROM card_receipts r JOIN collections k ON k.idno = r.idno JOIN customers c ON c.carino = k.carino
@@ -217,6 +228,7 @@ WHERE r.sirano = ?)");
 void balance(CallContext& ctx) {
     const int carino = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireCustomer(ctx, carino);
     Statement q =
         ctx.db.prepare("SELECT COALESCE(SUM(borc - alacak), 0) FROM statement_entries WHERE carino = ?");
     q.bind(1, carino);
@@ -228,6 +240,7 @@ void balance(CallContext& ctx) {
 void overdueWarning(CallContext& ctx) {
     const int carino = ctx.params.int32();
     ctx.params.finish();
+    AddressBinding::requireCustomer(ctx, carino);
     Statement q = ctx.db.prepare(
         "SELECT COALESCE(SUM(CASE WHEN vade < ?2 THEN borc ELSE 0 END), 0) - COALESCE(SUM(alacak), 0), "
         "COALESCE(MIN(CASE WHEN vade < ?2 AND borc > 0 THEN vade END), 0) FROM statement_entries WHERE "
@@ -248,6 +261,7 @@ void HistoryMethods::registerAll(Dispatcher& methods) {
         const int carino = ctx.params.int32();
         const int idno = ctx.params.int32();
         ctx.params.finish();
+        AddressBinding::requireCustomer(ctx, carino);
         OrderLineRows::write(ctx, "o.carino = ?1 AND o.sirano = ?2", carino, idno);
     });
     methods.add(QStringLiteral("SiparisAytintisiDip"), orderFooter);
@@ -263,6 +277,7 @@ void HistoryMethods::registerAll(Dispatcher& methods) {
         const int carino = ctx.params.int32();
         const int stokno = ctx.params.int32();
         ctx.params.finish();
+        AddressBinding::requireCustomer(ctx, carino);
         OrderLineRows::write(ctx, "o.carino = ?1 AND (?2 = 0 OR l.stokno = ?2)", carino, stokno);
     });
 }

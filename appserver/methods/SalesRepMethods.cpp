@@ -6,6 +6,7 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/Bounds.h"
 #include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerScope.h"
@@ -281,7 +282,9 @@ void report(CallContext& ctx) {
     const double tarih2 = Bounds::date(ctx.params.number(), "Bitiş tarihi");
     ctx.params.finish();
     // The asking user's rights decide the customers: one report for a customer he may
-    // not see is refused, the bulk report lists only his.
+    // not see is refused, the bulk report lists only his. The asker is a user who
+    // authenticated from this address.
+    AddressBinding::requireUser(ctx, idno);
     const CustomerScope::Viewer viewer = CustomerScope::of(ctx.db, idno);
     if (carino > 0 && !CustomerScope::sees(ctx.db, viewer, carino))
         throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino), 403);

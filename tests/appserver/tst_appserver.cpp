@@ -15,9 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <arpa/inet.h>
+#include <cstring>
 #include <functional>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using kit::Connection;
 using kit::Dataset;
@@ -57,8 +62,11 @@ private slots:
     void faultsAndBadRequests();
     void attacksAreRefused();
     void theGiverIsTheCaller();
+    void numberOnlyCallsAnswerTheirAddress();
+    void failedLookupsAreLimited();
     void aCallEndsAtItsDeadline();
     void stoppingInterruptsALongCall();
+    void heldConnectionsStarveNobody();
     void webSide();
     void paymentPageRefuses_data();
     void paymentPageRefuses();
@@ -74,6 +82,9 @@ private:
     std::unique_ptr<Connection> connection();
     // What an attack could change: baskets, orders and their lines.
     QString snapshot();
+    // One call as it arrives from an address: (status, body).
+    std::pair<int, std::string> callFrom(const char* address, const char* method,
+                                         const std::function<void(kit::WireWriter&)>& params);
     // A server of the test's own on a small new database.
     std::unique_ptr<AppServer> smallServer(QTemporaryDir& dir, int deadlineMs);
 
@@ -705,6 +716,89 @@ void TstAppServer::theGiverIsTheCaller() {
     QVERIFY(basket->fieldByName(QStringLiteral("BIRIMFIYAT")).doubleAt(0) > 0.01);
     QCOMPARE(basket->fieldByName(QStringLiteral("VERENIDNO")).int32At(0), dealer.Sirano());
     m_client->SepetHepsiniSil(&dealer);
+    // Both writes are in the audit with who made them and from where.
+    Statement audit = m_server->pool().local().prepare(
+        "SELECT method, user_sirano, address FROM audit ORDER BY id DESC LIMIT 2");
+    QStringList rows;
+    while (audit.step())
+        rows << audit.text(0) + QLatin1Char(' ') + audit.text(1) + QLatin1Char(' ') + audit.text(2);
+    const QString who = QString::number(dealer.Sirano()) + QStringLiteral(" 127.0.0.1");
+    QCOMPARE(rows,
+             (QStringList{QStringLiteral("SepetHepsiniSil ") + who, QStringLiteral("SepetEkle2 ") + who}));
+}
+
+std::pair<int, std::string> TstAppServer::callFrom(const char* address, const char* method,
+                                                   const std::function<void(kit::WireWriter&)>& params) {
+    kit::WireWriter request =
+        kit::WireWriter::request(QStringLiteral("TServerMethods1.") + QLatin1String(method));
+    params(request);
+    return m_server->remote().handle(request.finish(), address);
+}
+
+// A call that names only a customer or a document answers for the customers of the users
+// who authenticated from the caller's address; basket line numbers are never reused.
+void TstAppServer::numberOnlyCallsAnswerTheirAddress() {
+    const TSonucBilgisi other = loginOf(QStringLiteral("DEMO-BAYI-2"));
+    QCOMPARE(m_client->SepetEkle2(&other, 2, 7, QStringLiteral("X"), QStringLiteral("X"), 2, 20, 10, 0,
+                                  other.Sirano(), 0, 0, 0, 0),
+             1);
+    auto basket2 = m_client->SepetVer2(2);
+    const int otherLine = basket2->fieldByName(QStringLiteral("SIRANO")).int32At(basket2->recordCount() - 1);
+    const auto number = [](int n) { return [n](kit::WireWriter& w) { w.addInt(n); }; };
+    const char* attacker = "192.0.2.7";
+    QCOMPARE(callFrom(attacker, "SepetVer2", number(1)).first, 403); // nobody logged in from there
+    QCOMPARE(callFrom(attacker, "CariEkstreVer", number(1)).first, 403);
+    QCOMPARE(callFrom(attacker, "BuyukGetir",
+                      [](kit::WireWriter& w) { w.addString(QStringLiteral("DEMO-BAYI-1")); })
+                 .first,
+             200);
+    QCOMPARE(callFrom(attacker, "SepetVer2", number(1)).first, 200); // the dealer's own
+    QCOMPARE(callFrom(attacker, "CariEkstreVer", number(1)).first, 200);
+    const QString before = snapshot();
+    QCOMPARE(callFrom(attacker, "SepetVer2", number(2)).first, 403);
+    QCOMPARE(callFrom(attacker, "BakiyelerVer2", number(2)).first, 403);
+    QCOMPARE(callFrom(attacker, "SepetSecimGuncelle",
+                      [&](kit::WireWriter& w) {
+                          w.addInt(otherLine);
+                          w.addInt(0);
+                      })
+                 .first,
+             403);
+    const TSonucBilgisi manager = loginOf(QStringLiteral("DEMO-MUDUR"));
+    const double today = kit::DayCount::fromDate(QDate::currentDate());
+    const auto report = [&](kit::WireWriter& w) { // posing as the manager
+        w.addInt(6);
+        w.addInt(6);
+        w.addInt(manager.Sirano());
+        w.addInt(0);
+        w.addString(QStringLiteral("."));
+        w.addDouble(today);
+        w.addDouble(today);
+    };
+    QCOMPARE(callFrom(attacker, "RaporGetir", report).first, 403);
+    QCOMPARE(snapshot(), before);
+
+    // A deleted line's number is not given to the next line.
+    m_client->SepetHepsiniSil(&other);
+    QCOMPARE(m_client->SepetEkle2(&other, 2, 8, QStringLiteral("X"), QStringLiteral("X"), 1, 20, 10, 0,
+                                  other.Sirano(), 0, 0, 0, 0),
+             1);
+    basket2 = m_client->SepetVer2(2);
+    QCOMPARE(basket2->recordCount(), 1);
+    QVERIFY(basket2->fieldByName(QStringLiteral("SIRANO")).int32At(0) > otherLine);
+    m_client->SepetHepsiniSil(&other);
+}
+
+// Guessing workstation identifiers is slowed down per address; other addresses go on.
+void TstAppServer::failedLookupsAreLimited() {
+    const auto lookUp = [&](const char* address, const QString& id) {
+        return callFrom(address, "BuyukGetir", [&](kit::WireWriter& w) { w.addString(id); }).first;
+    };
+    for (int i = 0; i < 20; ++i)
+        QCOMPARE(lookUp("192.0.2.9", QStringLiteral("GUESS-%1").arg(i)), 200);
+    QCOMPARE(lookUp("192.0.2.9", QStringLiteral("GUESS-X")), 429);
+    QCOMPARE(lookUp("192.0.2.9", QStringLiteral("DEMO-BAYI-1")), 429);
+    QCOMPARE(lookUp("192.0.2.10", QStringLiteral("DEMO-BAYI-1")), 200);
 }
 
 std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int deadlineMs) {
@@ -751,6 +845,53 @@ void TstAppServer::stoppingInterruptsALongCall() {
     server->stop();
     call.join();
     QCOMPARE(status, 503);
+}
+
+// Many idle, half-sent and kept-alive connections (far more than a fixed pool of workers
+// would have) do not hold up a dealer's call on either port. The calls below wait at most
+// 5 s, less than the 10 s after which a held connection is closed: they pass only when a
+// worker serves them while the others are held.
+void TstAppServer::heldConnectionsStarveNobody() {
+    std::vector<int> held;
+    const auto hold = [&](int port, const char* sent) {
+        for (int i = 0; i < 150; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(quint16(port));
+            to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            QVERIFY(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0);
+            if (*sent) QVERIFY(::send(fd, sent, std::strlen(sent), 0) > 0);
+            held.push_back(fd);
+        }
+    };
+    hold(m_server->port(), "");
+    hold(m_server->port(), "POST /datasnap/call HTTP/1.1\r\nHo");
+    hold(m_server->webPort(), "");
+    hold(m_server->webPort(), "GET /ip HTTP/1.1\r\nHo");
+    const auto call = [&] {
+        auto c = connection();
+        c->setReadTimeoutMs(5000);
+        c->open();
+        return c;
+    };
+    {
+        auto one = call();
+        QVERIFY(TServerMethods1Client(*one).EnVer(1) >= 1);
+        httplib::Client web("127.0.0.1", m_server->webPort());
+        web.set_read_timeout(5, 0);
+        auto echo = web.Get("/ip");
+        QVERIFY(echo && echo->status == 200);
+        // More dealers keeping their connections open than a fixed pool has workers.
+        std::vector<std::unique_ptr<Connection>> keptAlive;
+        for (int i = 0; i < 100; ++i) {
+            keptAlive.push_back(call());
+            QVERIFY(TServerMethods1Client(*keptAlive.back()).EnVer(1) >= 1);
+        }
+        QVERIFY(TServerMethods1Client(*call()).EnVer(1) >= 1);
+    }
+    for (const int fd : held)
+        ::close(fd);
 }
 
 void TstAppServer::webSide() {
