@@ -5,6 +5,7 @@
 #include "core/utils.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/sys/Platform.h"
+#include "kit/sys/Signature.h"
 #include "kit/tasks/UserAction.h"
 #include "ui_dosyaindiru.h"
 
@@ -18,13 +19,28 @@ Tdosyaindir::Tdosyaindir(QWidget* owner, int sunucuVersiyonu)
     : QDialog(owner)
     , ui(std::make_unique<Ui::Tdosyaindir>())
     , m_adres(Deployment::current().updateAddress())
-    , m_indirme(new UpdateDownload(this)) {
+    , m_indirme(new UpdateDownload(this))
+    , m_imza(new UpdateDownload(this)) {
     ui->setupUi(this);
     connect(m_indirme, &UpdateDownload::progress, this, &Tdosyaindir::NetHTTPClient1ReceiveData);
     connect(m_indirme, &UpdateDownload::failed, this,
             [this](const QString& hata) { kit::runUserAction([&] { NetHTTPClient1RequestError(hata); }); });
-    connect(m_indirme, &UpdateDownload::finished, this,
-            [this](const QByteArray& govde) { kit::runUserAction([&] { Kur(govde); }); });
+    connect(m_indirme, &UpdateDownload::finished, this, [this](const QByteArray& govde) {
+        // The package runs only with the distributor's signature: fetched next, checked first.
+        m_govde = govde;
+        m_imza->start(QUrl(Deployment::current().signatureAddress()));
+    });
+    connect(m_imza, &UpdateDownload::failed, this, [this](const QString& hata) {
+        kit::runUserAction(
+            [&] { NetHTTPClient1RequestError(QStringLiteral("Güncellemenin imzası alınamadı: ") + hata); });
+    });
+    connect(m_imza, &UpdateDownload::finished, this, [this](const QByteArray& imza) {
+        kit::runUserAction([&] {
+            if (!kit::Signature::verify(Deployment::current().updatePublicKey, m_govde, imza))
+                return NetHTTPClient1RequestError(QStringLiteral("Güncelleme dosyasının imzası geçersiz"));
+            Kur(m_govde);
+        });
+    });
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
     ui->sLabel1->setText(
         QStringLiteral("Kelvar Otomotiv B2B Programının\r\nYeni versiyonu indirilecektir\r\nLütfen "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <memory>
 
@@ -34,5 +35,7 @@ private:
     std::unique_ptr<Ui::Tdosyaindir> ui;
     QString m_adres;
     UpdateDownload* m_indirme;
+    UpdateDownload* m_imza; // the package's detached signature
+    QByteArray m_govde;     // the package, until its signature is checked
     bool basladi = false;
 };

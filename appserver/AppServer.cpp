@@ -3,6 +3,11 @@
 #include "appserver/db/Migrator.h"
 #include "appserver/demo/DemoData.h"
 #include "appserver/methods/MethodCatalogue.h"
+#include "kit/sys/Signature.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
 
 AppServer::AppServer(ServerSettings settings)
     : m_settings(std::move(settings))
@@ -29,8 +34,26 @@ void AppServer::prepareDatabase() {
 void AppServer::start() {
     m_pool.resume();
     prepareDatabase();
+    publishUpdate();
     m_webPort = m_web.start(m_settings.bindAddress, m_settings.webPort);
     m_port = m_remote.start(m_settings.bindAddress, m_settings.port);
+}
+
+void AppServer::publishUpdate() {
+    const auto read = [](const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error(QStringLiteral("%1 okunamadı").arg(path).toStdString());
+        return file.readAll();
+    };
+    if (!m_settings.updateDir.isEmpty()) {
+        const QDir dir(m_settings.updateDir);
+        m_web.publishUpdate(read(dir.filePath(QStringLiteral("KelvarSetup.exe"))),
+                            read(dir.filePath(QStringLiteral("KelvarSetup.exe.sig"))));
+    } else if (!m_settings.updateKeyPath.isEmpty()) {
+        const QByteArray setup = WebServer::demoSetup();
+        m_web.publishUpdate(setup, kit::Signature::sign(read(m_settings.updateKeyPath), setup));
+    }
 }
 
 void AppServer::stop() {

@@ -19,6 +19,7 @@ public:
     // (0 = any free one). Throws when it cannot.
     void start();
     void prepareDatabase();
+    void publishUpdate(); // the update package of the settings, signed
     void stop();
 
     int port() const { return m_port; }

@@ -64,13 +64,24 @@ int main(int argc, char** argv) {
     const QCommandLineOption expectVersion(QStringLiteral("expect-version"),
                                            QStringLiteral("Giriş kaydında bildirilen istemci sürümü."),
                                            QStringLiteral("N"), QStringLiteral("6"));
-    parser.addOptions({db, bind, port, webPort, demoParts, demoStatementRows, expectVersion});
+    const QCommandLineOption updateKey(
+        QStringLiteral("update-key"),
+        QStringLiteral("Örnek kurulum dosyasını bu Ed25519 özel anahtarıyla (PEM) imzalayıp yayınlar."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption updateDir(
+        QStringLiteral("update-dir"),
+        QStringLiteral("KelvarSetup.exe ve imzası KelvarSetup.exe.sig bu klasörden yayınlanır."),
+        QStringLiteral("DIR"));
+    parser.addOptions(
+        {db, bind, port, webPort, demoParts, demoStatementRows, expectVersion, updateKey, updateDir});
     AdminCommands::addOptions(parser);
     parser.process(app);
 
     ServerSettings settings;
     settings.databasePath = parser.value(db);
     settings.bindAddress = parser.value(bind);
+    settings.updateKeyPath = parser.value(updateKey);
+    settings.updateDir = parser.value(updateDir);
     bool ok = true;
     auto number = [&](const QCommandLineOption& option, int low, int high) {
         bool valid = false;

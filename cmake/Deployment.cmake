@@ -15,6 +15,20 @@ set(KELVAR_WEB_SITE_NAME "www.kelvarotomotiv.com.tr" CACHE STRING "Web site name
 set(KELVAR_ECHO_HOST "127.0.0.1:9091" CACHE STRING "Public-address echo service host[:port] (path /ip)")
 set(KELVAR_UPDATE_HOST "127.0.0.1:9091" CACHE STRING "Update download host[:port] (path /exe/<setup file>)")
 set(KELVAR_SETUP_FILE "KelvarSetup.exe" CACHE STRING "Name of the setup program the update downloads")
+# The Ed25519 public key (its 32 raw bytes in base64) the setup program's signature is
+# checked with; empty: the demo's key pair, made once by scripts/demo-keys in build/demo-keys.
+set(KELVAR_UPDATE_PUBLIC_KEY "" CACHE STRING "Ed25519 public key of the update signatures (raw, base64)")
+if(KELVAR_UPDATE_PUBLIC_KEY STREQUAL "")
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/scripts/demo-keys ${CMAKE_SOURCE_DIR}/build/demo-keys
+                  RESULT_VARIABLE _keys_result)
+  if(NOT _keys_result EQUAL 0)
+    message(FATAL_ERROR "scripts/demo-keys failed: the demo's update key pair could not be made")
+  endif()
+  file(READ ${CMAKE_SOURCE_DIR}/build/demo-keys/update-public.b64 _update_key)
+  string(STRIP "${_update_key}" KELVAR_UPDATE_PUBLIC_KEY_VALUE)
+else()
+  set(KELVAR_UPDATE_PUBLIC_KEY_VALUE "${KELVAR_UPDATE_PUBLIC_KEY}")
+endif()
 set(KELVAR_STYLE_NAME "Kelvar Lacivert" CACHE STRING "Visual style of the client")
 set(KELVAR_FIRM_ADDRESS
     "Kelvar Otomotiv Yedek Parça San. ve Tic. A.Ş.\\nOSB 4. Cadde No: 12, Başakşehir / İstanbul\\nTel: 0 (212) 555 01 00  Faks: 0 (212) 555 01 02\\ne-posta: info@kelvarotomotiv.com.tr"

@@ -28,6 +28,10 @@ QString Deployment::updateAddress() const {
     return QStringLiteral("http://") + updateHost + QStringLiteral("/exe/") + setupFile;
 }
 
+QString Deployment::signatureAddress() const {
+    return updateAddress() + QStringLiteral(".sig");
+}
+
 void Deployment::configure(kit::Connection& connection) const {
     connection.setPort(serverPort);
     connection.setConnectTimeoutMs(connectTimeoutMs);
@@ -45,6 +49,7 @@ Deployment Deployment::builtIn() {
     d.echoHost = c::kEchoHost;
     d.updateHost = c::kUpdateHost;
     d.setupFile = c::kSetupFile;
+    d.updatePublicKey = QByteArray::fromBase64(c::kUpdatePublicKey.toLatin1());
     d.styleName = c::kStyleName;
     d.firmAddress = c::kFirmAddress;
     d.clientVersion = c::kClientVersion;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -22,16 +23,18 @@ public:
     QString echoHost;         // public-address echo
     QString updateHost;       // update download
     QString setupFile;
+    QByteArray updatePublicKey; // Ed25519, 32 raw bytes: the setup program's signature is checked with it
     QString styleName;
     QString firmAddress; // postal address, phones and e-mail, one per line
     int clientVersion = 0;
     QStringList sharedDiskSerials; // disk serials several workstations share ...
     QString sharedWorkstationId;   // ... and the one identifier they all map to
 
-    QString webBase() const;       // "http://" + web host + "/"
-    QString pictureBase() const;   // web base + "resimgoster.ashx?id="
-    QString echoAddress() const;   // "http://" + echo host + "/ip"
-    QString updateAddress() const; // "http://" + update host + "/exe/" + setup file
+    QString webBase() const;          // "http://" + web host + "/"
+    QString pictureBase() const;      // web base + "resimgoster.ashx?id="
+    QString echoAddress() const;      // "http://" + echo host + "/ip"
+    QString updateAddress() const;    // "http://" + update host + "/exe/" + setup file
+    QString signatureAddress() const; // the update address + ".sig": its detached signature
 
     // The application server's port and time-outs on a connection (the host comes from
     // the login: SunucuAdi).

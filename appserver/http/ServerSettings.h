@@ -12,6 +12,10 @@ struct ServerSettings {
     int demoStatementRows = 3000; // the statement of the large demo dealer
     int expectVersion = 6;
     int callDeadlineMs = 15000; // a call's statements are interrupted after this
-    QString ownWorkstation;     // registered to the demo dealer in a new database
-    quint32 seed = 20261212;    // demo data
+    // The update package: the demo's, signed at start with this Ed25519 private key (PEM
+    // file), or a distributor's folder holding KelvarSetup.exe and its KelvarSetup.exe.sig.
+    QString updateKeyPath;
+    QString updateDir;
+    QString ownWorkstation;  // registered to the demo dealer in a new database
+    quint32 seed = 20261212; // demo data
 };

@@ -40,7 +40,17 @@ const char* kFormFields[][2] = {{"firmaadi", "Firma Adı"}, {"yetkili", "Yetkili
 
 WebServer::WebServer(DatabasePool& pool)
     : m_pool(pool)
-    , m_payment(pool) {}
+    , m_payment(pool)
+    , m_setup(demoSetup()) {}
+
+QByteArray WebServer::demoSetup() {
+    return QByteArray(kInstaller);
+}
+
+void WebServer::publishUpdate(QByteArray setup, QByteArray signature) {
+    m_setup = std::move(setup);
+    m_signature = std::move(signature);
+}
 
 WebServer::~WebServer() {
     stop();
@@ -112,9 +122,16 @@ void WebServer::routes() {
 
     m_payment.install(*m_server);
 
-    m_server->Get("/exe/KelvarSetup.exe", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(kInstaller, "application/octet-stream");
+    m_server->Get("/exe/KelvarSetup.exe", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(m_setup.toStdString(), "application/octet-stream");
         res.set_header("Content-Disposition", "attachment; filename=KelvarSetup.exe");
+    });
+    m_server->Get("/exe/KelvarSetup.exe.sig", [this](const httplib::Request&, httplib::Response& res) {
+        if (m_signature.isEmpty()) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(m_signature.toStdString(), "application/octet-stream");
     });
 
     m_server->Get("/", [](const httplib::Request&, httplib::Response& res) {

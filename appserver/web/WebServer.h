@@ -2,6 +2,7 @@
 
 #include "appserver/web/PaymentPage.h"
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -18,10 +19,18 @@ public:
     int start(const QString& address, int port); // 0 = any free port; returns the port
     void stop();
 
+    // The update package and its detached signature (none: the signature is not found and
+    // no client runs the package). Before start().
+    void publishUpdate(QByteArray setup, QByteArray signature);
+    // The package the demo serves when given no other.
+    static QByteArray demoSetup();
+
 private:
     void routes();
 
     DatabasePool& m_pool;
     PaymentPage m_payment;
     std::unique_ptr<HttpServer> m_server;
+    QByteArray m_setup;
+    QByteArray m_signature;
 };

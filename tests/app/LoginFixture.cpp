@@ -86,6 +86,10 @@ LoginFixture::LoginFixture()
                     response.set_content(updateBody.toStdString(), "application/octet-stream");
                 else
                     response.set_content("<html>yok</html>", "text/html");
+            } else if (request.path == "/exe/KelvarSetup.exe.sig" && updateSigned != Signed::Missing) {
+                const auto& key = updateSigned == Signed::Valid ? m_key : m_other;
+                response.set_content(kit::Signature::sign(key.privatePem, updateBody).toStdString(),
+                                     "application/octet-stream");
             } else {
                 response.status = 404;
             }
@@ -98,6 +102,7 @@ LoginFixture::LoginFixture()
     d.echoHost = host;
     d.updateHost = host;
     d.setupFile = QStringLiteral("KelvarSetup.exe");
+    d.updatePublicKey = m_key.publicKey;
     Deployment::install(d);
 }
 

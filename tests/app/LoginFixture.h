@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/sys/Signature.h"
 #include "server/TSonucBilgisi.h"
 
 #include <QByteArray>
@@ -32,6 +33,9 @@ public:
     std::atomic_int updateGets{0};
     std::atomic_int loginCalls{0};
     QByteArray updateBody = "#!/bin/sh\necho kuruldu\n";
+    // The update's signature: by the key the deployment trusts, by another key, or none.
+    enum class Signed { Valid, OtherKey, Missing };
+    std::atomic<Signed> updateSigned{Signed::Valid};
     static inline const QString kAdres = QStringLiteral("203.0.113.7");
     int port() const;
     // Types the name and password into the login window once it is up, then clicks "Giriş".
@@ -40,5 +44,7 @@ public:
 private:
     mutable QMutex m_mutex;
     TSonucBilgisi m_hesap;
+    kit::Signature::KeyPair m_key = kit::Signature::generate();   // the deployment trusts this one
+    kit::Signature::KeyPair m_other = kit::Signature::generate(); // and not this one
     std::unique_ptr<TestHttpServer> m_server;
 };

@@ -253,17 +253,32 @@ void TstGirisform::enterKeys() {
 void TstGirisform::serverVersions_data() {
     QTest::addColumn<int>("version");
     QTest::addColumn<int>("updateStatus");
-    QTest::newRow("6: no update") << 6 << 200;
-    QTest::newRow("5: update") << 5 << 200;
-    QTest::newRow("7: update") << 7 << 200;
-    QTest::newRow("7: error page starts nothing") << 7 << 404;
+    QTest::addColumn<int>("signature"); // LoginFixture::Signed
+    QTest::addColumn<QString>("error"); // the report when nothing is started
+    const int valid = int(LoginFixture::Signed::Valid);
+    QTest::newRow("6: no update") << 6 << 200 << valid << QString();
+    QTest::newRow("5: update") << 5 << 200 << valid << QString();
+    QTest::newRow("7: update") << 7 << 200 << valid << QString();
+    QTest::newRow("7: error page starts nothing")
+        << 7 << 404 << valid << QStringLiteral("Hata Oluştu !\r\nHata: Sunucu 404 durum koduyla cevap verdi");
+    QTest::newRow("7: signed by another key starts nothing")
+        << 7 << 200 << int(LoginFixture::Signed::OtherKey)
+        << QStringLiteral("Hata Oluştu !\r\nHata: Güncelleme dosyasının imzası geçersiz");
+    QTest::newRow("7: no signature starts nothing")
+        << 7 << 200 << int(LoginFixture::Signed::Missing)
+        << QStringLiteral(
+               "Hata Oluştu !\r\nHata: Güncellemenin imzası alınamadı: Sunucu 404 durum koduyla cevap "
+               "verdi");
 }
 
 void TstGirisform::serverVersions() {
     QFETCH(int, version);
     QFETCH(int, updateStatus);
+    QFETCH(int, signature);
+    QFETCH(QString, error);
     LoginFixture server;
     server.updateStatus = updateStatus;
+    server.updateSigned = LoginFixture::Signed(signature);
     TSonucBilgisi hesap = LoginFixture::bayi();
     hesap.setVersion(version);
     server.setHesap(hesap);
@@ -291,7 +306,7 @@ void TstGirisform::serverVersions() {
                  .arg(version));
     QCOMPARE(server.updateGets.load(), 1);
     QCOMPARE(platform.exitCodes().value(0, -1), 0);
-    if (updateStatus == 200) {
+    if (error.isEmpty()) {
         QCOMPARE(platform.started(), (QList<QStringList>{{setup, QStringLiteral("/silent")}}));
         QFile file(setup);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -300,8 +315,7 @@ void TstGirisform::serverVersions() {
     } else {
         QVERIFY(platform.started().isEmpty());
         QVERIFY(!QFile::exists(setup));
-        QCOMPARE(textsOf(platform, Kind::ErrorReport),
-                 QStringList{QStringLiteral("Hata Oluştu !\r\nHata: Sunucu 404 durum koduyla cevap verdi")});
+        QCOMPARE(textsOf(platform, Kind::ErrorReport), QStringList{error});
     }
 }
 

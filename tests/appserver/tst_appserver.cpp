@@ -7,10 +7,12 @@
 #include "kit/net/Connection.h"
 #include "kit/net/NetError.h"
 #include "kit/net/WireWriter.h"
+#include "kit/sys/Signature.h"
 #include "server/proxim.h"
 #include "tests/support/FakePlatform.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +69,7 @@ private slots:
     void aCallEndsAtItsDeadline();
     void stoppingInterruptsALongCall();
     void heldConnectionsStarveNobody();
+    void theUpdateIsSigned();
     void webSide();
     void paymentPageRefuses_data();
     void paymentPageRefuses();
@@ -86,7 +89,7 @@ private:
     std::pair<int, std::string> callFrom(const char* address, const char* method,
                                          const std::function<void(kit::WireWriter&)>& params);
     // A server of the test's own on a small new database.
-    std::unique_ptr<AppServer> smallServer(QTemporaryDir& dir, int deadlineMs);
+    std::unique_ptr<AppServer> smallServer(QTemporaryDir& dir, int deadlineMs, const QString& updateKey = {});
 
     QTemporaryDir m_dir;
     std::unique_ptr<AppServer> m_server;
@@ -801,7 +804,8 @@ void TstAppServer::failedLookupsAreLimited() {
     QCOMPARE(lookUp("192.0.2.10", QStringLiteral("DEMO-BAYI-1")), 200);
 }
 
-std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int deadlineMs) {
+std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int deadlineMs,
+                                                     const QString& updateKey) {
     ServerSettings settings;
     settings.databasePath = dir.filePath(QStringLiteral("small.sqlite"));
     settings.port = 0;
@@ -809,6 +813,7 @@ std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int dea
     settings.demoParts = 100;
     settings.demoStatementRows = 10;
     settings.callDeadlineMs = deadlineMs;
+    settings.updateKeyPath = updateKey;
     auto server = std::make_unique<AppServer>(settings);
     server->start();
     return server;
@@ -892,6 +897,37 @@ void TstAppServer::heldConnectionsStarveNobody() {
     }
     for (const int fd : held)
         ::close(fd);
+}
+
+// The update package is published with a detached Ed25519 signature of the distributor's
+// key; without a key there is no signature, and a changed package fails the check.
+void TstAppServer::theUpdateIsSigned() {
+    httplib::Client unsigned_("127.0.0.1", m_server->webPort());
+    QCOMPARE(unsigned_.Get("/exe/KelvarSetup.exe.sig")->status, 404);
+
+    QTemporaryDir dir;
+    const kit::Signature::KeyPair key = kit::Signature::generate();
+    QFile pem(dir.filePath(QStringLiteral("update.pem")));
+    QVERIFY(pem.open(QIODevice::WriteOnly) && pem.write(key.privatePem) == key.privatePem.size());
+    pem.close();
+    auto server = smallServer(dir, 15000, pem.fileName());
+    httplib::Client web("127.0.0.1", server->webPort());
+    const auto setup = web.Get("/exe/KelvarSetup.exe");
+    const auto signature = web.Get("/exe/KelvarSetup.exe.sig");
+    QVERIFY(setup && setup->status == 200 && signature && signature->status == 200);
+    const QByteArray body = QByteArray::fromStdString(setup->body);
+    const QByteArray sig = QByteArray::fromStdString(signature->body);
+    QVERIFY(kit::Signature::verify(key.publicKey, body, sig));
+    QVERIFY(!kit::Signature::verify(key.publicKey, body + "\nrm -rf ~\n", sig));
+    QVERIFY(!kit::Signature::verify(kit::Signature::generate().publicKey, body, sig));
+    QVERIFY(!kit::Signature::verify(key.publicKey, body, sig.left(63)));
+
+    // A key file that is no private key stops the start with the reason.
+    QFile bad(dir.filePath(QStringLiteral("bad.pem")));
+    QVERIFY(bad.open(QIODevice::WriteOnly) && bad.write("not a key") > 0);
+    bad.close();
+    QTemporaryDir other;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, smallServer(other, 15000, bad.fileName()));
 }
 
 void TstAppServer::webSide() {
