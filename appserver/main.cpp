@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -35,6 +36,11 @@ bool isLoopback(const QString& address) {
 
 int main(int argc, char** argv) {
     quitOnSignals(); // before any thread starts, so all of them inherit the mask
+    // Replies and requests of a few hundred kilobytes come and go with every large call: such
+    // blocks are mapped on their own and returned when freed, and a few arenas serve the many
+    // workers, so the memory a burst of large calls took does not stay with the process.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_ARENA_MAX, 4);
     // Documents and pictures are drawn with Qt Gui; no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "appserver/http/ElasticPool.h"
 
 #include <chrono>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -45,14 +46,24 @@ void ElasticPool::work() {
     }
     --m_idle;
     --m_workers;
-    m_ended.notify_all();
+    m_ended = true;
+    m_gone.notify_all();
 }
 
 void ElasticPool::shutdown() {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_shutdown = true;
     m_wake.notify_all();
-    m_ended.wait(lock, [this] { return m_workers == 0; });
+    m_gone.wait(lock, [this] { return m_workers == 0; });
+}
+
+void ElasticPool::on_idle() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_ended) return;
+        m_ended = false;
+    }
+    malloc_trim(0);
 }
 
 int ElasticPool::workers() const {

@@ -19,6 +19,9 @@ public:
 
     void enqueue(std::function<void()> fn) override;
     void shutdown() override; // runs the queued work, then waits for every worker to end
+    // The listener found no new connection for a while: memory the workers that ended since
+    // left in the allocator goes back to the system.
+    void on_idle() override;
 
     int workers() const;
 
@@ -29,9 +32,10 @@ private:
     const int m_max;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_ended;
+    std::condition_variable m_gone;
     std::deque<std::function<void()>> m_jobs;
     int m_workers = 0;
     int m_idle = 0;
     bool m_shutdown = false;
+    bool m_ended = false; // a worker ended since the last on_idle()
 };

@@ -14,6 +14,7 @@ HttpServer::HttpServer() {
     new_task_queue = [] { return new ElasticPool(kKeptWorkers, kMaxWorkers); };
     set_read_timeout(std::chrono::seconds(kIdleSeconds));
     set_keep_alive_timeout(kIdleSeconds);
+    set_idle_interval(std::chrono::seconds(kIdleSeconds)); // ElasticPool::on_idle
 }
 
 HttpServer::~HttpServer() {

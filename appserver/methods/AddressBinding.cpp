@@ -42,16 +42,20 @@ void AddressBinding::bind(CallContext& ctx, int user) {
         .run();
 }
 
-void AddressBinding::requireCustomer(CallContext& ctx, int carino) {
+bool AddressBinding::customerBound(Database& db, const QString& from, int carino) {
     // One query whatever the number of users behind the address (a NAT, the load driver).
     static const std::string sql =
         "SELECT 1 FROM caller_addresses a JOIN users u ON u.sirano = a.user_sirano AND u.aktif = 1 "
         "JOIN customers me ON me.carino = u.carino JOIN customers c ON c.carino = ?3 "
         "WHERE a.address = ?1 AND a.seen > ?2 AND (c.carino = me.carino OR " +
         CustomerScope::conditionFor("me.tip", "COALESCE(me.satici_no, 0)", "me.carino") + ") LIMIT 1";
-    Statement q = ctx.db.prepare(sql);
-    q.bind(1, address(ctx)).bind(2, now() - kHours / 24).bind(3, carino);
-    if (!q.step()) refuse(carino);
+    Statement q = db.prepare(sql);
+    q.bind(1, from).bind(2, now() - kHours / 24).bind(3, carino);
+    return q.step();
+}
+
+void AddressBinding::requireCustomer(CallContext& ctx, int carino) {
+    if (!customerBound(ctx.db, address(ctx), carino)) refuse(carino);
 }
 
 void AddressBinding::requireOwner(CallContext& ctx, const char* sql, int number) {

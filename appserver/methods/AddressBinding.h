@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+class Database;
 struct CallContext;
 
 // Calls that carry only a customer or a document number carry no identity. They answer
@@ -16,6 +19,7 @@ public:
     static void bind(CallContext& ctx, int user);
     // Refuses (403) unless a user bound to the address may see the customer (or is it).
     static void requireCustomer(CallContext& ctx, int carino);
+    static bool customerBound(Database& db, const QString& address, int carino);
     // The same for the customer of a document: sql selects its customer number by the one
     // parameter; a document that does not exist passes (the method finds nothing).
     static void requireOwner(CallContext& ctx, const char* sql, int number);

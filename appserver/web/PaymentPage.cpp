@@ -2,6 +2,7 @@
 
 #include "appserver/db/Database.h"
 #include "appserver/db/DatabasePool.h"
+#include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/CardPayments.h"
 #include "appserver/web/CardChecks.h"
 
@@ -157,6 +158,14 @@ bool findCustomer(DatabasePool& pool, const httplib::Request& req, httplib::Resp
         send(res, 400, QStringLiteral("Cari bulunamadı"),
              QStringLiteral("<h1>Cari bulunamadı</h1><p>Ödeme sayfası bir bayi carisi için açılmalıdır. "
                             "Lütfen ödemeyi programın Sanal Pos sekmesinden başlatın.</p>"));
+        return false;
+    }
+    // The page is the client's: it opens for a customer of a user logged in from this address.
+    if (!AddressBinding::customerBound(pool.local(), QString::fromStdString(req.remote_addr), c.carino)) {
+        send(res, 403, QStringLiteral("Yetkisiz"),
+             QStringLiteral(
+                 "<h1>Bu cari için ödeme sayfası açılamaz</h1><p>Lütfen ödemeyi programın Sanal Pos "
+                 "sekmesinden başlatın.</p>"));
         return false;
     }
     c.name = *name;

@@ -106,6 +106,21 @@ void WebServer::routes() {
     });
 
     m_server->Post("/formmailgonder.aspx", [this](const httplib::Request& req, httplib::Response& res) {
+        // The form has some twenty short fields; anything far beyond is refused, not stored.
+        constexpr std::size_t kMaxFields = 40;
+        constexpr std::size_t kMaxKey = 50;
+        constexpr std::size_t kMaxValue = 1000;
+        bool fits = req.params.size() <= kMaxFields;
+        for (const auto& [key, value] : req.params)
+            fits = fits && key.size() <= kMaxKey && value.size() <= kMaxValue;
+        if (!fits) {
+            res.status = 400;
+            res.set_content(page("Başvuru Alınamadı",
+                                 "<h1>Başvuru alınamadı</h1><p>Formdaki bilgiler çok uzun. Lütfen kısaltıp "
+                                 "tekrar gönderiniz.</p>"),
+                            kHtml);
+            return;
+        }
         QJsonObject fields;
         for (const auto& [key, value] : req.params)
             fields.insert(QString::fromStdString(key), QString::fromStdString(value));

@@ -70,6 +70,7 @@ private slots:
     void stoppingInterruptsALongCall();
     void heldConnectionsStarveNobody();
     void theUpdateIsSigned();
+    void thePaymentPageIsTheLoggedInClients();
     void webSide();
     void paymentPageRefuses_data();
     void paymentPageRefuses();
@@ -930,6 +931,44 @@ void TstAppServer::theUpdateIsSigned() {
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, smallServer(other, 15000, bad.fileName()));
 }
 
+// The payment page shows a customer's balance and takes his payments only for an address a
+// user who may see him logged in from; another machine gets a refusal and changes nothing.
+void TstAppServer::thePaymentPageIsTheLoggedInClients() {
+    loginOf(QStringLiteral("DEMO-BAYI-1")); // from 127.0.0.1
+    const auto statusFrom = [&](const char* source, const std::string& request) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        ::inet_pton(AF_INET, source, &from.sin_addr);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(quint16(m_server->webPort()));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int status = -1;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+            ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0 &&
+            ::send(fd, request.data(), request.size(), 0) == ssize_t(request.size())) {
+            char reply[64] = {};
+            if (::recv(fd, reply, sizeof reply - 1, MSG_WAITALL) > 12) status = std::atoi(reply + 9);
+        }
+        ::close(fd);
+        return status;
+    };
+    const std::string page =
+        "GET /velmira.html?carino=1&sube=MERKEZ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+    QCOMPARE(statusFrom("127.0.0.1", page), 200);
+    QCOMPARE(statusFrom("127.0.0.2", page), 403);
+    const int before = count("SELECT COUNT(*) FROM collections");
+    const std::string body =
+        "islem=kontrol&carino=1&sube=MERKEZ&tutar=100,00&kartsahibi=ALI&kartno=4111111111111111"
+        "&ay=12&yil=2030&cvv=123";
+    const std::string post = "POST /velmira.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body;
+    QCOMPARE(statusFrom("127.0.0.2", post), 403);
+    QCOMPARE(count("SELECT COUNT(*) FROM collections"), before);
+}
+
 void TstAppServer::webSide() {
     httplib::Client web("127.0.0.1", m_server->webPort());
     auto picture = web.Get("/resimgoster.ashx?id=1");
@@ -958,6 +997,15 @@ void TstAppServer::webSide() {
         m_server->pool().local().prepare("SELECT alanlar FROM registration_requests ORDER BY id DESC");
     QVERIFY(stored.step());
     QVERIFY(stored.text(0).contains(QStringLiteral("ÇAĞLAR")));
+    stored.reset();
+    // A form far beyond what a person types is refused and not stored.
+    const int requests = count("SELECT COUNT(*) FROM registration_requests");
+    std::string many;
+    for (int i = 0; i < 200; ++i)
+        many += "alan" + std::to_string(i) + "=x&";
+    for (const std::string& body : {many, "firmaadi=" + std::string(5000, 'A')})
+        QCOMPARE(web.Post("/formmailgonder.aspx", body, "application/x-www-form-urlencoded")->status, 400);
+    QCOMPARE(count("SELECT COUNT(*) FROM registration_requests"), requests);
 }
 
 int TstAppServer::count(const char* sql) {
