@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <malloc.h>
@@ -25,6 +26,12 @@ void quitOnSignals() {
         int signal = 0;
         sigwait(&set, &signal);
         QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        // Running statements are interrupted at once; a connection that sends nothing would
+        // hold a worker until its idle time-out. 1.5 seconds on, the process ends anyway:
+        // every write is a committed transaction or none.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::fprintf(stderr, "kelvar-appserver: 1,5 saniyede durmadı, bağlantılar kesildi.\n");
+        std::_Exit(0);
     }).detach();
 }
 

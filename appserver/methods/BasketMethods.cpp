@@ -81,9 +81,12 @@ void add(CallContext& ctx) {
     // The checks' statements are finished before the write: a read left open would keep an
     // old snapshot and make the write fail at once under concurrent writers.
     {
-        Statement part = ctx.db.prepare("SELECT 1 FROM parts WHERE stokno = ?");
+        // The line's code and name are the catalogue's, whatever the call says.
+        Statement part = ctx.db.prepare("SELECT barkod, adi FROM parts WHERE stokno = ?");
         part.bind(1, in.stokno);
         if (!part.step()) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(in.stokno));
+        in.barkod = part.text(0);
+        in.stokadi = part.text(1);
     }
     {
         Statement customer = ctx.db.prepare("SELECT 1 FROM customers WHERE carino = ?");

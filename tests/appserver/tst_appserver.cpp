@@ -719,6 +719,13 @@ void TstAppServer::theGiverIsTheCaller() {
     QCOMPARE(basket->recordCount(), 1);
     QVERIFY(basket->fieldByName(QStringLiteral("BIRIMFIYAT")).doubleAt(0) > 0.01);
     QCOMPARE(basket->fieldByName(QStringLiteral("VERENIDNO")).int32At(0), dealer.Sirano());
+    {
+        // The catalogue's code and name, not the "X" sent.
+        Statement part = m_server->pool().local().prepare("SELECT barkod, adi FROM parts WHERE stokno = 3");
+        QVERIFY(part.step());
+        QCOMPARE(basket->fieldByName(QStringLiteral("BARKOD")).stringAt(0), part.text(0));
+        QCOMPARE(basket->fieldByName(QStringLiteral("STOKADI")).stringAt(0), part.text(1));
+    }
     m_client->SepetHepsiniSil(&dealer);
     // Both writes are in the audit with who made them and from where.
     Statement audit = m_server->pool().local().prepare(
