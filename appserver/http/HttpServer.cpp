@@ -3,7 +3,10 @@
 #include "appserver/http/ElasticPool.h"
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 #include <stdexcept>
+#include <string>
 #include <sys/socket.h>
 
 namespace {
@@ -15,6 +18,23 @@ HttpServer::HttpServer() {
     set_read_timeout(std::chrono::seconds(kIdleSeconds));
     set_keep_alive_timeout(kIdleSeconds);
     set_idle_interval(std::chrono::seconds(kIdleSeconds)); // ElasticPool::on_idle
+    // A handler's error goes to the log; the caller learns only that something failed (the
+    // library's default would send the error's text in a header).
+    set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        const char* what = "bilinmeyen hata";
+        std::string text;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            text = e.what();
+            what = text.c_str();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "kelvar-appserver: %s %s (%s): %s\n", req.method.c_str(), req.path.c_str(),
+                     req.remote_addr.c_str(), what);
+        res.status = 500;
+        res.set_content("Sunucuda bir hata oluştu, işlem yapılamadı.", "text/plain; charset=utf-8");
+    });
 }
 
 HttpServer::~HttpServer() {

@@ -318,6 +318,16 @@ void placeOrder(CallContext& ctx) {
     const int kargoyeni = ctx.params.int32();
     ctx.params.finish();
     CustomerScope::require(ctx.db, bb, carino);
+    // The delivery, the cargo kind and the cargo firm are ones the lists offered.
+    const auto offered = [&](const char* sql, int id, const char* what) {
+        Statement q = ctx.db.prepare(sql);
+        q.bind(1, id);
+        if (!q.step())
+            throw MethodError(QStringLiteral("Geçersiz değer: %1").arg(QString::fromUtf8(what)), 400);
+    };
+    offered("SELECT 1 FROM delivery_states WHERE id = ?", teslim, "Teslim şekli");
+    offered("SELECT 1 FROM cargo_types WHERE id = ?", kargo, "Kargo türü");
+    offered("SELECT 1 FROM cargo_firms WHERE id = ?", kargoyeni, "Kargo firması");
     bool placed = false;
     ctx.db.transaction([&] {
         {

@@ -684,6 +684,17 @@ void TstAppServer::attacksAreRefused() {
              w.addDouble(today);
          },
          400},
+        {"an order with a delivery the list never offered", "SiparisKaydet",
+         [&](kit::WireWriter& w) {
+             w.addRecord(&dealer);
+             w.addInt(1);
+             w.addInt(99);
+             w.addInt(1);
+             w.addString(QString());
+             w.addInt(dealer.Sirano());
+             w.addInt(1);
+         },
+         400},
         {"a search of 32,000 words", "StokAraGetirKelvar",
          [&](kit::WireWriter& w) {
              w.addString(words.join(QLatin1Char(' ')));
