@@ -31,11 +31,17 @@ void PaymentTab::shown() {
 // connection, an error, an empty answer) is reported once, below.
 void PaymentTab::ssShow() {
     const int carino = context().sbilgi().CARINO();
-    load<QString>([carino](TServerMethods1Client& istemci) { return istemci.CariDurumVer(carino); },
-                  [this](QString bakiye, const LoadOutcome& sonuc) {
-                      odemeSayfasiniAc(sonuc.failed ? QString() : bakiye);
-                  },
-                  LoadFailure::Silent, 0);
+    m_bakiye.clear();
+    load<QString>(
+        [carino](TServerMethods1Client& istemci) { return istemci.CariDurumVer(carino); },
+        [this](QString bakiye, const LoadOutcome& sonuc) { m_bakiye = sonuc.failed ? QString() : bakiye; },
+        LoadFailure::Silent, 0);
+}
+
+// After the load has ended (the busy indicator stopped): a message shown now does not sit
+// beside a turning indicator.
+void PaymentTab::afterLoad(bool) {
+    odemeSayfasiniAc(m_bakiye);
 }
 
 void PaymentTab::odemeSayfasiniAc(const QString& bakiye) {

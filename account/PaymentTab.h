@@ -25,8 +25,10 @@ public:
 
 protected:
     void shown() override;
+    void afterLoad(bool failed) override;
 
 private:
     kit::BrowserView* m_sitem = nullptr;
+    QString m_bakiye; // the last load's balance text, empty when there was none
     kit::BrowserChoice m_browsers = kit::BrowserChoice::system();
 };
