@@ -198,8 +198,7 @@ void PaymentPage::check(const httplib::Request& req, httplib::Response& res) {
              formHtml(c, sube(req), form, result.errors, balanceOf(m_pool, c.carino)));
         return;
     }
-    Pending pending{c.carino, result.kurus, CardChecks::masked(result.kartNo), sube(req),
-                    QDateTime::currentDateTimeUtc()};
+    Pending pending{c.carino, result.kurus, CardChecks::masked(result.kartNo), sube(req)};
     const QString token = keep(pending);
     if (token.isEmpty()) {
         send(res, 503, QStringLiteral("Kelvar Sanal POS"),
@@ -229,44 +228,63 @@ void PaymentPage::check(const httplib::Request& req, httplib::Response& res) {
 }
 
 QString PaymentPage::keep(const Pending& pending) {
-    QMutexLocker lock(&m_mutex);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (auto it = m_pending.begin(); it != m_pending.end();) {
-        if (it->created.secsTo(now) > kPendingSeconds)
-            it = m_pending.erase(it);
-        else
-            ++it;
-    }
-    if (m_pending.size() >= kPendingMax) return {};
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     QString token;
     for (const quint32 w : words)
         token += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
-    m_pending.insert(token, pending);
-    return token;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    Database& db = m_pool.local();
+    bool kept = false;
+    db.transaction([&] {
+        db.prepare("DELETE FROM payment_tokens WHERE created < ?")
+            .bind(1, std::int64_t(now - kPendingSeconds))
+            .run();
+        {
+            Statement waiting = db.prepare("SELECT COUNT(*) FROM payment_tokens");
+            if (waiting.step() && waiting.int64(0) >= kPendingMax) return;
+        }
+        db.prepare("INSERT INTO payment_tokens (token, carino, kurus, kart, sube, created) VALUES (?, ?, ?, "
+                   "?, ?, ?)")
+            .bind(1, token)
+            .bind(2, pending.carino)
+            .bind(3, std::int64_t(pending.kurus))
+            .bind(4, pending.kart)
+            .bind(5, pending.sube)
+            .bind(6, std::int64_t(now))
+            .run();
+        kept = true;
+    });
+    return kept ? token : QString();
 }
 
 void PaymentPage::confirm(const httplib::Request& req, httplib::Response& res) {
     const QString token = param(req, "token");
     std::optional<Pending> pending;
-    {
-        QMutexLocker lock(&m_mutex);
-        const auto it = m_pending.constFind(token);
-        if (it != m_pending.cend()) {
-            if (it->created.secsTo(QDateTime::currentDateTimeUtc()) <= kPendingSeconds) pending = *it;
-            m_pending.erase(it); // one payment per confirmation, also when the page is posted twice
+    std::optional<CardPayments::Receipt> receipt;
+    Database& db = m_pool.local();
+    // The token is used up in the same transaction that records the payment: one payment
+    // per confirmation, also when the page is posted twice or to another server process.
+    db.transaction([&] {
+        {
+            Statement q =
+                db.prepare("SELECT carino, kurus, kart, sube, created FROM payment_tokens WHERE token = ?");
+            q.bind(1, token);
+            if (!q.step()) return;
+            if (QDateTime::currentSecsSinceEpoch() - q.int64(4) <= kPendingSeconds)
+                pending = Pending{q.int32(0), q.int64(1), q.text(2), q.text(3)};
         }
-    }
-    if (!pending) {
+        db.prepare("DELETE FROM payment_tokens WHERE token = ?").bind(1, token).run();
+        if (pending) receipt = CardPayments::record(db, pending->carino, pending->kurus, pending->kart);
+    });
+    if (!receipt) {
         send(res, 404, QStringLiteral("Kelvar Sanal POS"),
              QStringLiteral(
                  "<h1>Ödeme bulunamadı</h1><p>Bu onayın süresi dolmuş ya da ödeme zaten alınmış. "
                  "Lütfen Cari Ekstre'yi kontrol edin; gerekirse ödeme sayfasını yeniden açın.</p>"));
         return;
     }
-    const CardPayments::Receipt r =
-        CardPayments::record(m_pool.local(), pending->carino, pending->kurus, pending->kart);
+    const CardPayments::Receipt& r = *receipt;
     const QString html =
         QStringLiteral("<h1>Ödemeniz alındı</h1><table>") +
         row(QStringLiteral("Tutar"), QStringLiteral("<span class=\"tutar\" id=\"tutar\">%1 TL</span>")

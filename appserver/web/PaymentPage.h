@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QHash>
-#include <QMutex>
 #include <QString>
 
 class DatabasePool;
@@ -34,7 +32,6 @@ private:
         qint64 kurus = 0;
         QString kart; // masked
         QString sube;
-        QDateTime created;
     };
 
     void showForm(const httplib::Request& req, httplib::Response& res);
@@ -43,6 +40,4 @@ private:
     QString keep(const Pending& pending); // the token; empty when too many wait
 
     DatabasePool& m_pool;
-    QMutex m_mutex;
-    QHash<QString, Pending> m_pending;
 };

@@ -1150,8 +1150,15 @@ void TstAppServer::aPaymentIsRecordedOnceWithItsReceipt() {
     QVERIFY(!token.isEmpty());
     QCOMPARE(count("SELECT COUNT(*) FROM collections"), before); // nothing until confirmed
 
+    // The confirmation reaches another server process on the same database (as behind a
+    // proxy): the token is the database's, and is used once across both.
+    ServerSettings otherSettings = m_server->settings();
+    otherSettings.port = 0;
+    otherSettings.webPort = 0;
+    AppServer other(otherSettings);
+    other.start();
     const httplib::Params confirm = {{"islem", "onayla"}, {"token", token.toStdString()}};
-    auto paid = web.Post("/velmira.html", confirm);
+    auto paid = httplib::Client("127.0.0.1", other.webPort()).Post("/velmira.html", confirm);
     QCOMPARE(paid->status, 200);
     static const QRegularExpression evrakField(QStringLiteral("id=\"evrakno\">([^<]+)<"));
     const QString evrak = evrakField.match(QString::fromStdString(paid->body)).captured(1);
