@@ -4,12 +4,38 @@
 
 #include <QString>
 #include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
 
-// Hands each thread its own connection to one database file, opened on first use.
+// Connections to one database file. The remote calls lease one of a few connections for
+// the call's length, so at most kLeased calls work at once (the others wait their turn)
+// however many connections the clients hold, and the connections' caches stay few. Other
+// users (the web side, admin commands, tests) get a connection of their thread's own.
 class DatabasePool {
 public:
+    static constexpr int kLeased = 8;
+
+    // A connection for one call; back to the pool when the lease goes.
+    class Lease {
+    public:
+        Lease(DatabasePool& pool, std::unique_ptr<Database> db);
+        Lease(Lease&&) noexcept = default;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Lease& operator=(Lease&&) = delete;
+        ~Lease();
+        Database& operator*() const { return *m_db; }
+
+    private:
+        DatabasePool* m_pool;
+        std::unique_ptr<Database> m_db;
+    };
+
     explicit DatabasePool(QString path);
     const QString& path() const { return m_path; }
+    Lease lease(); // waits while all kLeased connections are out
     Database& local();
     // Interrupts every statement running on the pool's connections, now and later.
     void interruptAll() { m_stopping = true; }
@@ -19,5 +45,9 @@ private:
     QString m_path;
     int m_generation;
     std::atomic<bool> m_stopping = false;
+    std::mutex m_leaseMutex;
+    std::condition_variable m_returned;
+    std::vector<std::unique_ptr<Database>> m_idle;
+    int m_opened = 0;
     static std::atomic<int> s_generations;
 };

@@ -97,7 +97,8 @@ void RemoteServer::stop() {
 std::pair<int, std::string> RemoteServer::handle(std::string body, const std::string& from) {
     if (m_faults.takeRefusal()) return failure(503, QStringLiteral("Sunucu bu çağrıyı reddetti."));
     QString name;
-    Database& db = m_pool.local();
+    const DatabasePool::Lease lease = m_pool.lease(); // the call's turn: a few calls work at once
+    Database& db = *lease;
     db.clearDeadline(); // a failed call before this one may have left its deadline
     try {
         kit::WireReader params(std::move(body), "params", m_limits);
