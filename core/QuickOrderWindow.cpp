@@ -173,6 +173,22 @@ void QuickOrderWindow::DosyadanAl() {
     Kontrol();
 }
 
+int QuickOrderWindow::SiparisiTekrarla(QWidget* owner, ClientContext& context,
+                                       const kit::Dataset& siparisSatirlari) {
+    // Written as a spreadsheet copies them: code, tab, quantity.
+    QStringList satirlar;
+    const kit::Column& barkod = siparisSatirlari.fieldByName(QStringLiteral("BARKOD"));
+    const kit::Column& miktar = siparisSatirlari.fieldByName(QStringLiteral("MIKTAR"));
+    for (int r = 0; r < siparisSatirlari.recordCount(); ++r)
+        satirlar << barkod.stringAt(r) + QLatin1Char('\t') + QString::number(miktar.doubleAt(r), 'g', 15);
+    QuickOrderWindow window(owner, context);
+    window.setWindowTitle(QStringLiteral("Siparişi Tekrarla"));
+    window.setText(satirlar.join(QLatin1Char('\n')));
+    if (!satirlar.isEmpty()) window.Kontrol();
+    window.exec();
+    return window.eklenen();
+}
+
 void QuickOrderWindow::SepeteEkle() {
     const bool stoktaYok = ui->stoktaYokEkle->isChecked();
     bool var = false;

@@ -36,6 +36,10 @@ public:
     void SepeteEkle();                        // "Sepete Ekle"
     int eklenen() const { return m_eklenen; } // lines the last "Sepete Ekle" put into the basket
 
+    // "Siparişi Tekrarla": an order's lines (BARKOD, MIKTAR) through the window at today's
+    // prices and stock states; the lines the dealer then adds.
+    static int SiparisiTekrarla(QWidget* owner, ClientContext& context, const kit::Dataset& siparisSatirlari);
+
 private:
     void kolonlariKur();
     void doldur();               // the preview from m_lines

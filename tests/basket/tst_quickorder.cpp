@@ -1,3 +1,4 @@
+#include "account/OrdersTab.h"
 #include "appserver/db/Database.h"
 #include "appserver/db/Statement.h"
 #include "basket/BasketTab.h"
@@ -32,6 +33,7 @@ private slots:
     void cleanupTestCase();
     void pastedLinesIntoTheBasket();
     void fromAFile();
+    void reorderOfAThreeLineOrder();
 
 private:
     void show(); // the basket tab to the front, its load waited for
@@ -240,6 +242,60 @@ void TstQuickOrder::fromAFile() {
         QVERIFY(w.isVisible());
     });
     QCOMPARE(serverBasket()->recordCount(), 0); // nothing added without "Sepete Ekle"
+}
+
+// "Siparişi Tekrarla" in the previous orders' popup: the order's three lines through the
+// preview into the basket at today's prices.
+void TstQuickOrder::reorderOfAThreeLineOrder() {
+    const TSonucBilgisi hesap = m_demo->account();
+    QMap<int, int> ordered;
+    const bool sent = m_demo->direct([&](TServerMethods1Client& c) {
+        for (int stokno = 26; stokno <= 28; ++stokno) {
+            ordered[stokno] = std::max(1, part(stokno, "koli_adedi").toInt()) * (stokno - 25);
+            c.SepetEkle2(&hesap, 1, stokno, part(stokno, "barkod"), part(stokno, "adi"), ordered[stokno], 20,
+                         10, 0, hesap.Sirano(), 0, 0, 0, 0);
+        }
+        return c.SiparisKaydet(&hesap, 1, 2, 1, QString(), hesap.Sirano(), 1);
+    });
+    QVERIFY(sent);
+    QCOMPARE(serverBasket()->recordCount(), 0);
+
+    OrdersTab& orders = m_demo->screen<OrdersTab>();
+    QSignalSpy loaded(&orders, &OrdersTab::yuklendi);
+    m_demo->clickTab(orders);
+    QVERIFY(loaded.wait(20000));
+    // The newest order, clicked in the list.
+    int newest = -1;
+    int row = -1;
+    for (int r = 0; r < orders.ONCEKILER.recordCount(); ++r) {
+        orders.ONCEKILER.setRecNo(orders.grid()->datasetRow(r) + 1);
+        const int no = orders.ONCEKILER.value(QStringLiteral("IDNO")).toInt();
+        if (no > newest) std::tie(newest, row) = std::pair(no, r);
+    }
+    QTableView* view = orders.grid()->view();
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, {},
+        view->visualRect(view->model()->index(row, orders.grid()->columnIndex(QStringLiteral("IDNO"))))
+            .center());
+
+    const auto answered = answerNext<QuickOrderWindow>([&](QuickOrderWindow& w) {
+        QCOMPARE(w.windowTitle(), QStringLiteral("Siparişi Tekrarla"));
+        QCOMPARE(column(w.satirlar, "SONUC"), QStringList(3, QStringLiteral("Bulundu")));
+        QStringList adet;
+        for (const int q : ordered)
+            adet << QString::number(q);
+        QCOMPARE(column(w.satirlar, "ADET"), adet);
+        click(w, "SepeteEkle");
+    });
+    child<QAction>(orders, "SiparisiTekrarla1").trigger();
+    QVERIFY(*answered);
+    QVERIFY(m_demo->platform().texts().constLast().startsWith(QStringLiteral("3 satır sepete eklendi.")));
+    const auto basket = serverBasket();
+    QMap<int, int> held;
+    for (basket->first(); !basket->eof(); basket->next())
+        held[basket->value(QStringLiteral("STOKNO")).toInt()] =
+            int(basket->value(QStringLiteral("MIKTAR")).toDouble());
+    QCOMPARE(held, ordered);
 }
 
 KELVAR_GUI_TEST_MAIN(TstQuickOrder)
