@@ -1,6 +1,9 @@
 #include "core/QuickOrderFile.h"
 
+#include "core/WorkbookReader.h"
+
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 QString QuickOrderFile::read(const QString& path, QString& error) {
@@ -13,17 +16,30 @@ QString QuickOrderFile::read(const QString& path, QString& error) {
         error = QStringLiteral("Dosya çok büyük (en fazla 8 MB).");
         return {};
     }
+    if (WorkbookReader::isWorkbook(file.peek(8))) {
+        file.close();
+        const WorkbookReader::Rows rows = WorkbookReader::read(path, error);
+        return error.isEmpty() ? text(rows) : QString();
+    }
     return decode(file.readAll(), error);
+}
+
+QString QuickOrderFile::text(const QList<QStringList>& rows) {
+    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]+"));
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        QStringList cells;
+        for (const QString& cell : row)
+            cells << QString(cell).replace(breaks, QStringLiteral(" "));
+        // A row of one cell keeps its tab: a code with blanks is not split into a quantity.
+        lines << cells.join(QLatin1Char('\t')) + (cells.size() == 1 ? QStringLiteral("\t") : QString());
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString QuickOrderFile::decode(const QByteArray& bytes, QString& error) {
     error.clear();
-    // Spreadsheet workbooks are zip archives (.xlsx) or compound documents (.xls).
-    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("\xD0\xCF\x11\xE0")) {
-        error = QStringLiteral("Excel çalışma kitabı alınamadı: dosyayı Excel'de \"CSV (virgülle ayrılmış)\" "
-                               "olarak kaydedip o dosyayı seçiniz.");
-        return {};
-    }
     if (bytes.contains('\0')) {
         error = QStringLiteral("Dosya bir metin ya da CSV dosyası değil.");
         return {};

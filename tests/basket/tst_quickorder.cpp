@@ -218,7 +218,7 @@ void TstQuickOrder::fromAFile() {
                 .arg(part(31, "barkod"), part(32, "barkod"));
         csv.write(cp1254(content));
     }
-    // A workbook that is not a CSV: refused with a reason, the preview left as it was.
+    // A broken workbook: refused with a reason, the preview left as it was.
     const QString workbook = dir.filePath(QStringLiteral("siparis.xlsx"));
     {
         QFile xlsx(workbook);
@@ -235,9 +235,8 @@ void TstQuickOrder::fromAFile() {
         QVERIFY(child<QPlainTextEdit>(w, "yapistir").toPlainText().contains(QStringLiteral("Şanzıman")));
 
         click(w, "DosyadanAl");
-        QVERIFY2(
-            m_demo->platform().texts().constLast().contains(QStringLiteral("Excel çalışma kitabı alınamadı")),
-            qPrintable(m_demo->platform().texts().constLast()));
+        QVERIFY2(m_demo->platform().texts().constLast().contains(QStringLiteral("Excel dosyası okunamadı")),
+                 qPrintable(m_demo->platform().texts().constLast()));
         QCOMPARE(w.satirlar.recordCount(), 2);
         QVERIFY(w.isVisible());
     });
