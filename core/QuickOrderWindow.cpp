@@ -63,6 +63,7 @@ void QuickOrderWindow::kolonlariKur() {
         satirlar.addField(QString::fromLatin1(name), type);
     satirlar.open();
     OndalikBicimVer(satirlar);
+    satirlar.fieldByName(QStringLiteral("MIKTAR")).setDisplayFormat(QString()); // as pasted: "2,5", "4"
     GridColumn durum = GridColumn::of("DURUM", "Stok", 1, true, true, Kind::IconByValue);
     durum.icons = StockStateIcons::DurumSimgeleri();
     grid()->setColumns({
