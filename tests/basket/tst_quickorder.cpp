@@ -1,4 +1,5 @@
 #include "account/OrdersTab.h"
+#include "account/ayrinti_siparisu.h"
 #include "appserver/db/Database.h"
 #include "appserver/db/Statement.h"
 #include "basket/BasketTab.h"
@@ -243,8 +244,8 @@ void TstQuickOrder::fromAFile() {
     QCOMPARE(serverBasket()->recordCount(), 0); // nothing added without "Sepete Ekle"
 }
 
-// "Siparişi Tekrarla" in the previous orders' popup: the order's three lines through the
-// preview into the basket at today's prices.
+// "Siparişi Tekrarla" in the order detail and the previous orders' popup: the order's
+// three lines through the preview into the basket at today's prices.
 void TstQuickOrder::reorderOfAThreeLineOrder() {
     const TSonucBilgisi hesap = m_demo->account();
     QMap<int, int> ordered;
@@ -276,6 +277,20 @@ void TstQuickOrder::reorderOfAThreeLineOrder() {
         view->viewport(), Qt::LeftButton, {},
         view->visualRect(view->model()->index(row, orders.grid()->columnIndex(QStringLiteral("IDNO"))))
             .center());
+
+    // From the order detail: the same preview; closed without adding, nothing changes.
+    const auto detailSeen = answerNext<Tayrinti_siparis>([&](Tayrinti_siparis& detail) {
+        const auto previewed = answerNext<QuickOrderWindow>([&](QuickOrderWindow& w) {
+            QCOMPARE(column(w.satirlar, "SONUC"), QStringList(3, QStringLiteral("Bulundu")));
+            click(w, "Kapat");
+        });
+        click(detail, "SiparisiTekrarla");
+        QVERIFY(*previewed);
+        detail.reject();
+    });
+    child<QAction>(orders, "S1").trigger(); // "Siparişi İncele"
+    QVERIFY(*detailSeen);
+    QCOMPARE(serverBasket()->recordCount(), 0);
 
     const auto answered = answerNext<QuickOrderWindow>([&](QuickOrderWindow& w) {
         QCOMPARE(w.windowTitle(), QStringLiteral("Siparişi Tekrarla"));
