@@ -2,6 +2,8 @@
 
 #include "account/ayrinti_siparisu.h"
 #include "core/ClientContext.h"
+#include "core/QuickOrderWindow.h"
+#include "core/ScopedCall.h"
 #include "core/tumsiparislerU.h"
 #include "core/utils.h"
 #include "kit/ui/DataGrid.h"
@@ -25,6 +27,9 @@ OrdersTab::OrdersTab(std::shared_ptr<ClientContext> context)
                    &OrdersTab::SipariBakiyeleriniz1Click);
     addPopupSeparator();
     addPopupAction("T1", QStringLiteral("Tüm Siparişler"), this, &OrdersTab::T1Click);
+    addPopupSeparator();
+    addPopupAction("SiparisiTekrarla1", QStringLiteral("Siparişi Tekrarla"), this,
+                   &OrdersTab::SiparisiTekrarla1Click);
     onRowActivated(this, &OrdersTab::S1Click);
 }
 
@@ -88,6 +93,18 @@ void OrdersTab::S1Click() {
 void OrdersTab::SipariBakiyeleriniz1Click() {
     if (context().bakiyeleriGoster)
         context().bakiyeleriGoster(context().window(), context().sbilgi(), ClientContext::BakiyeAcilis::Menu);
+}
+
+void OrdersTab::SiparisiTekrarla1Click() {
+    if (!focusedRow(ONCEKILER)) return;
+    const int siparisNo = ONCEKILER.value(QStringLiteral("IDNO")).toInt();
+    std::unique_ptr<kit::Dataset> satirlar;
+    {
+        ScopedCall call(context().connection(), 1);
+        if (!call) return;
+        satirlar = call->SiparisAyrintisi2(context().sbilgi().CARINO(), siparisNo);
+    }
+    QuickOrderWindow::SiparisiTekrarla(this, context(), *satirlar);
 }
 
 void OrdersTab::T1Click() {

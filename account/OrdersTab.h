@@ -16,6 +16,7 @@ public:
     void S1Click();                   // "Siparişi İncele", double-click
     void SipariBakiyeleriniz1Click(); // "Sipariş Bakiyeleriniz"
     void T1Click();                   // "Tüm Siparişler"
+    void SiparisiTekrarla1Click();    // "Siparişi Tekrarla": the order's lines into the basket
 
 signals:
     void yuklendi();

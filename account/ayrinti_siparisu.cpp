@@ -3,11 +3,14 @@
 #include "core/ClientContext.h"
 #include "core/OrderFooterPanel.h"
 #include "core/OrderTotals.h"
+#include "core/QuickOrderWindow.h"
 #include "core/ScopedCall.h"
 #include "core/utils.h"
+#include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 namespace {
@@ -19,6 +22,13 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner, ClientContext& context)
     , m_context(context)
     , m_alt(new OrderFooterPanel(this)) {
     setBottomWidget(m_alt);
+    auto* tekrarla = new QPushButton(QStringLiteral("Siparişi Tekrarla"), this);
+    tekrarla->setObjectName(QStringLiteral("SiparisiTekrarla"));
+    tekrarla->setAutoDefault(false);
+    tekrarla->setMinimumSize(130, 34);
+    addBottomLeft(tekrarla);
+    kit::onUserAction(tekrarla, &QPushButton::clicked, this,
+                      [this] { QuickOrderWindow::SiparisiTekrarla(this, m_context, veri); });
     kolonlariKur();
     grid()->installEventFilter(this);
 }

@@ -6,8 +6,8 @@
 class ClientContext;
 class OrderFooterPanel;
 
-// "Sipariş Ayrıntısı": one order's lines, its details and notes, and the totals the client
-// computes from the lines.
+// "Sipariş Ayrıntısı": one order's lines, its details and notes, the totals the client
+// computes from the lines, and "Siparişi Tekrarla" for those lines.
 class Tayrinti_siparis : public DetailWindow {
     Q_OBJECT
 public:

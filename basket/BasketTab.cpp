@@ -5,6 +5,7 @@
 #include "core/BasketLines.h"
 #include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
+#include "core/QuickOrderWindow.h"
 #include "core/ScopedCall.h"
 #include "core/SearchBar.h"
 #include "core/StockStateIcons.h"
@@ -64,6 +65,7 @@ BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     kit::onUserAction(grid(), &kit::DataGrid::cellDoubleClicked, this, &BasketTab::Deitir1Click);
     kit::onUserAction(ui->Button4, &QPushButton::clicked, this, &BasketTab::Button4Click);
     kit::onUserAction(ui->Button5, &QPushButton::clicked, this, &BasketTab::Button5Click);
+    kit::onUserAction(ui->HizliSiparis, &QPushButton::clicked, this, &BasketTab::HizliSiparisClick);
     kit::onUserAction(ui->Button2, &QPushButton::clicked, this, &BasketTab::Button2Click);
     kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &BasketTab::Button1Click);
     grid()->installEventFilter(this);
@@ -289,6 +291,12 @@ void BasketTab::SatrSil1Click() {
     SepetToplamlari(); // the amount an order would now hold
     MesajGoster(QStringLiteral("Satır silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
                 kit::MsgDlgBtn::OK);
+}
+
+void BasketTab::HizliSiparisClick() {
+    QuickOrderWindow window(this, context());
+    window.exec();
+    if (window.eklenen() > 0) ssepetShow(); // the totals and the count with the new lines
 }
 
 void BasketTab::HepsiniSil1Click() {

@@ -27,9 +27,10 @@ public:
     // The overdue-balance warning on a thread of its own, into `lbluyarbakiye`; no message
     // when it cannot be fetched.
     void CariBakiyeUyariBak();
-    void Button4Click(); // "Hepsini Seç"
-    void Button5Click(); // "Seçimleri Kaldır"
-    void Deitir1Click(); // double-click or "Satır Değiştir": toggle on "Seç", else change the line
+    void Button4Click();      // "Hepsini Seç"
+    void Button5Click();      // "Seçimleri Kaldır"
+    void HizliSiparisClick(); // "Hızlı Sipariş": the quick order window, then the basket again
+    void Deitir1Click();      // double-click or "Satır Değiştir": toggle on "Seç", else change the line
     void SatrSil1Click();
     void HepsiniSil1Click();
     void Button2Click(); // "Excel Kaydet"

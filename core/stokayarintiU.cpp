@@ -1,5 +1,6 @@
 #include "core/stokayarintiU.h"
 
+#include "core/BoxQuantity.h"
 #include "core/utils.h"
 #include "kit/ui/SvgPicture.h"
 #include "server/Pricing.h"
@@ -121,8 +122,7 @@ void Tstokayarinti::KdvCikar() {
 }
 
 void Tstokayarinti::KutuYuvarla() {
-    const int q = ui->adet->value();
-    if (q % Fkoliadet > 0) ui->adet->setValue(q - q % Fkoliadet + Fkoliadet); // held within 10000
+    ui->adet->setValue(BoxQuantity::roundUp(ui->adet->value(), Fkoliadet)); // held within 10000
 }
 
 void Tstokayarinti::showEvent(QShowEvent* event) {

@@ -4,6 +4,7 @@
 #include "kit/net/Connection.h"
 #include "kit/net/WireReader.h"
 #include "kit/net/WireWriter.h"
+#include "server/CommaText.h"
 
 namespace {
 void add(kit::WireWriter& w, int v) {
@@ -330,4 +331,11 @@ int TServerMethods1Client::MailGonserCariNormal(const QString& idsi, const QStri
 std::unique_ptr<TMobilCariBilgisi> TServerMethods1Client::MobilCariBilgisiGetir(int sirano,
                                                                                 const QString& _idsi) {
     return record<TMobilCariBilgisi>("MobilCariBilgisiGetir", sirano, _idsi);
+}
+
+// Methods of our own
+
+TServerMethods1Client::Table TServerMethods1Client::StokKodlariEslestir(const QStringList& kodlar,
+                                                                        const TSonucBilgisi* bilgi) {
+    return table("StokKodlariEslestir", CommaText::join(kodlar), bilgi);
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace kit {
@@ -111,6 +112,10 @@ public:
                              const QString& kullaniciadi, const QString& sifre, const QString& mail,
                              const QString& kargoambar, const QString& konu);
     std::unique_ptr<TMobilCariBilgisi> MobilCariBilgisiGetir(int sirano, const QString& _idsi);
+
+    // Methods of our own (protocol.md): the parts of a list of codes, each code's rows after
+    // its place in the list (SATIR), with the customer's prices and the box quantity.
+    Table StokKodlariEslestir(const QStringList& kodlar, const TSonucBilgisi* bilgi);
 
 private:
     template <class... Args>

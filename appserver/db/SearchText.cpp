@@ -38,3 +38,9 @@ QString SearchText::fold(const QString& text) {
     }
     return result;
 }
+
+QString SearchText::phrase(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}

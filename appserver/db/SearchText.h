@@ -8,4 +8,6 @@
 class SearchText {
 public:
     static QString fold(const QString& text);
+    // The index's phrase for a text: in double quotes, inner quotes doubled.
+    static QString phrase(const QString& text);
 };

@@ -18,13 +18,6 @@ using kit::FieldType;
 namespace {
 constexpr int kMaxSearchRows = 20000; // a search for one letter must not ship the whole catalogue
 
-// FTS5 phrase for one search word: quotes doubled inside double quotes.
-QString phrase(const QString& word) {
-    QString escaped = word;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
 void search(CallContext& ctx) {
     const QString kod = Bounds::search(ctx.params.text());
     TSonucBilgisi bilgi;
@@ -57,7 +50,7 @@ void search(CallContext& ctx) {
     if (!indexed.isEmpty()) {
         QStringList phrases;
         for (const QString& w : indexed)
-            phrases << phrase(w);
+            phrases << SearchText::phrase(w);
         q.bind(2, phrases.join(QStringLiteral(" AND ")));
     } else {
         q.bindNull(2);

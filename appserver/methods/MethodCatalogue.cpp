@@ -6,6 +6,7 @@
 #include "appserver/methods/CatalogueMethods.h"
 #include "appserver/methods/HistoryMethods.h"
 #include "appserver/methods/PromotionMethods.h"
+#include "appserver/methods/QuickOrderMethods.h"
 #include "appserver/methods/SalesRepMethods.h"
 
 void MethodCatalogue::registerAll(Dispatcher& methods) {
@@ -16,4 +17,5 @@ void MethodCatalogue::registerAll(Dispatcher& methods) {
     PromotionMethods::registerAll(methods);
     SalesRepMethods::registerAll(methods);
     BalanceMethods::registerAll(methods);
+    QuickOrderMethods::registerAll(methods);
 }

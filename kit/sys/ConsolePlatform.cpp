@@ -40,6 +40,10 @@ QString ConsolePlatform::saveFileName(const QString&, const QString&, const QStr
     return {};
 }
 
+QString ConsolePlatform::openFileName(const QString&, const QString&) {
+    return {};
+}
+
 bool ConsolePlatform::shellOpen(const QString&) {
     return false;
 }

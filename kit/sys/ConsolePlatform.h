@@ -13,6 +13,7 @@ public:
     void showWarningBox(const QString& text) override;
     void showErrorReport(const QString& text) override;
     void playSound(SystemSound sound) override;
+    QString openFileName(const QString& caption, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& filter,
                          const QString& suggestedName) override;
     bool shellOpen(const QString& target) override;

@@ -24,6 +24,8 @@ public:
     // Save-as dialog; empty when cancelled.
     virtual QString saveFileName(const QString& caption, const QString& filter,
                                  const QString& suggestedName) = 0;
+    // Open dialog for an existing file; empty when cancelled.
+    virtual QString openFileName(const QString& caption, const QString& filter) = 0;
 
     virtual bool shellOpen(const QString& target) = 0; // a file or an address, with its default program
     virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;

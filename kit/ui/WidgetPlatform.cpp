@@ -45,6 +45,10 @@ QString WidgetPlatform::saveFileName(const QString& caption, const QString& filt
     return QFileDialog::getSaveFileName(owner(), caption, suggestedName, filter);
 }
 
+QString WidgetPlatform::openFileName(const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(owner(), caption, QString(), filter);
+}
+
 bool WidgetPlatform::shellOpen(const QString& target) {
     const QFileInfo file(target);
     const QUrl url =

@@ -43,6 +43,11 @@ QString FakePlatform::saveFileName(const QString&, const QString&, const QString
     return m_saveAnswers.isEmpty() ? QString() : m_saveAnswers.takeFirst();
 }
 
+QString FakePlatform::openFileName(const QString&, const QString&) {
+    QMutexLocker lock(&m_mutex);
+    return m_openAnswers.isEmpty() ? QString() : m_openAnswers.takeFirst();
+}
+
 bool FakePlatform::shellOpen(const QString& target) {
     QMutexLocker lock(&m_mutex);
     m_opened.append(target);
@@ -103,6 +108,11 @@ void FakePlatform::answer(int modalResult) {
 void FakePlatform::answerSave(const QString& path) {
     QMutexLocker lock(&m_mutex);
     m_saveAnswers.append(path);
+}
+
+void FakePlatform::answerOpen(const QString& path) {
+    QMutexLocker lock(&m_mutex);
+    m_openAnswers.append(path);
 }
 
 QList<int> FakePlatform::exitCodes() const {

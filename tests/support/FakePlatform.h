@@ -28,6 +28,7 @@ public:
     void showWarningBox(const QString& text) override;
     void showErrorReport(const QString& text) override;
     void playSound(kit::SystemSound sound) override;
+    QString openFileName(const QString& caption, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& filter,
                          const QString& suggestedName) override;
     bool shellOpen(const QString& target) override;
@@ -41,6 +42,7 @@ public:
     QStringList texts() const;
     void answer(int modalResult);         // next showMessage returns this
     void answerSave(const QString& path); // next saveFileName returns this
+    void answerOpen(const QString& path); // next openFileName returns this
     QList<int> exitCodes() const;
     QStringList opened() const;
     QList<QStringList> started() const; // program followed by its arguments
@@ -57,6 +59,7 @@ private:
     QList<Shown> m_shown;
     QList<int> m_answers;
     QStringList m_saveAnswers;
+    QStringList m_openAnswers;
     QList<int> m_exitCodes;
     QStringList m_opened;
     QList<QStringList> m_started;

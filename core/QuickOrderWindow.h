@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/QuickOrderLines.h"
+#include "kit/data/Dataset.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class QuickOrderWindow;
+}
+namespace kit {
+class DataGrid;
+}
+class ClientContext;
+
+// "Hızlı Sipariş": codes and quantities pasted or taken from a file, matched by the server
+// in one call and shown line by line before anything is sent (the part, its net price,
+// stock state, the quantity in whole boxes and the line's state; a choice where several
+// parts match), then "Sepete Ekle" puts the lines that can be ordered into the basket and
+// reports what was added and what was not. The reorder of a previous order opens it with
+// that order's lines.
+class QuickOrderWindow : public QDialog {
+    Q_OBJECT
+public:
+    QuickOrderWindow(QWidget* owner, ClientContext& context);
+    ~QuickOrderWindow() override;
+
+    kit::Dataset satirlar; // the preview's rows, one per pasted line
+    kit::DataGrid* grid() const;
+    QuickOrderLines& lines() { return m_lines; }
+
+    void setText(const QString& text);        // the paste area's text
+    void Kontrol();                           // "Kontrol Et": parse, match, show
+    void DosyadanAl();                        // "Dosyadan Al"
+    void SepeteEkle();                        // "Sepete Ekle"
+    int eklenen() const { return m_eklenen; } // lines the last "Sepete Ekle" put into the basket
+
+    // "Siparişi Tekrarla": an order's lines (BARKOD, MIKTAR) through the window at today's
+    // prices and stock states; the lines the dealer then adds.
+    static int SiparisiTekrarla(QWidget* owner, ClientContext& context, const kit::Dataset& siparisSatirlari);
+
+private:
+    void kolonlariKur();
+    void doldur();               // the preview from m_lines
+    void secimGoster(int satir); // the choice of the focused line
+    void secildi(int index);
+
+    std::unique_ptr<Ui::QuickOrderWindow> ui;
+    ClientContext& m_context;
+    QuickOrderLines m_lines;
+    int m_secimSatiri = -1; // the line the choice box shows
+    int m_eklenen = 0;
+};
