@@ -15,6 +15,7 @@
 namespace {
 struct BalanceInput {
     TSonucBilgisi k;
+    CustomerScope::Viewer viewer; // who k is, as the database knows him
     int stokno = 0;
     int sepetsirano = 0;
     int siparissirano = 0;
@@ -25,14 +26,14 @@ struct BalanceInput {
 
 BalanceInput readBalance(CallContext& ctx) {
     BalanceInput in;
-    Caller::read(ctx, in.k);
+    in.viewer = Caller::read(ctx, in.k);
     in.stokno = ctx.params.int32();
     in.sepetsirano = ctx.params.int32();
     in.siparissirano = ctx.params.int32();
     in.adet = Bounds::number(ctx.params.number(), 0, Bounds::kMaxQuantity, "Adet");
     in.bakiye = Bounds::number(ctx.params.number(), 0, Bounds::kMaxQuantity, "Bakiye");
     in.barkod = Bounds::text(ctx.params.text(), Bounds::kMaxText, "Barkod");
-    CustomerScope::require(ctx.db, in.k, in.k.CARINO());
+    CustomerScope::require(ctx.db, in.viewer, in.k.CARINO());
     return in;
 }
 
@@ -42,14 +43,6 @@ bool lineOfCustomer(CallContext& ctx, const BalanceInput& in) {
                                  "WHERE l.sirano = ? AND o.carino = ?");
     q.bind(1, in.siparissirano).bind(2, in.k.CARINO());
     return q.step();
-}
-
-// The caller (the user of the login record) is a sales manager (customer type 2).
-bool callerIsSalesManager(CallContext& ctx, const BalanceInput& in) {
-    Statement q = ctx.db.prepare(
-        "SELECT c.tip FROM users u JOIN customers c ON c.carino = u.carino WHERE u.sirano = ?");
-    q.bind(1, in.k.Sirano());
-    return q.step() && q.int32(0) == 2;
 }
 
 // Removing a balance closes the open quantity of the line.
@@ -100,7 +93,7 @@ void changePrice(CallContext& ctx) {
     const double ind = Bounds::rate(ctx.params.number());
     ctx.params.finish();
     // Only a sales manager changes a price, and only on a line of the customer acted for.
-    if (!callerIsSalesManager(ctx, in) || !lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
+    if (in.viewer.tip != 2 || !lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
     ctx.db.transaction([&] {
         Statement q =
             ctx.db.prepare("SELECT miktar, kdv, ind2, ind3, ind4 FROM order_lines WHERE sirano = ?");

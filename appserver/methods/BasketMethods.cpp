@@ -43,7 +43,7 @@ struct LineInput {
 // Both basket writes take the same fourteen parameters; only the eleventh differs.
 LineInput readLine(CallContext& ctx) {
     LineInput in;
-    Caller::read(ctx, in.bilgi);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, in.bilgi);
     in.carino = ctx.params.int32();
     in.stokno = ctx.params.int32();
     in.barkod = Bounds::text(ctx.params.text(), Bounds::kMaxText, "Barkod");
@@ -59,7 +59,7 @@ LineInput readLine(CallContext& ctx) {
     in.d.ind3 = Bounds::rate(ctx.params.number());
     in.d.ind4 = Bounds::rate(ctx.params.number());
     ctx.params.finish();
-    CustomerScope::require(ctx.db, in.bilgi, in.carino);
+    CustomerScope::require(ctx.db, viewer, in.carino);
     return in;
 }
 
@@ -211,11 +211,11 @@ WHERE b.carino = ? ORDER BY b.sirano)");
 
 void deleteLine(CallContext& ctx) {
     TSonucBilgisi bilgi;
-    Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
     const int satirno = ctx.params.int32();
     ctx.params.text(); // the line's description, for the log
     ctx.params.finish();
-    CustomerScope::require(ctx.db, bilgi, bilgi.CARINO());
+    CustomerScope::require(ctx.db, viewer, bilgi.CARINO());
     ctx.db.prepare("DELETE FROM basket WHERE sirano = ? AND carino = ?")
         .bind(1, satirno)
         .bind(2, bilgi.CARINO())
@@ -225,9 +225,9 @@ void deleteLine(CallContext& ctx) {
 
 void deleteAll(CallContext& ctx) {
     TSonucBilgisi bilgi;
-    Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
     ctx.params.finish();
-    CustomerScope::require(ctx.db, bilgi, bilgi.CARINO());
+    CustomerScope::require(ctx.db, viewer, bilgi.CARINO());
     ctx.db.prepare("DELETE FROM basket WHERE carino = ?").bind(1, bilgi.CARINO()).run();
     ctx.result.addInt(ctx.db.changes());
 }
@@ -308,7 +308,7 @@ void repriceDealerLines(Database& db, int carino) {
 // selected lines and orders nothing twice.
 void placeOrder(CallContext& ctx) {
     TSonucBilgisi bb;
-    Caller::read(ctx, bb);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, bb);
     const int carino = ctx.params.int32();
     const int teslim = ctx.params.int32();
     const int kargo = ctx.params.int32();
@@ -317,7 +317,7 @@ void placeOrder(CallContext& ctx) {
     const int verenid = bb.Sirano();
     const int kargoyeni = ctx.params.int32();
     ctx.params.finish();
-    CustomerScope::require(ctx.db, bb, carino);
+    CustomerScope::require(ctx.db, viewer, carino);
     // The delivery, the cargo kind and the cargo firm are ones the lists offered.
     const auto offered = [&](const char* sql, int id, const char* what) {
         Statement q = ctx.db.prepare(sql);

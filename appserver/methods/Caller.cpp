@@ -15,17 +15,15 @@ CustomerScope::Viewer Caller::read(CallContext& ctx, TSonucBilgisi& record) {
 }
 
 CustomerScope::Viewer Caller::authenticate(Database& db, const TSonucBilgisi& record) {
-    {
-        Statement q = db.prepare("SELECT 1 FROM workstations w JOIN users u ON u.sirano = w.user_sirano "
-                                 "WHERE w.bilgisayarid = ? AND u.sirano = ? AND u.adi = ? AND u.sifre = ? "
-                                 "AND u.aktif = 1");
-        q.bind(1, record.BILGISAYARID())
-            .bind(2, record.Sirano())
-            .bind(3, record.ADI())
-            .bind(4, record.SIFRE());
-        if (!q.step())
-            throw MethodError(QStringLiteral("Oturum bilgileri doğrulanamadı, lütfen yeniden giriş yapınız."),
-                              403);
-    }
-    return CustomerScope::of(db, record.Sirano());
+    // The account and who it is, in one look-up.
+    Statement q =
+        db.prepare("SELECT c.tip, COALESCE(c.satici_no, 0), c.carino FROM workstations w "
+                   "JOIN users u ON u.sirano = w.user_sirano JOIN customers c ON c.carino = u.carino "
+                   "WHERE w.bilgisayarid = ? AND u.sirano = ? AND u.adi = ? AND u.sifre = ? "
+                   "AND u.aktif = 1");
+    q.bind(1, record.BILGISAYARID()).bind(2, record.Sirano()).bind(3, record.ADI()).bind(4, record.SIFRE());
+    if (!q.step())
+        throw MethodError(QStringLiteral("Oturum bilgileri doğrulanamadı, lütfen yeniden giriş yapınız."),
+                          403);
+    return {q.int32(0), q.int32(1), q.int32(2)};
 }

@@ -21,9 +21,9 @@ constexpr int kMaxSearchRows = 20000; // a search for one letter must not ship t
 void search(CallContext& ctx) {
     const QString kod = Bounds::search(ctx.params.text());
     TSonucBilgisi bilgi;
-    Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
     ctx.params.finish();
-    CustomerScope::require(ctx.db, bilgi, bilgi.CARINO()); // prices are the customer's
+    CustomerScope::require(ctx.db, viewer, bilgi.CARINO()); // prices are the customer's
     // Words of three letters or more go through the trigram index; shorter ones (and the
     // case where there is no long word) filter the folded text directly.
     const QStringList words = SearchText::fold(kod).split(QLatin1Char(' '), Qt::SkipEmptyParts);

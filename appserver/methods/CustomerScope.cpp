@@ -3,7 +3,6 @@
 #include "appserver/db/Database.h"
 #include "appserver/db/Statement.h"
 #include "appserver/http/MethodError.h"
-#include "server/TSonucBilgisi.h"
 
 CustomerScope::Viewer CustomerScope::of(Database& db, int userSirano) {
     Statement q = db.prepare("SELECT c.tip, COALESCE(c.satici_no, 0), c.carino FROM users u "
@@ -42,7 +41,7 @@ bool CustomerScope::sees(Database& db, const Viewer& viewer, int carino) {
     return q.step();
 }
 
-void CustomerScope::require(Database& db, const TSonucBilgisi& record, int carino) {
-    if (!sees(db, of(db, record.Sirano()), carino))
+void CustomerScope::require(Database& db, const Viewer& viewer, int carino) {
+    if (!sees(db, viewer, carino))
         throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino), 403);
 }

@@ -4,7 +4,6 @@
 
 class Database;
 class Statement;
-class TSonucBilgisi;
 
 // Which customers a user may act for, from what the database says about the user (never
 // from what the login record claims): a dealer himself; a sales representative (type 1)
@@ -28,6 +27,7 @@ public:
     static void bind(Statement& q, const Viewer& viewer);
 
     static bool sees(Database& db, const Viewer& viewer, int carino);
-    // The record's user may act for carino; throws the refusal otherwise.
-    static void require(Database& db, const TSonucBilgisi& record, int carino);
+    // The viewer (an authenticated caller, Caller::read) may act for carino; throws the
+    // refusal otherwise.
+    static void require(Database& db, const Viewer& viewer, int carino);
 };

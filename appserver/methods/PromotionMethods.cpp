@@ -74,9 +74,9 @@ void banner(CallContext& ctx, int number) {
 // announcements, open order balances (the last as a whole float).
 void counts(CallContext& ctx) {
     TSonucBilgisi bilgi;
-    Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
     ctx.params.finish();
-    CustomerScope::require(ctx.db, bilgi, bilgi.CARINO());
+    CustomerScope::require(ctx.db, viewer, bilgi.CARINO());
     Statement q = ctx.db.prepare(R"(
 SELECT (SELECT COUNT(*) FROM basket WHERE carino = ?1),
        (SELECT COUNT(*) FROM parts WHERE yeni = 1),

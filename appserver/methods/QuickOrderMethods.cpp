@@ -83,13 +83,13 @@ std::vector<int> match(Database& db, const QString& code) {
 void matchCodes(CallContext& ctx) {
     const QString text = ctx.params.text();
     TSonucBilgisi bilgi;
-    Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
     ctx.params.finish();
     const QStringList codes = CommaText::split(text);
     if (codes.size() > kMaxCodes) throw MethodError(QStringLiteral("Geçersiz değer: Kod sayısı"), 400);
     for (const QString& code : codes)
         Bounds::text(code, kMaxCodeLength, "Kod");
-    CustomerScope::require(ctx.db, bilgi, bilgi.CARINO()); // prices are the customer's
+    CustomerScope::require(ctx.db, viewer, bilgi.CARINO()); // prices are the customer's
 
     std::string pairs = "[";
     for (int i = 0; i < codes.size(); ++i)

@@ -21,11 +21,6 @@
 using kit::FieldType;
 
 namespace {
-// The customers the asking user may see, as the database knows the user.
-void bindVisible(CallContext& ctx, Statement& q, const TSonucBilgisi& b) {
-    CustomerScope::bind(q, CustomerScope::of(ctx.db, b.Sirano()));
-}
-
 const std::string kCustomerSelect = R"(
 SELECT c.carino, c.carikod, c.adi, COALESCE(r.adi, ''),
        %BALANCE%,
@@ -97,12 +92,12 @@ std::string customerQuery(const std::string& where) {
 
 void search(CallContext& ctx) {
     TSonucBilgisi b;
-    Caller::read(ctx, b);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
     const QString aranan = SearchText::fold(ctx.params.text().trimmed());
     ctx.params.finish();
     Statement q =
         ctx.db.prepare(customerQuery("(?4 = '' OR fold(c.carikod || ' ' || c.adi) LIKE '%' || ?4 || '%')"));
-    bindVisible(ctx, q, b);
+    CustomerScope::bind(q, viewer);
     q.bind(4, aranan);
     QueryTable::write(q, customerColumns(), ctx.result);
 }
@@ -111,36 +106,36 @@ void search(CallContext& ctx) {
 // Hazırlandı, Hazırlandı, Sevk Edildi.
 void byState(CallContext& ctx) {
     TSonucBilgisi b;
-    Caller::read(ctx, b);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
     const int n = ctx.params.int32();
     ctx.params.finish();
     const std::string where =
         n == 1 ? "EXISTS (SELECT 1 FROM basket x WHERE x.carino = c.carino)"
                : "EXISTS (SELECT 1 FROM orders x WHERE x.carino = c.carino AND x.durum = ?4)";
     Statement q = ctx.db.prepare(customerQuery(where));
-    bindVisible(ctx, q, b);
+    CustomerScope::bind(q, viewer);
     if (n != 1) q.bind(4, n - 1);
     QueryTable::write(q, customerColumns(), ctx.result);
 }
 
 void basketCount(CallContext& ctx) {
     TSonucBilgisi b;
-    Caller::read(ctx, b);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
     ctx.params.finish();
     Statement q = ctx.db.prepare("SELECT COUNT(*) FROM customers c WHERE " + CustomerScope::condition() +
                                  " AND EXISTS (SELECT 1 FROM basket x WHERE x.carino = c.carino)");
-    bindVisible(ctx, q, b);
+    CustomerScope::bind(q, viewer);
     ctx.result.addInt(q.step() ? q.int32(0) : 0);
 }
 
 void counters(CallContext& ctx) {
     TSonucBilgisi b;
-    Caller::read(ctx, b);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
     ctx.params.finish();
     Statement q = ctx.db.prepare(
         "SELECT o.durum, COUNT(*) FROM orders o JOIN customers c ON c.carino = o.carino WHERE " +
         CustomerScope::condition() + " GROUP BY o.durum");
-    bindVisible(ctx, q, b);
+    CustomerScope::bind(q, viewer);
     TTusSonuclari t;
     while (q.step()) {
         const int count = q.int32(1);
@@ -179,13 +174,13 @@ std::pair<double, double> days(double from, double to) {
 // condition binds them as ?1 to ?3 and the range as ?4 (from) and ?5 (before).
 Statement rangeQuery(CallContext& ctx, const std::string& sql) {
     TSonucBilgisi b;
-    Caller::read(ctx, b);
+    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
     const double from = Bounds::date(ctx.params.number(), "Başlangıç tarihi");
     const double to = Bounds::date(ctx.params.number(), "Bitiş tarihi");
     ctx.params.finish();
     const auto [start, end] = days(from, to);
     Statement q = ctx.db.prepare(sql);
-    bindVisible(ctx, q, b);
+    CustomerScope::bind(q, viewer);
     q.bind(4, start).bind(5, end);
     return q;
 }
