@@ -38,6 +38,8 @@ BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     uyari.setPixelSize(16);
     uyari.setBold(true);
     ui->lbluyarbakiye->setFont(uyari);
+    // A long overdue warning wraps instead of widening the window past a narrow screen.
+    ui->lbluyarbakiye->setWordWrap(true);
     QPalette kirmizi = ui->lbluyarbakiye->palette();
     kirmizi.setColor(QPalette::WindowText, Qt::red);
     ui->lbluyarbakiye->setPalette(kirmizi);
