@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
         QStringLiteral("demo-statement-rows"),
         QStringLiteral("Yeni veritabanında BAYI3'ün cari ekstre satır sayısı (en çok 1000000)."),
         QStringLiteral("N"), QStringLiteral("3000"));
+    const QCommandLineOption searchRows(QStringLiteral("search-rows"),
+                                        QStringLiteral("Bir stok aramasının döndürdüğü en çok satır."),
+                                        QStringLiteral("N"), QStringLiteral("1000"));
     const QCommandLineOption expectVersion(QStringLiteral("expect-version"),
                                            QStringLiteral("Giriş kaydında bildirilen istemci sürümü."),
                                            QStringLiteral("N"), QStringLiteral("6"));
@@ -85,8 +88,8 @@ int main(int argc, char** argv) {
         QStringLiteral("update-dir"),
         QStringLiteral("KelvarSetup.exe ve imzası KelvarSetup.exe.sig bu klasörden yayınlanır."),
         QStringLiteral("DIR"));
-    parser.addOptions(
-        {db, bind, port, webPort, demoParts, demoStatementRows, expectVersion, updateKey, updateDir});
+    parser.addOptions({db, bind, port, webPort, demoParts, demoStatementRows, searchRows, expectVersion,
+                       updateKey, updateDir});
     AdminCommands::addOptions(parser);
     parser.process(app);
 
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
     settings.webPort = number(webPort, 0, 65535);
     settings.demoParts = number(demoParts, 0, 1000000);
     settings.demoStatementRows = number(demoStatementRows, 1, 1000000);
+    settings.searchRows = number(searchRows, 1, 1000000);
     settings.expectVersion = number(expectVersion, 0, 1000000);
     if (!ok) return 2;
     settings.ownWorkstation = kit::SystemIdentity::current().workstationId(

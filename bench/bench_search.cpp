@@ -1,9 +1,11 @@
-// Catalogue search on 1,000,000 parts, in one run on one database: the trigram index for a
-// substring and the code index for an exact code, each against a full-scan LIKE over the
-// same rows; and the whole remote call for a typical code search (decode, query, encode).
+// Catalogue search on 1,000,000 parts, in one run on one database: the search's own
+// selection of the parts for an OEM fragment and for a part code, each against reading
+// every part's search text for the same matches; and the whole remote call for a typical
+// code search (decode, query, prices, encode).
 // The database is generated once (deterministic demo data) and kept under build/.
 #include "appserver/AppServer.h"
 #include "appserver/db/Database.h"
+#include "appserver/db/SearchFilter.h"
 #include "kit/net/WireReader.h"
 #include "kit/net/WireWriter.h"
 #include "server/TSonucBilgisi.h"
@@ -60,23 +62,38 @@ const std::vector<QString>& codes() {
     return values;
 }
 
-void BM_SubstringTrigram(benchmark::State& state) {
-    run(state,
-        "SELECT COUNT(*) FROM parts WHERE stokno IN (SELECT rowid FROM parts_search WHERE parts_search MATCH "
-        "'\"' || ? || '\"')",
-        oemFragments());
+// The search's own selection of the parts (SearchFilter: the rarest trigrams by the index's
+// counts, then a check of each candidate), counted, as the remote search runs it before it
+// prices the rows.
+void runFilter(benchmark::State& state, const std::vector<QString>& values) {
+    std::size_t i = 0;
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        const SearchFilter filter(db(), {values[i++ % values.size()]});
+        Statement q = db().prepare("SELECT COUNT(*) FROM " + filter.from() + " WHERE " + filter.where(1));
+        filter.bind(q, 1);
+        found += q.step() ? q.int64(0) : 0;
+    }
+    benchmark::DoNotOptimize(found);
+}
+
+// The same parts by reading every part's search text.
+constexpr const char* kScan = "SELECT COUNT(*) FROM parts WHERE instr(arama, ?)";
+
+void BM_SubstringSearch(benchmark::State& state) {
+    runFilter(state, oemFragments());
 }
 
 void BM_SubstringScan(benchmark::State& state) {
-    run(state, "SELECT COUNT(*) FROM parts WHERE arama LIKE '%' || ? || '%'", oemFragments());
+    run(state, kScan, oemFragments());
 }
 
-void BM_ExactCodeIndex(benchmark::State& state) {
-    run(state, "SELECT COUNT(*) FROM parts WHERE barkod = ?", codes());
+void BM_CodeSearch(benchmark::State& state) {
+    runFilter(state, codes());
 }
 
-void BM_ExactCodeScan(benchmark::State& state) {
-    run(state, "SELECT COUNT(*) FROM parts WHERE arama LIKE '%' || ? || '%'", codes());
+void BM_CodeScan(benchmark::State& state) {
+    run(state, kScan, codes());
 }
 
 // The demo dealer's login record, as the client sends it with every search.
@@ -108,21 +125,23 @@ void BM_RemoteCodeSearch(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK(BM_SubstringTrigram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SubstringScan)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ExactCodeIndex)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-BENCHMARK(BM_ExactCodeScan)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_RemoteCodeSearch)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->ComputeStatistics("p50",
-                        [](const std::vector<double>& v) {
-                            std::vector<double> s = v;
-                            std::sort(s.begin(), s.end());
-                            return s[s.size() / 2];
-                        })
-    ->Repetitions(20)
-    ->ReportAggregatesOnly(true);
+// Medians of five repetitions; the searches after one pass over their samples in main()
+// (the trigram counts are taken once per process, as the server keeps them).
+void fiveRepetitions(benchmark::internal::Benchmark* b) {
+    b->Repetitions(5)
+        ->ComputeStatistics("med",
+                            [](const std::vector<double>& v) {
+                                std::vector<double> s = v;
+                                std::sort(s.begin(), s.end());
+                                return s[s.size() / 2];
+                            })
+        ->ReportAggregatesOnly(true);
+}
+BENCHMARK(BM_SubstringSearch)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Apply(fiveRepetitions);
+BENCHMARK(BM_SubstringScan)->Unit(benchmark::kMillisecond)->Iterations(10)->Apply(fiveRepetitions);
+BENCHMARK(BM_CodeSearch)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Apply(fiveRepetitions);
+BENCHMARK(BM_CodeScan)->Unit(benchmark::kMillisecond)->Iterations(10)->Apply(fiveRepetitions);
+BENCHMARK(BM_RemoteCodeSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Apply(fiveRepetitions);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -135,6 +154,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "database %s (generated on first use, a few minutes)\n",
                  qPrintable(settings.databasePath));
     server->prepareDatabase();
+    for (const auto* values : {&codes(), &oemFragments()}) // the trigram counts, as a running server has them
+        for (const QString& v : *values)
+            SearchFilter(db(), {v});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

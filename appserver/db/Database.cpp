@@ -8,6 +8,8 @@
 namespace {
 // Virtual-machine steps between two looks at the clock: well under a millisecond of work.
 constexpr int kProgressSteps = 10000;
+// Room for a catalogue of a few million parts; beyond it SQLite reads as before.
+constexpr long long kMappedBytes = 4LL << 30;
 } // namespace
 
 Database::Database(const QString& path) {
@@ -22,6 +24,13 @@ Database::Database(const QString& path) {
     sqlite3_busy_timeout(m_db, 10000);
     sqlite3_progress_handler(m_db, kProgressSteps, &Database::progress, this);
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    // Reads through a shared mapping of the file: a search over a large catalogue touches
+    // rows all over it, and copying every page out of the OS cache (pread) into each
+    // connection's own small cache was most of its time. The mapped pages are the OS's
+    // page cache, shared by all connections and processes, not memory of ours.
+    exec("PRAGMA mmap_size=" + std::to_string(kMappedBytes) + ";");
+    // The trigram index's own counts, which the search reads to pick its rarest terms.
+    exec("CREATE VIRTUAL TABLE temp.parts_search_vocab USING fts5vocab(main, parts_search, row);");
     SqlFunctions::install(m_db);
 }
 

@@ -1,6 +1,8 @@
 #include "appserver/db/DatabasePool.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 
 std::atomic<int> DatabasePool::s_generations{0};
@@ -8,6 +10,11 @@ std::atomic<int> DatabasePool::s_generations{0};
 DatabasePool::DatabasePool(QString path)
     : m_path(std::move(path))
     , m_generation(++s_generations) {}
+
+int DatabasePool::leasedConnections() {
+    static const int count = std::clamp(2 * int(std::thread::hardware_concurrency()), 2, 16);
+    return count;
+}
 
 DatabasePool::Lease::Lease(DatabasePool& pool, std::unique_ptr<Database> db)
     : m_pool(&pool)
@@ -17,12 +24,18 @@ DatabasePool::Lease::~Lease() {
     if (!m_db) return; // moved from
     std::lock_guard<std::mutex> lock(m_pool->m_leaseMutex);
     m_pool->m_idle.push_back(std::move(m_db));
-    m_pool->m_returned.notify_one();
+    m_pool->m_returned.notify_all(); // the next ticket's holder is one of them
 }
 
 DatabasePool::Lease DatabasePool::lease() {
     std::unique_lock<std::mutex> lock(m_leaseMutex);
-    m_returned.wait(lock, [this] { return !m_idle.empty() || m_opened < kLeased; });
+    // First come, first served: a condition variable alone wakes waiters in no order, and
+    // under load some calls waited many turns while later ones went ahead.
+    const std::uint64_t ticket = m_nextTicket++;
+    m_returned.wait(
+        lock, [&] { return ticket == m_serving && (!m_idle.empty() || m_opened < leasedConnections()); });
+    ++m_serving;
+    m_returned.notify_all();
     if (!m_idle.empty()) {
         std::unique_ptr<Database> db = std::move(m_idle.back());
         m_idle.pop_back();
@@ -37,7 +50,7 @@ DatabasePool::Lease DatabasePool::lease() {
     } catch (...) {
         lock.lock();
         --m_opened;
-        m_returned.notify_one();
+        m_returned.notify_all();
         throw;
     }
 }

@@ -5,17 +5,22 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 // Connections to one database file. The remote calls lease one of a few connections for
-// the call's length, so at most kLeased calls work at once (the others wait their turn)
-// however many connections the clients hold, and the connections' caches stay few. Other
-// users (the web side, admin commands, tests) get a connection of their thread's own.
+// the call's length, so at most leasedConnections() calls work at once (the others queue,
+// first come first served) however many connections the clients hold, and the
+// connections' caches stay few. Other users (the web side, admin commands, tests) get a
+// connection of their thread's own.
 class DatabasePool {
 public:
-    static constexpr int kLeased = 8;
+    // Twice the cores: on two cores four at once served 50 searching clients 1.3 to 1.5
+    // times as many calls a second as eight did (fewer mappings and caches fighting over
+    // the cores), and a call waiting on the disk or the writer lock leaves work for others.
+    static int leasedConnections();
 
     // A connection for one call; back to the pool when the lease goes.
     class Lease {
@@ -35,7 +40,7 @@ public:
 
     explicit DatabasePool(QString path);
     const QString& path() const { return m_path; }
-    Lease lease(); // waits while all kLeased connections are out
+    Lease lease(); // waits its turn while all leased connections are out
     Database& local();
     // Interrupts every statement running on the pool's connections, now and later.
     void interruptAll() { m_stopping = true; }
@@ -49,5 +54,7 @@ private:
     std::condition_variable m_returned;
     std::vector<std::unique_ptr<Database>> m_idle;
     int m_opened = 0;
+    std::uint64_t m_nextTicket = 0; // lease() serves its callers in ticket order
+    std::uint64_t m_serving = 0;
     static std::atomic<int> s_generations;
 };

@@ -12,6 +12,9 @@ struct ServerSettings {
     int demoStatementRows = 3000; // the statement of the large demo dealer
     int expectVersion = 6;
     int callDeadlineMs = 15000; // a call's statements are interrupted after this
+    // Rows a catalogue search returns at most: a dealer narrows a search that finds more;
+    // a thousand rows are about 350 kB on a dealer's line, twenty thousand 7 MB.
+    int searchRows = 1000;
     // The update package: the demo's, signed at start with this Ed25519 private key (PEM
     // file), or a distributor's folder holding KelvarSetup.exe and its KelvarSetup.exe.sig.
     QString updateKeyPath;

@@ -2,10 +2,12 @@
 
 #include "appserver/db/Database.h"
 #include "appserver/db/QueryTable.h"
+#include "appserver/db/SearchFilter.h"
 #include "appserver/db/SearchText.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/http/ServerSettings.h"
 #include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/Bounds.h"
 #include "appserver/methods/Caller.h"
@@ -16,50 +18,24 @@
 using kit::FieldType;
 
 namespace {
-constexpr int kMaxSearchRows = 20000; // a search for one letter must not ship the whole catalogue
-
 void search(CallContext& ctx) {
     const QString kod = Bounds::search(ctx.params.text());
     TSonucBilgisi bilgi;
     const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
     ctx.params.finish();
     CustomerScope::require(ctx.db, viewer, bilgi.CARINO()); // prices are the customer's
-    // Words of three letters or more go through the trigram index; shorter ones (and the
-    // case where there is no long word) filter the folded text directly.
     const QStringList words = SearchText::fold(kod).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList indexed;
-    QStringList scanned;
-    for (const QString& w : words)
-        (w.size() >= 3 ? indexed : scanned) << w;
     if (words.isEmpty()) {
         Statement none = ctx.db.prepare(CustomerPrices::stockQuery("0") + " LIMIT 0");
         none.bind(1, bilgi.CARINO());
         QueryTable::write(none, CustomerPrices::stockColumns(), ctx.result);
         return;
     }
-    std::string where;
-    if (!indexed.isEmpty())
-        where = "p.stokno IN (SELECT rowid FROM parts_search WHERE parts_search MATCH ?2)";
-    for (int i = 0; i < scanned.size(); ++i) {
-        if (!where.empty()) where += " AND ";
-        where += "p.arama LIKE ?" + std::to_string(i + 3);
-    }
-    Statement q =
-        ctx.db.prepare(CustomerPrices::stockQuery(where) + " LIMIT " + std::to_string(kMaxSearchRows));
+    const SearchFilter filter(ctx.db, words);
+    Statement q = ctx.db.prepare(CustomerPrices::stockQuery(filter.where(2), filter.from()) + " LIMIT " +
+                                 std::to_string(ctx.settings.searchRows));
     q.bind(1, bilgi.CARINO());
-    if (!indexed.isEmpty()) {
-        QStringList phrases;
-        for (const QString& w : indexed)
-            phrases << SearchText::phrase(w);
-        q.bind(2, phrases.join(QStringLiteral(" AND ")));
-    } else {
-        q.bindNull(2);
-    }
-    for (int i = 0; i < scanned.size(); ++i) {
-        QString pattern = scanned[i];
-        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-        q.bind(i + 3, QLatin1Char('%') + pattern + QLatin1Char('%'));
-    }
+    filter.bind(q, 2);
     QueryTable::write(q, CustomerPrices::stockColumns(), ctx.result);
 }
 

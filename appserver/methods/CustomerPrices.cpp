@@ -6,7 +6,8 @@ using kit::FieldType;
 
 namespace {
 // The inner select gives each part this customer's unit price and rates; a customer of
-// type 4 never gets the campaign price.
+// type 4 never gets the campaign price. The customer's type and general discount are read
+// once (cu), the brand's discount per part.
 const std::string kStockSelect = R"(
 SELECT stokno, barkod, adi, marka, model, finish_kod, kdv, fiyat,
        net4(fiyat, i1, i2, i3, i4), round2(net4(fiyat, i1, i2, i3, i4) * (1 + kdv / 100.0)),
@@ -24,13 +25,14 @@ FROM (SELECT p.stokno, p.barkod, p.adi, p.marka, p.model, p.finish_kod, CAST(p.k
              COALESCE(s.merkez, 0) AS merkez, COALESCE(s.depo1, 'YOK') AS depo1, COALESCE(s.depo2, 'YOK') AS depo2,
              COALESCE(s.depo3, 'YOK') AS depo3, COALESCE(s.depo4, 'YOK') AS depo4,
              COALESCE(s.eldeki, 0) AS eldeki, COALESCE(s.alinan, 0) AS alinan, COALESCE(s.verilen, 0) AS verilen,
-             COALESCE(b.ind1, g.ind1, 0) AS i1, COALESCE(b.ind2, g.ind2, 0) AS i2,
-             COALESCE(b.ind3, g.ind3, 0) AS i3, COALESCE(b.ind4, g.ind4, 0) AS i4
-      FROM parts p
-      JOIN (SELECT COALESCE((SELECT tip FROM customers WHERE carino = ?1), 3) AS tip) cu
+             COALESCE(b.ind1, cu.g1, 0) AS i1, COALESCE(b.ind2, cu.g2, 0) AS i2,
+             COALESCE(b.ind3, cu.g3, 0) AS i3, COALESCE(b.ind4, cu.g4, 0) AS i4
+      FROM %FROM%
+      JOIN (SELECT COALESCE((SELECT tip FROM customers WHERE carino = ?1), 3) AS tip,
+                   g.ind1 AS g1, g.ind2 AS g2, g.ind3 AS g3, g.ind4 AS g4
+            FROM (SELECT 1) LEFT JOIN customer_discounts g ON g.carino = ?1 AND g.marka = '') cu
       LEFT JOIN part_stock s ON s.stokno = p.stokno
       LEFT JOIN customer_discounts b ON b.carino = ?1 AND b.marka = p.marka
-      LEFT JOIN customer_discounts g ON g.carino = ?1 AND g.marka = ''
       WHERE %WHERE%)
 )";
 
@@ -85,9 +87,10 @@ const QueryTable::Columns& CustomerPrices::stockColumns() {
     return columns;
 }
 
-std::string CustomerPrices::stockQuery(const std::string& where) {
+std::string CustomerPrices::stockQuery(const std::string& where, const std::string& from) {
     std::string sql = kStockSelect;
     sql.replace(sql.find("%WHERE%"), 7, where);
+    sql.replace(sql.find("%FROM%"), 6, from);
     return sql;
 }
 

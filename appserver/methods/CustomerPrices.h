@@ -15,8 +15,9 @@ class Database;
 class CustomerPrices {
 public:
     // The stock list query with this customer's prices: ?1 is the customer number, where
-    // selects the parts (it may use ?2 and after).
-    static std::string stockQuery(const std::string& where);
+    // selects the parts (it may use ?2 and after); from names the parts as p, and may
+    // join what drives the selection (a search index) before them.
+    static std::string stockQuery(const std::string& where, const std::string& from = "parts p");
     static const QueryTable::Columns& stockColumns();
 
     struct Price {

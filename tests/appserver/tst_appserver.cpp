@@ -1,6 +1,7 @@
 #include "appserver/AppServer.h"
 #include "appserver/admin/AdminCommands.h"
 #include "appserver/db/Database.h"
+#include "appserver/db/SearchText.h"
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/data/DayCount.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
 #include <functional>
@@ -55,6 +57,8 @@ private slots:
     void cleanupTestCase();
     void login();
     void catalogueSearchAndPrices();
+    void searchFindsEveryPartHoldingTheWords_data();
+    void searchFindsEveryPartHoldingTheWords();
     void basketToOrder();
     void pricesAreTheServers();
     void openBalanceChanges();
@@ -157,6 +161,54 @@ void TstAppServer::login() {
     QVERIFY(!card->ADRES1().isEmpty());
     QCOMPARE(card->KULLANICIADI(), QStringLiteral("BAYI2"));
     QCOMPARE(card->TLBAKIYE(), card->TLBORC() - card->TLALACAK());
+}
+
+void TstAppServer::searchFindsEveryPartHoldingTheWords_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("findsSome");
+    // Texts taken from the catalogue itself, so each finds something.
+    Statement q = m_server->pool().local().prepare(
+        "SELECT barkod, barkod_no, oem1, kod FROM parts WHERE stokno = 1234");
+    QVERIFY(q.step());
+    const QString barkod = q.text(0), ean = q.text(1), oem = q.text(2), kod = q.text(3);
+    QTest::newRow("part code") << barkod << true;
+    QTest::newRow("part code in lower case") << barkod.toLower() << true;
+    QTest::newRow("stock code, every trigram common") << kod << true;
+    QTest::newRow("barcode") << ean << true;
+    QTest::newRow("OEM number with its blanks") << oem << true;
+    QTest::newRow("OEM number without them") << QString(oem).remove(QLatin1Char(' ')) << true;
+    QTest::newRow("fragment across letters and digits") << barkod.mid(1, 5) << true;
+    QTest::newRow("one name word, Turkish letters") << QStringLiteral("fİltresİ") << true;
+    QTest::newRow("word cut short") << QStringLiteral("amort") << true;
+    QTest::newRow("two words") << QStringLiteral("balata doblo") << true;
+    QTest::newRow("three words, one short") << QStringLiteral("ön balata DOBLO") << true;
+    QTest::newRow("only short words") << QStringLiteral("ÖN 1.") << true;
+    QTest::newRow("letters outside ASCII") << QStringLiteral("CITROËN") << true;
+    QTest::newRow("a word no part holds") << QStringLiteral("ZQXW") << false;
+    QTest::newRow("percent and underscore are letters") << QStringLiteral("Ö_ %") << false;
+    QTest::newRow("a quote") << QStringLiteral("BALATA\"") << false;
+    QTest::newRow("more parts than a search returns") << QStringLiteral("STK") << true;
+}
+
+// Every part whose folded search text holds every word, in stock-number order, up to the
+// search's row limit: checked against a plain reading of all the parts' texts.
+void TstAppServer::searchFindsEveryPartHoldingTheWords() {
+    QFETCH(QString, typed);
+    QFETCH(bool, findsSome);
+    const QStringList words = SearchText::fold(typed).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList expected;
+    Statement all = m_server->pool().local().prepare("SELECT stokno, arama FROM parts ORDER BY stokno");
+    while (all.step() && expected.size() < ServerSettings().searchRows) {
+        const QString text = all.text(1);
+        if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return text.contains(w); }))
+            expected << all.text(0);
+    }
+    const TSonucBilgisi dealer = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    const auto found = m_client->StokAraGetirKelvar(typed, &dealer);
+    QCOMPARE(column(*found, "STOK_STOKNO"), expected);
+    QCOMPARE(found->recordCount() > 0, findsSome);
+    if (QTest::currentDataTag() == QLatin1String("more parts than a search returns"))
+        QCOMPARE(found->recordCount(), ServerSettings().searchRows);
 }
 
 void TstAppServer::catalogueSearchAndPrices() {
