@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
     settings.demoParts = kParts;
     settings.port = 0;
     settings.webPort = 0;
+    settings.searchRows = 20000; // the large replies this measures go past the default limit
     server = new AppServer(settings);
     std::fprintf(stderr, "database %s (generated on first use, a few minutes)\n",
                  qPrintable(settings.databasePath));

@@ -5,16 +5,16 @@
 //       "kind<TAB>text", the kinds being a part code, an OEM number or a fragment of one,
 //       and names of one, two and three words, typed in upper or lower case through the
 //       client's letter mapping;
-//   search_load --port N --log FILE --clients C[,C...] --seconds S [--runs R] [--server-pid P]
+//   search_load --port N --log FILE --clients C[,C...] --seconds S [--runs R] [--pace-ms M]
+//               [--server-pid P]
 //       C clients, each on its own kept-alive connection logged in by a demo dealer's
 //       workstation, run the log from evenly spaced starting points for S seconds (or once
-//       through, whichever ends first) with the client's own call (StokAraGetirKelvar into a
-//       dataset), R times for each count, and print the median and range over the runs of
-//       p50 / p90 / p99 per kind and overall, calls/s, the rows returned
-//       and the server's memory: its private memory (RssAnon) at start and the highest seen,
-//       and apart from it the pages of the database file it has mapped (RssFile: the OS's
-//       page cache, shared and dropped under pressure). Exit status 0 only when no call
-//       failed; a search that finds nothing counts as failed, as every search in the log
+//       through, whichever ends first), back to back or one every M ms each, with the client's own call
+//       (StokAraGetirKelvar into a dataset), R times for each count, and print the median and range over the
+//       runs of p50 / p90 / p99 per kind and overall, calls/s, the rows returned and the server's memory: its
+//       private memory (RssAnon) at start and the highest seen, and apart from it the pages of the database
+//       file it has mapped (RssFile: the OS's page cache, shared and dropped under pressure). Exit status 0
+//       only when no call failed; a search that finds nothing counts as failed, as every search in the log
 //       was drawn from a part.
 #include "appserver/db/Database.h"
 #include "kit/data/Dataset.h"
@@ -151,7 +151,7 @@ long statusKb(qint64 pid, const char* key) {
 }
 
 void client(int port, const std::vector<Query>& log, std::size_t first, Clock::time_point deadline,
-            Results& out) {
+            int paceMs, Results& out) {
     std::map<QString, std::vector<double>> ms;
     std::map<QString, std::vector<int>> rows;
     std::vector<QString> failures;
@@ -165,7 +165,15 @@ void client(int port, const std::vector<Query>& log, std::size_t first, Clock::t
         TServerMethods1Client methods(connection);
         const auto login = methods.BuyukGetir(QStringLiteral("DEMO-BAYI-1"));
         if (!login || !login->Varmi()) throw std::runtime_error("DEMO-BAYI-1 is not registered");
+        // At a pace, the searches start every paceMs (from a random offset, so the clients
+        // do not start together); a search that takes longer delays only the next one.
+        std::mt19937 rng{std::uint32_t(first)};
+        auto next = Clock::now() + std::chrono::milliseconds(paceMs > 0 ? rng() % std::uint32_t(paceMs) : 0);
         for (std::size_t i = 0; i < log.size() && Clock::now() < deadline; ++i) {
+            if (paceMs > 0) {
+                std::this_thread::sleep_until(next);
+                next += std::chrono::milliseconds(paceMs);
+            }
             const Query& q = log[(first + i) % log.size()];
             const auto start = Clock::now();
             try {
@@ -224,7 +232,7 @@ struct Figures {
     std::size_t failed = 0;
 };
 
-Figures run(int port, const std::vector<Query>& log, int clients, int seconds, qint64 serverPid) {
+Figures run(int port, const std::vector<Query>& log, int clients, int seconds, int paceMs, qint64 serverPid) {
     Figures f;
     f.privateKbStart = serverPid > 0 ? statusKb(serverPid, "RssAnon:") : -1;
     std::atomic<bool> done{false};
@@ -243,7 +251,7 @@ Figures run(int port, const std::vector<Query>& log, int clients, int seconds, q
     const auto deadline = start + std::chrono::seconds(seconds);
     for (int c = 0; c < clients; ++c)
         threads.emplace_back(client, port, std::cref(log), log.size() * std::size_t(c) / std::size_t(clients),
-                             deadline, std::ref(results));
+                             deadline, paceMs, std::ref(results));
     for (auto& t : threads)
         t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
@@ -323,6 +331,7 @@ int main(int argc, char** argv) {
                        option("port", "Server port.", "9090"), option("log", "Query log to run.", ""),
                        option("clients", "Concurrent clients, or a list of counts (1,10,50).", "1"),
                        option("runs", "Runs of each count; medians and ranges are printed.", "1"),
+                       option("pace-ms", "Each client starts a search this often (0: at once).", "0"),
                        option("seconds", "Longest duration.", "30"),
                        option("server-pid", "Server process, for its memory.", "0")});
     parser.process(app);
@@ -343,7 +352,8 @@ int main(int argc, char** argv) {
         const int clients = std::max(1, c.toInt());
         std::vector<Figures> runs;
         for (int r = 0; r < std::max(1, parser.value(QStringLiteral("runs")).toInt()); ++r)
-            runs.push_back(run(port, log, clients, seconds, pid));
+            runs.push_back(
+                run(port, log, clients, seconds, parser.value(QStringLiteral("pace-ms")).toInt(), pid));
         status |= report(runs, clients);
         std::fflush(stdout);
     }

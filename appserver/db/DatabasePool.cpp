@@ -24,24 +24,31 @@ DatabasePool::Lease::~Lease() {
     if (!m_db) return; // moved from
     std::lock_guard<std::mutex> lock(m_pool->m_leaseMutex);
     m_pool->m_idle.push_back(std::move(m_db));
-    m_pool->m_returned.notify_all(); // the next ticket's holder is one of them
+    m_pool->wakeNext();
+}
+
+void DatabasePool::wakeNext() {
+    if (!m_waiting.empty()) m_waiting.front()->notify_one();
 }
 
 DatabasePool::Lease DatabasePool::lease() {
     std::unique_lock<std::mutex> lock(m_leaseMutex);
-    // First come, first served: a condition variable alone wakes waiters in no order, and
-    // under load some calls waited many turns while later ones went ahead.
-    const std::uint64_t ticket = m_nextTicket++;
-    m_returned.wait(
-        lock, [&] { return ticket == m_serving && (!m_idle.empty() || m_opened < leasedConnections()); });
-    ++m_serving;
-    m_returned.notify_all();
+    // First come, first served, and only the first waiter is woken: one condition for all
+    // woke every waiter at each return (fifty threads for one connection) in no order.
+    std::condition_variable turn;
+    m_waiting.push_back(&turn);
+    turn.wait(lock, [&] {
+        return m_waiting.front() == &turn && (!m_idle.empty() || m_opened < leasedConnections());
+    });
+    m_waiting.pop_front();
     if (!m_idle.empty()) {
         std::unique_ptr<Database> db = std::move(m_idle.back());
         m_idle.pop_back();
+        if (!m_idle.empty()) wakeNext();
         return Lease(*this, std::move(db));
     }
     ++m_opened;
+    if (m_opened < leasedConnections()) wakeNext();
     lock.unlock();
     try {
         auto db = std::make_unique<Database>(m_path);
@@ -50,7 +57,7 @@ DatabasePool::Lease DatabasePool::lease() {
     } catch (...) {
         lock.lock();
         --m_opened;
-        m_returned.notify_all();
+        wakeNext();
         throw;
     }
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
-#include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -51,10 +51,9 @@ private:
     int m_generation;
     std::atomic<bool> m_stopping = false;
     std::mutex m_leaseMutex;
-    std::condition_variable m_returned;
     std::vector<std::unique_ptr<Database>> m_idle;
     int m_opened = 0;
-    std::uint64_t m_nextTicket = 0; // lease() serves its callers in ticket order
-    std::uint64_t m_serving = 0;
+    std::deque<std::condition_variable*> m_waiting; // lease() callers, in order of arrival
+    void wakeNext();
     static std::atomic<int> s_generations;
 };

@@ -14,7 +14,8 @@ class Statement;
 // look-ups and one check per candidate, not the merge of every trigram of every word.
 class SearchFilter {
 public:
-    // words: folded (SearchText::fold), none empty, at least one.
+    // words: folded (SearchText::fold), none empty; each is found as written, blanks
+    // included (the quick order looks up an OEM number with its blanks as one text).
     SearchFilter(Database& db, const QStringList& words);
 
     // The parts to read, as p (with the index before them when it picks the candidates),

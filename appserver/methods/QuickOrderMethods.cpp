@@ -2,6 +2,7 @@
 
 #include "appserver/db/Database.h"
 #include "appserver/db/QueryTable.h"
+#include "appserver/db/SearchFilter.h"
 #include "appserver/db/SearchText.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
@@ -47,23 +48,19 @@ std::vector<int> match(Database& db, const QString& code) {
         }
     };
     static const std::string columns =
-        "SELECT stokno, kod, barkod, barkod_no, oem1, oem2, oem3, oem4, uretici_kod FROM parts ";
+        "SELECT p.stokno, p.kod, p.barkod, p.barkod_no, p.oem1, p.oem2, p.oem3, p.oem4, p.uretici_kod FROM ";
     const QString folded = SearchText::fold(code).trimmed();
     if (folded.size() >= kTrigram) {
-        Statement q =
-            db.prepare(columns +
-                       "WHERE stokno IN (SELECT rowid FROM parts_search WHERE parts_search MATCH ?1 "
-                       "LIMIT " +
-                       std::to_string(kMaxCandidates) + ")");
-        q.bind(1, SearchText::phrase(folded));
-        consider(q);
-        if (wanted != folded) { // written with blanks: the form without them too
-            q.reset();
-            q.bind(1, SearchText::phrase(wanted));
+        // The parts holding the code as written, then (written with blanks) without them.
+        for (const QString& text : wanted != folded ? QStringList{folded, wanted} : QStringList{folded}) {
+            const SearchFilter filter(db, {text});
+            Statement q = db.prepare(columns + filter.from() + " WHERE " + filter.where(1) + " LIMIT " +
+                                     std::to_string(kMaxCandidates));
+            filter.bind(q, 1);
             consider(q);
         }
     } else {
-        Statement q = db.prepare(columns + "WHERE kod = ?1 OR barkod = ?1");
+        Statement q = db.prepare(columns + "parts p WHERE kod = ?1 OR barkod = ?1");
         q.bind(1, folded);
         consider(q);
     }
