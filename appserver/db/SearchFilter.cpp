@@ -29,7 +29,8 @@ bool plainAscii(QStringView trigram) {
 // How many parts hold a trigram, by the index: counting reads the term's whole list (a
 // common one costs milliseconds), so each count is taken once per process and kept. The
 // counts only choose which terms to look up; the result never depends on them, so a count
-// that has drifted since the catalogue changed costs time, never a wrong answer.
+// that has drifted since the catalogue changed costs time, never a wrong answer. Only
+// trigrams the index holds are kept, so the map is at most the index's vocabulary.
 std::int64_t documents(Database& db, const QString& trigram) {
     static std::shared_mutex mutex;
     static std::unordered_map<QString, std::int64_t> counts;
@@ -41,6 +42,7 @@ std::int64_t documents(Database& db, const QString& trigram) {
     Statement count = db.prepare("SELECT doc FROM temp.parts_search_vocab WHERE term = ?");
     count.bind(1, trigram);
     const std::int64_t docs = count.step() ? count.int64(0) : 0;
+    if (docs == 0) return 0; // not kept: a caller's made-up trigrams must not grow the map
     std::unique_lock<std::shared_mutex> lock(mutex);
     counts.emplace(trigram, docs);
     return docs;
