@@ -372,6 +372,7 @@ std::unique_ptr<Dataset> WireReader::table() {
         JsonScalars::check(table.find_field_unordered("rows").get(rows), "satır listesi");
         decodeRows(rows, *result, d->limits, d->doc, d->body.data() + d->body.size());
         result->commitRows();
+        result->compact();
     }
     d->advance();
     return result;
