@@ -35,12 +35,11 @@ const PartType kTypes[] = {
     {"TURBO HORTUMU", "MOTOR", 870},        {"DİREKSİYON POMPASI", "DİREKSİYON", 5400},
 };
 // Brand, and the three letters of its folded name that start its part codes.
-const char* const kBrands[][2] = {{"BOSCH", "BOS"},     {"MANN-FILTER", "MAN"}, {"VALEO", "VAL"},
-                                  {"SACHS", "SAC"},     {"FEBI BILSTEIN", "FEB"}, {"LEMFÖRDER", "LEM"},
-                                  {"MAHLE", "MAH"},     {"NGK", "NGK"},         {"GATES", "GAT"},
-                                  {"SKF", "SKF"},       {"TRW", "TRW"},         {"DELPHI", "DEL"},
-                                  {"MEYLE", "MEY"},     {"ŞAHİN OTO", "SAH"},   {"ÖZDEMİR", "OZD"},
-                                  {"İŞBİR", "ISB"}};
+const char* const kBrands[][2] = {
+    {"BOSCH", "BOS"},         {"MANN-FILTER", "MAN"}, {"VALEO", "VAL"},   {"SACHS", "SAC"},
+    {"FEBI BILSTEIN", "FEB"}, {"LEMFÖRDER", "LEM"},   {"MAHLE", "MAH"},   {"NGK", "NGK"},
+    {"GATES", "GAT"},         {"SKF", "SKF"},         {"TRW", "TRW"},     {"DELPHI", "DEL"},
+    {"MEYLE", "MEY"},         {"ŞAHİN OTO", "SAH"},   {"ÖZDEMİR", "OZD"}, {"İŞBİR", "ISB"}};
 const char* const kVehicles[] = {"FIAT DOBLO 1.3 MJT",   "RENAULT CLIO IV 1.5 DCI", "FORD TRANSIT 2.2 TDCI",
                                  "VW PASSAT B8 1.6 TDI", "TOYOTA COROLLA 1.4 D4D",  "HYUNDAI ACCENT BLUE 1.6",
                                  "OPEL ASTRA J 1.4",     "PEUGEOT 301 1.6 HDI",     "DACIA DUSTER 1.5 DCI",
@@ -68,20 +67,48 @@ std::string discountText(const double (&d)[4]) {
 const std::vector<StockRows::Field>& StockRows::fields() {
     using kit::FieldType;
     static const std::vector<Field> list = {
-        {"STOK_STOKNO", FieldType::Int32},  {"BARKOD", FieldType::String},        {"ADI", FieldType::String},
-        {"MARKA", FieldType::String},       {"MODEL", FieldType::String},         {"FINISHKOD", FieldType::String},
-        {"KDV", FieldType::Int32},          {"FIYAT", FieldType::Float},          {"NETFIYAT", FieldType::Float},
-        {"KDVDAHIL", FieldType::Float},     {"LISTEFIYAT1", FieldType::Float},    {"KAMPFIYAT", FieldType::Float},
-        {"ESKIFIYAT", FieldType::Float},    {"IND1", FieldType::Float},           {"IND2", FieldType::Float},
-        {"IND3", FieldType::Float},         {"IND4", FieldType::Float},           {"INDIRIMYAZI", FieldType::String},
-        {"INDIRIM", FieldType::Float},      {"K", FieldType::Int32},              {"DURUM", FieldType::Int32},
-        {"TOLVARDURUM", FieldType::String}, {"KESMIRDURUM", FieldType::String},   {"ZEMTARSTOKDURUM", FieldType::String},
-        {"FIRDALDURUM", FieldType::String}, {"OEM1", FieldType::String},          {"OEM2", FieldType::String},
-        {"OEM3", FieldType::String},        {"OEM4", FieldType::String},          {"URETICIKODU", FieldType::String},
-        {"RESIM", FieldType::Int32},        {"BARKOD_BARKODNO", FieldType::String}, {"DIGERADI", FieldType::String},
-        {"DPKOD", FieldType::String},       {"OEMNO", FieldType::String},         {"BIRIM", FieldType::String},
-        {"ANAGRUP", FieldType::String},     {"OZELKOD", FieldType::String},       {"KALAN", FieldType::Float},
-        {"PKOD", FieldType::String},        {"ALINANSIPARIS", FieldType::Float},  {"VERILENSIPARIS", FieldType::Float},
+        {"STOK_STOKNO", FieldType::Int32},
+        {"BARKOD", FieldType::String},
+        {"ADI", FieldType::String},
+        {"MARKA", FieldType::String},
+        {"MODEL", FieldType::String},
+        {"FINISHKOD", FieldType::String},
+        {"KDV", FieldType::Int32},
+        {"FIYAT", FieldType::Float},
+        {"NETFIYAT", FieldType::Float},
+        {"KDVDAHIL", FieldType::Float},
+        {"LISTEFIYAT1", FieldType::Float},
+        {"KAMPFIYAT", FieldType::Float},
+        {"ESKIFIYAT", FieldType::Float},
+        {"IND1", FieldType::Float},
+        {"IND2", FieldType::Float},
+        {"IND3", FieldType::Float},
+        {"IND4", FieldType::Float},
+        {"INDIRIMYAZI", FieldType::String},
+        {"INDIRIM", FieldType::Float},
+        {"K", FieldType::Int32},
+        {"DURUM", FieldType::Int32},
+        {"TOLVARDURUM", FieldType::String},
+        {"KESMIRDURUM", FieldType::String},
+        {"ZEMTARSTOKDURUM", FieldType::String},
+        {"FIRDALDURUM", FieldType::String},
+        {"OEM1", FieldType::String},
+        {"OEM2", FieldType::String},
+        {"OEM3", FieldType::String},
+        {"OEM4", FieldType::String},
+        {"URETICIKODU", FieldType::String},
+        {"RESIM", FieldType::Int32},
+        {"BARKOD_BARKODNO", FieldType::String},
+        {"DIGERADI", FieldType::String},
+        {"DPKOD", FieldType::String},
+        {"OEMNO", FieldType::String},
+        {"BIRIM", FieldType::String},
+        {"ANAGRUP", FieldType::String},
+        {"OZELKOD", FieldType::String},
+        {"KALAN", FieldType::Float},
+        {"PKOD", FieldType::String},
+        {"ALINANSIPARIS", FieldType::Float},
+        {"VERILENSIPARIS", FieldType::Float},
         {"Y", FieldType::Int32},
     };
     return list;
@@ -110,7 +137,8 @@ StockRows::StockRows(int rows, unsigned seed) {
         const std::string vehicle = kVehicles[below(int(std::size(kVehicles)))];
         const std::string prefix = kBrands[brand][1];
         const std::string barkod = prefix + std::to_string(100000 + stokno * 7 % 900000);
-        std::string ean = "869" + std::string(9 - std::to_string(stokno).size(), '0') + std::to_string(stokno);
+        std::string ean =
+            "869" + std::string(9 - std::to_string(stokno).size(), '0') + std::to_string(stokno);
         int sum = 0;
         for (int i = 0; i < 12; ++i)
             sum += (ean[std::size_t(i)] - '0') * (i % 2 ? 3 : 1);
@@ -126,7 +154,8 @@ StockRows::StockRows(int rows, unsigned seed) {
         const bool campaign = below(20) == 0;
         const double campaignPrice = campaign ? round2(list * 0.85) : 0.0;
         const double price = campaign ? campaignPrice : list;
-        const double d[4] = {brand == ownBrand ? 25.0 : general[0], brand == ownBrand ? 5.0 : general[1], 0, 0};
+        const double d[4] = {brand == ownBrand ? 25.0 : general[0], brand == ownBrand ? 5.0 : general[1], 0,
+                             0};
         double net = price;
         for (double rate : d)
             if (rate > 0) net -= net * rate / 100;

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <memory>
 #include <malloc.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <variant>
@@ -215,11 +215,7 @@ void BM_StandardItemModelLoad(benchmark::State& state) {
 }
 
 void statistics(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->ArgName("stock")
-        ->Arg(0)
-        ->Arg(1);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgName("stock")->Arg(0)->Arg(1);
     BenchRun::medianAndRange(b, 5);
 }
 

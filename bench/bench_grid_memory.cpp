@@ -21,9 +21,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <string>
-#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -77,8 +77,8 @@ int child(int argc, char** argv, const char* path) {
     // Of the growth: the table's own storage, and freed memory the allocator keeps in its heap.
     const long long keptFree = (long long)mallinfo2().fordblks - (long long)freeBefore;
     if (table->recordCount() != kRows) return 1;
-    std::printf("%zu %lld %lld %zu %lld\n", replyBytes, after - before, peakAfter - peakBefore, table->memoryBytes(),
-                keptFree);
+    std::printf("%zu %lld %lld %zu %lld\n", replyBytes, after - before, peakAfter - peakBefore,
+                table->memoryBytes(), keptFree);
     return 0;
 }
 
@@ -124,8 +124,8 @@ int main(int argc, char** argv) {
         return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
     };
     std::printf("reply: %d rows, %.1f MB\n", kRows, replyBytes / 1e6);
-    std::printf("resident growth: median %.1f MB (%.1f-%.1f) over %d runs\n", median(growth), range(growth).first,
-                range(growth).second, runs);
+    std::printf("resident growth: median %.1f MB (%.1f-%.1f) over %d runs\n", median(growth),
+                range(growth).first, range(growth).second, runs);
     std::printf("growth / reply: median %.2fx (%.2f-%.2f)\n", median(ratio), range(ratio).first,
                 range(ratio).second);
     std::printf("peak resident growth: median %.1f MB (%.1f-%.1f)\n", median(peak), range(peak).first,

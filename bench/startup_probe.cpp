@@ -3,7 +3,8 @@
 // away (login accepted) to the main window being mapped. Run under an X server without a
 // window manager (xvfb-run), so top-level windows are children of the root.
 //
-//   startup_probe RUNS -- first TITLE PROGRAM [ARGS...] [-- login LOGIN-TITLE MAIN-TITLE PROGRAM [ARGS...]]...
+//   startup_probe RUNS -- first TITLE PROGRAM [ARGS...] [-- login LOGIN-TITLE MAIN-TITLE PROGRAM
+//   [ARGS...]]...
 //
 // The programs take turns: run 1 of each in the order given, then run 2 of each, and so on,
 // so a swing of the shared machine falls on all of them alike. The probe never blocks while
@@ -127,7 +128,8 @@ double median(std::vector<double> v) {
 
 void report(const std::string& what, const std::vector<double>& samples) {
     std::printf("%s: median %.1f ms, range %.1f-%.1f;", what.c_str(), median(samples),
-                *std::min_element(samples.begin(), samples.end()), *std::max_element(samples.begin(), samples.end()));
+                *std::min_element(samples.begin(), samples.end()),
+                *std::max_element(samples.begin(), samples.end()));
     for (double s : samples)
         std::printf(" %.1f", s);
     std::printf("\n");
@@ -143,11 +145,13 @@ bool runOnce(Display& d, Program& program, int run) {
     std::optional<Clock::time_point> pressAt, loginGone;
     const auto deadline = start + std::chrono::seconds(30);
     for (;;) {
-        pollfd fds[3] = {{xcb_get_file_descriptor(d.connection), POLLIN, 0}, {child.pidfd, POLLIN, 0},
+        pollfd fds[3] = {{xcb_get_file_descriptor(d.connection), POLLIN, 0},
+                         {child.pidfd, POLLIN, 0},
                          {key.pidfd, POLLIN, 0}};
         auto until = deadline;
         if (pressAt) until = std::min(until, *pressAt);
-        const int timeout = std::max(0, int(std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count()));
+        const int timeout =
+            std::max(0, int(std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count()));
         // Events xcb already read (during a title's round trip) are waiting in its queue.
         xcb_generic_event_t* queued = xcb_poll_for_queued_event(d.connection);
         const int ready = queued ? 0 : poll(fds, key.pidfd >= 0 ? 3 : 2, timeout);
@@ -212,8 +216,8 @@ bool runOnce(Display& d, Program& program, int run) {
 
 int main(int argc, char** argv) {
     if (argc < 6 || std::strcmp(argv[2], "--") != 0) {
-        std::fprintf(stderr,
-                     "usage: %s RUNS -- first TITLE PROGRAM... [-- login LOGIN MAIN PROGRAM...]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s RUNS -- first TITLE PROGRAM... [-- login LOGIN MAIN PROGRAM...]...\n",
+                     argv[0]);
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -256,7 +260,8 @@ int main(int argc, char** argv) {
         }
     }
     for (const Program& p : programs) {
-        report(p.name() + ": start to " + (p.mode == "login" ? "login window" : "window") + " shown", p.shown);
+        report(p.name() + ": start to " + (p.mode == "login" ? "login window" : "window") + " shown",
+               p.shown);
         if (p.mode == "login") report(p.name() + ": login accepted to main window shown", p.accepted);
     }
     for (const Program& client : programs) {
@@ -268,8 +273,9 @@ int main(int argc, char** argv) {
                 paired.push_back(client.shown[r] / yardstick.shown[r]);
             std::printf("%s login window / %s window: %.2fx (ratio of medians), %.2fx (median of per-run "
                         "ratios, range %.2f-%.2f)\n",
-                        client.name().c_str(), yardstick.name().c_str(), median(client.shown) / median(yardstick.shown),
-                        median(paired), *std::min_element(paired.begin(), paired.end()),
+                        client.name().c_str(), yardstick.name().c_str(),
+                        median(client.shown) / median(yardstick.shown), median(paired),
+                        *std::min_element(paired.begin(), paired.end()),
                         *std::max_element(paired.begin(), paired.end()));
         }
     }

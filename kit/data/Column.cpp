@@ -483,8 +483,8 @@ void Column::codeTexts() {
     TextArena values;
     std::vector<std::uint16_t> codes(static_cast<std::size_t>(m_size));
     for (int row = 0; row < m_size; ++row) {
-        const std::string_view text = m_arena.view(m_offsets[std::size_t(row)],
-                                                    m_offsets[std::size_t(row) + 1] - m_offsets[std::size_t(row)]);
+        const std::string_view text = m_arena.view(
+            m_offsets[std::size_t(row)], m_offsets[std::size_t(row) + 1] - m_offsets[std::size_t(row)]);
         const std::size_t mask = table.size() - 1;
         std::size_t slot = hashBytes(text) & mask;
         std::uint32_t found = 0;

@@ -114,13 +114,13 @@ private:
     int m_size = 0;
 
     std::vector<std::int32_t> m_i32;
-    std::vector<std::int64_t> m_i64; // Int64 and Currency (x 10000)
-    std::vector<double> m_f64;       // Float, Bcd and temporal kinds
-    std::vector<std::uint8_t> m_u8;  // Bool
-    TextArena m_arena;               // String and Blob
+    std::vector<std::int64_t> m_i64;         // Int64 and Currency (x 10000)
+    std::vector<double> m_f64;               // Float, Bcd and temporal kinds
+    std::vector<std::uint8_t> m_u8;          // Bool
+    TextArena m_arena;                       // String and Blob
     std::vector<std::uint32_t> m_offsets{0}; // coded: one text per distinct value
-    std::vector<std::uint8_t> m_codes;         // coded: the value's index per row
-    int m_codeWidth = 0;                       // bytes per code; 0 while not coded
+    std::vector<std::uint8_t> m_codes;       // coded: the value's index per row
+    int m_codeWidth = 0;                     // bytes per code; 0 while not coded
     std::unordered_map<int, std::string> m_edited;
     std::vector<std::uint64_t> m_nulls;
 };

@@ -236,7 +236,8 @@ std::unique_ptr<simdjson::ondemand::parser> parserFor(std::size_t bytes, std::si
 }
 
 void keepParser(std::unique_ptr<simdjson::ondemand::parser> parser) {
-    if (parser && !spareParser() && parserBytes(*parser) <= kKeptParserBytes) spareParser() = std::move(parser);
+    if (parser && !spareParser() && parserBytes(*parser) <= kKeptParserBytes)
+        spareParser() = std::move(parser);
 }
 } // namespace
 

@@ -366,9 +366,10 @@ struct SearchFixture {
     SearchFixture() {
         d.addField("ADI", FieldType::String);
         d.addField("FIYAT", FieldType::Float).setDisplayFormat("#,###,##0.00");
-        const QVariantList names = {QStringLiteral("ılık su"), QStringLiteral("IŞIK"), QStringLiteral("istanbul"),
-                                    QStringLiteral("İZMİR"),   QStringLiteral("izmit"), QStringLiteral("Çay"),
-                                    QStringLiteral("kiraz"),   QVariant()};
+        const QVariantList names = {QStringLiteral("ılık su"),  QStringLiteral("IŞIK"),
+                                    QStringLiteral("istanbul"), QStringLiteral("İZMİR"),
+                                    QStringLiteral("izmit"),    QStringLiteral("Çay"),
+                                    QStringLiteral("kiraz"),    QVariant()};
         for (int i = 0; i < names.size(); ++i)
             d.appendRecord({names[i], 1234.5 * i});
         g.setColumns({GridColumn("ADI", {}, 1), GridColumn("FIYAT", {}, 1)});
