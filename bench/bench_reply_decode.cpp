@@ -49,10 +49,9 @@ std::string makeReply(int rows) {
     for (std::size_t i = 0; i < types.size(); ++i)
         table.addField(QStringLiteral("ALAN%1").arg(i), types[i]);
     std::mt19937 random(42);
-    const QStringList words = {
-        QStringLiteral("FİLTRE"), QStringLiteral("YAĞ"),    QStringLiteral("BALATA"),
-        QStringLiteral("ÖN"),     QStringLiteral("ARKA"),   QStringLiteral("ŞANZIMAN"),
-        QStringLiteral("CONTA"),  QStringLiteral("RULMAN"), QStringLiteral("KAYIŞ")};
+    const QStringList words = {QStringLiteral("FİLTRE"), QStringLiteral("YAĞ"),    QStringLiteral("BALATA"),
+                               QStringLiteral("ÖN"),     QStringLiteral("ARKA"),   QStringLiteral("ŞANZIMAN"),
+                               QStringLiteral("CONTA"),  QStringLiteral("RULMAN"), QStringLiteral("KAYIŞ")};
     table.disableControls();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < table.fieldCount(); ++c) {
@@ -152,9 +151,11 @@ void BM_SimdjsonDomParse(benchmark::State& state) {
     finishCounters(state, body, warm);
 }
 
+// With a second argument of 1 the parser is kept warm whatever the reply's size: beside the
+// same walk with a new parser, what the allocation costs a reply the reader keeps no parser for.
 void BM_OnDemandWalkOnly(benchmark::State& state) {
     const std::string& body = reply(int(state.range(0)));
-    const bool warm = readerKeepsParserFor(body);
+    const bool warm = state.range(1) == 1 || readerKeepsParserFor(body);
     const simdjson::padded_string padded(body);
     auto kept = std::make_unique<simdjson::ondemand::parser>();
     for (auto _ : state) {
@@ -211,8 +212,13 @@ std::unique_ptr<kit::Dataset> decodeWithQJson(const QByteArray& bytes) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) return nullptr;
-    const QJsonObject table =
-        doc.object().value(QLatin1String("result")).toArray().at(0).toObject().value(QLatin1String("table")).toObject();
+    const QJsonObject table = doc.object()
+                                  .value(QLatin1String("result"))
+                                  .toArray()
+                                  .at(0)
+                                  .toObject()
+                                  .value(QLatin1String("table"))
+                                  .toObject();
     auto dataset = std::make_unique<kit::Dataset>();
     for (const QJsonValue& column : table.value(QLatin1String("columns")).toArray()) {
         const QJsonObject c = column.toObject();
@@ -273,21 +279,21 @@ void BM_QJsonDocumentTyped(benchmark::State& state) {
 }
 
 void statistics(benchmark::internal::Benchmark* b) {
-    b->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Arg(1000)
-        ->Arg(10000)
-        ->ArgName("rows")
-        ->MinTime(0.5);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
     BenchRun::medianAndRange(b);
 }
 
 } // namespace
 
-BENCHMARK(BM_SimdjsonDomParse)->Apply(statistics);
-BENCHMARK(BM_OnDemandWalkOnly)->Apply(statistics);
-BENCHMARK(BM_WireReaderIntoDataset)->Apply(statistics);
-BENCHMARK(BM_QJsonDocumentTyped)->Apply(statistics);
+BENCHMARK(BM_SimdjsonDomParse)->Apply(statistics)->ArgName("rows")->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OnDemandWalkOnly)
+    ->Apply(statistics)
+    ->ArgNames({"rows", "kept"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1});
+BENCHMARK(BM_WireReaderIntoDataset)->Apply(statistics)->ArgName("rows")->Arg(1000)->Arg(10000);
+BENCHMARK(BM_QJsonDocumentTyped)->Apply(statistics)->ArgName("rows")->Arg(1000)->Arg(10000);
 
 int main(int argc, char** argv) {
     reply(1000); // made once, outside the timings
