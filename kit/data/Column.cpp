@@ -470,13 +470,14 @@ void Column::compact() {
 }
 
 void Column::codeTexts() {
-    // Too few rows to matter; at most as many values as 2-byte codes tell apart.
-    constexpr int kMinRows = 256;
+    // Below a few thousand rows the saving is small and the pass would cost a reply's decode
+    // more than it saves; at most as many values as 2-byte codes tell apart.
+    constexpr int kMinRows = 4096;
     constexpr std::size_t kMaxValues = 65536;
     if (m_size < kMinRows) return;
     // The distinct values, in the order first seen, through an open-addressing table of
-    // value indexes (0 = empty slot). A column whose first rows are mostly distinct (codes,
-    // numbers) is given up early: its values would each still be kept once.
+    // value indexes (0 = empty slot). A column with over 1,024 values in its first 2,048
+    // rows (codes, numbers) is given up there: its values would each still be kept once.
     constexpr int kSampleRows = 2048;
     std::vector<std::uint32_t> table(1024, 0);
     std::vector<std::uint32_t> starts{0}; // value i: [starts[i], starts[i + 1]) in values
@@ -498,7 +499,7 @@ void Column::codeTexts() {
         }
         if (!found) {
             const std::size_t count = starts.size() - 1;
-            if (count == kMaxValues || (row < kSampleRows && count > kSampleRows * 3 / 4)) return;
+            if (count == kMaxValues || (row < kSampleRows && count >= kSampleRows / 2)) return;
             values.append(text);
             starts.push_back(std::uint32_t(values.size()));
             found = std::uint32_t(count + 1);

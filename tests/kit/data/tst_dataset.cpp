@@ -249,10 +249,10 @@ void TestDataset::compactCodesFewDistinctTexts_data() {
     QTest::addColumn<bool>("coded");
     QTest::newRow("stock states, 1-byte codes") << 5000 << 5 << true;
     QTest::newRow("names, 2-byte codes") << 5000 << 450 << true;
-    QTest::newRow("the most a 1-byte code tells apart") << 3000 << 256 << true;
-    QTest::newRow("one past it") << 3000 << 257 << true;
+    QTest::newRow("the most a 1-byte code tells apart") << 5000 << 256 << true;
+    QTest::newRow("one past it") << 5000 << 257 << true;
     QTest::newRow("part codes, all distinct") << 5000 << 5000 << false;
-    QTest::newRow("too few rows to code") << 100 << 2 << false;
+    QTest::newRow("too few rows to code") << 4000 << 2 << false;
 }
 
 void TestDataset::compactCodesFewDistinctTexts() {
@@ -285,7 +285,7 @@ void TestDataset::codedColumnTakesEditsAppendsAndTruncation() {
     kit::Column& c = d.addField("BIRIM", FieldType::String);
     const QStringList units = {QStringLiteral("ADET"), QStringLiteral("TAKIM"), QString()};
     d.disableControls();
-    for (int r = 0; r < 1000; ++r)
+    for (int r = 0; r < 4500; ++r)
         d.appendRecord({units[r % 3]});
     d.enableControls();
     QVERIFY(c.isCoded());
@@ -297,20 +297,20 @@ void TestDataset::codedColumnTakesEditsAppendsAndTruncation() {
     QCOMPARE(c.stringAt(1), QStringLiteral("ÇİFT"));
     QCOMPARE(c.stringAt(4), units[1]);
 
-    c.truncate(500);
+    c.truncate(4200);
     QVERIFY(c.isCoded());
-    QCOMPARE(c.size(), 500);
-    QCOMPARE(c.stringAt(498), units[0]);
+    QCOMPARE(c.size(), 4200);
+    QCOMPARE(c.stringAt(4197), units[0]);
 
     c.appendBytes("METRE"); // back to one text per row, every value kept
     QVERIFY(!c.isCoded());
-    QCOMPARE(c.size(), 501);
-    QCOMPARE(c.stringAt(500), QStringLiteral("METRE"));
+    QCOMPARE(c.size(), 4201);
+    QCOMPARE(c.stringAt(4200), QStringLiteral("METRE"));
     QCOMPARE(c.stringAt(1), QStringLiteral("ÇİFT"));
-    for (int r : {0, 2, 3, 497, 499})
+    for (int r : {0, 2, 3, 4197, 4199})
         QCOMPARE(c.stringAt(r), units[r % 3]);
     c.appendNull();
-    QVERIFY(c.isNull(501));
+    QVERIFY(c.isNull(4201));
     c.clear();
     QVERIFY(!c.isCoded());
     QCOMPARE(c.size(), 0);
