@@ -359,7 +359,8 @@ void TestDataGrid::incrementalSearch() {
 }
 
 namespace {
-// Names in Turkish and ASCII, lower and upper case, a null and a price with a format.
+// Names in Turkish, ASCII and other Latin letters, lower and upper case, a null and a price
+// with a format.
 struct SearchFixture {
     Dataset d;
     DataGrid g;
@@ -369,7 +370,8 @@ struct SearchFixture {
         const QVariantList names = {QStringLiteral("ılık su"),  QStringLiteral("IŞIK"),
                                     QStringLiteral("istanbul"), QStringLiteral("İZMİR"),
                                     QStringLiteral("izmit"),    QStringLiteral("Çay"),
-                                    QStringLiteral("kiraz"),    QVariant()};
+                                    QStringLiteral("kiraz"),    QVariant(),
+                                    QStringLiteral("ñandú"),    QStringLiteral("groß")};
         for (int i = 0; i < names.size(); ++i)
             d.appendRecord({names[i], 1234.5 * i});
         g.setColumns({GridColumn("ADI", {}, 1), GridColumn("FIYAT", {}, 1)});
@@ -400,7 +402,9 @@ void TestDataGrid::findPrefixFoldsTurkishCase_data() {
     QTest::newRow("Ç") << QStringLiteral("ça") << 0 << 0 << 5;
     QTest::newRow("longer than the text") << QStringLiteral("çayı") << 0 << 0 << -1;
     QTest::newRow("from a later row") << QStringLiteral("i") << 0 << 3 << 3;
-    QTest::newRow("past the last row") << QStringLiteral("i") << 0 << 8 << -1;
+    QTest::newRow("past the last row") << QStringLiteral("i") << 0 << 10 << -1;
+    QTest::newRow("Latin-1 letters") << QStringLiteral("ÑANDÚ") << 0 << 0 << 8;
+    QTest::newRow("ß, upper-cased to SS") << QStringLiteral("gross") << 0 << 0 << 9;
     QTest::newRow("formatted number") << QStringLiteral("2.469,") << 1 << 0 << 2;
     QTest::newRow("empty text") << QString() << 0 << 0 << -1;
 }
