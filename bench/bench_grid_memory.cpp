@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
@@ -90,7 +91,10 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--child") return child(argc, argv, argv[2]);
-    const int runs = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    // A run count, when given; scripts/bench passes Google Benchmark's options to every program.
+    const int runs = argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0]))
+                         ? std::max(5, std::atoi(argv[1]))
+                         : 7;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("reply.json"));
     {
