@@ -1,15 +1,18 @@
-// The grid's own work on 100,000 rows, side by side in one run with the plain loop over
-// the same column: one typed character of incremental search against a case-insensitive
-// substring loop over the column's texts, and the footer sum against one summing loop.
+// The grid's own work on 100,000 rows, side by side in one run with plain loops: one typed
+// character of incremental search against case-insensitive prefix and substring loops over
+// the same names held in a QStringList, and the footer sum against one summing loop.
 // Sorting by a text and a number column and a column filter are measured for the figures.
+#include "BenchRun.h"
 #include "kit/data/Dataset.h"
 #include "kit/ui/DataGrid.h"
 
 #include <QApplication>
 #include <QSet>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 constexpr int kRows = 100000;
@@ -67,28 +70,39 @@ Fixture& fixture() {
     return *f;
 }
 
-// Typed into the name column, each a character longer than the last. No name starts with
-// "ŞANZIMAN SETİ Z", so the last keystrokes walk every row, as a miss does in the grid.
-const QStringList& keystrokes() {
-    static const QStringList typed = [] {
-        const QString text = QStringLiteral("şanzıman seti z");
-        QStringList out;
-        for (int n = 1; n <= text.size(); ++n)
-            out << text.left(n);
-        return out;
-    }();
-    return typed;
+// Typed into the name column, as people type in the upper-case grids. Neither text starts a
+// name, so every keystroke below walks every row, as a miss does, on both sides:
+//   prefix: "ŞANZIMAN SETİ Z", the head of about one name in 70 (the bytes match up to Z);
+//   inside: "MAN SETİ Z", inside those names, at the start of none, and in none whole.
+const QString& typedText(int which) {
+    static const QString prefix = QStringLiteral("ŞANZIMAN SETİ Z");
+    static const QString inside = QStringLiteral("MAN SETİ Z");
+    return which == 0 ? prefix : inside;
 }
 
-// One typed character: what DataGrid::typeAhead asks of the rows for the text so far.
-void BM_KeystrokeFindPrefix(benchmark::State& state) {
+// The names as a list already in memory, in the grid's order, made outside the timing.
+const QStringList& names() {
+    static const QStringList list = [] {
+        const kit::Column& c = fixture().data.field(1);
+        QStringList out;
+        out.reserve(kRows);
+        for (int r = 0; r < kRows; ++r)
+            out << c.stringAt(r);
+        return out;
+    }();
+    return list;
+}
+
+// One typed character: what DataGrid::typeAhead asks of the rows for the text so far, the
+// folded texts already kept from an earlier keystroke.
+void BM_KeystrokeGrid(benchmark::State& state) {
     Fixture& f = fixture();
     kit::GridRows* rows = f.grid->rows();
     const int column = rows->columnOf(QStringLiteral("ADI"));
-    const QString typed = keystrokes().back();
-    // The earlier characters of the word come first, as typing does.
-    for (const QString& t : keystrokes())
-        benchmark::DoNotOptimize(rows->findPrefix(column, t));
+    const QString& typed = typedText(int(state.range(0)));
+    // The earlier characters come first, as typing does.
+    for (qsizetype n = 1; n < typed.size(); ++n)
+        benchmark::DoNotOptimize(rows->findPrefix(column, typed.left(n)));
     for (auto _ : state) {
         const int found = rows->findPrefix(column, typed);
         if (found != -1) state.SkipWithError("unexpected match");
@@ -97,21 +111,53 @@ void BM_KeystrokeFindPrefix(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
 }
 
-// The plain loop: every text of the column, case-insensitive substring test.
-void BM_KeystrokePlainLoop(benchmark::State& state) {
-    const kit::Column& c = fixture().data.field(1);
-    const QString typed = keystrokes().back();
+// The first keystroke after the rows changed: the column folded again, then the walk.
+void BM_KeystrokeGridFirst(benchmark::State& state) {
+    Fixture& f = fixture();
+    kit::GridRows* rows = f.grid->rows();
+    const int column = rows->columnOf(QStringLiteral("ADI"));
+    const QString& typed = typedText(int(state.range(0)));
     for (auto _ : state) {
-        int found = -1;
-        for (int r = 0; r < kRows; ++r) {
-            if (QString::fromUtf8(c.bytesAt(r)).contains(typed, Qt::CaseInsensitive)) {
-                found = r;
-                break;
-            }
-        }
+        state.PauseTiming();
+        rows->clearSort(); // the order laid out again: nothing folded is kept
+        state.ResumeTiming();
+        const int found = rows->findPrefix(column, typed);
+        if (found != -1) state.SkipWithError("unexpected match");
         benchmark::DoNotOptimize(found);
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
+}
+
+// The plain loops over the list: the prefix test (the same question the grid asks) and the
+// substring test, both case-insensitive.
+template <typename Test>
+void loopOverNames(benchmark::State& state, Test test) {
+    const QStringList& list = names();
+    const QString& typed = typedText(int(state.range(0)));
+    for (auto _ : state) {
+        int found = -1;
+        for (qsizetype r = 0; r < list.size(); ++r) {
+            if (test(list[r], typed)) {
+                found = int(r);
+                break;
+            }
+        }
+        if (found != -1) state.SkipWithError("unexpected match");
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
+}
+
+void BM_KeystrokeStartsWithLoop(benchmark::State& state) {
+    loopOverNames(state, [](const QString& name, const QString& typed) {
+        return name.startsWith(typed, Qt::CaseInsensitive);
+    });
+}
+
+void BM_KeystrokeContainsLoop(benchmark::State& state) {
+    loopOverNames(state, [](const QString& name, const QString& typed) {
+        return name.contains(typed, Qt::CaseInsensitive);
+    });
 }
 
 void BM_FooterSum(benchmark::State& state) {
@@ -172,19 +218,24 @@ void BM_ColumnFilter(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK(BM_KeystrokeFindPrefix)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_KeystrokePlainLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FooterSum)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_FooterSumPlainLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SortText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SortNumber)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ColumnFilter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void statistics(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)->MinTime(0.5);
+    BenchRun::medianAndRange(b);
+}
+
+// Arg 0: the prefix text; 1: the text inside the names.
+BENCHMARK(BM_KeystrokeGrid)->Apply(statistics)->ArgName("inside")->Arg(0)->Arg(1);
+BENCHMARK(BM_KeystrokeStartsWithLoop)->Apply(statistics)->ArgName("inside")->Arg(0)->Arg(1);
+BENCHMARK(BM_KeystrokeContainsLoop)->Apply(statistics)->ArgName("inside")->Arg(0)->Arg(1);
+BENCHMARK(BM_KeystrokeGridFirst)->Apply(statistics)->ArgName("inside")->Arg(0);
+BENCHMARK(BM_FooterSum)->Apply(statistics);
+BENCHMARK(BM_FooterSumPlainLoop)->Apply(statistics);
+BENCHMARK(BM_SortText)->Apply(statistics);
+BENCHMARK(BM_SortNumber)->Apply(statistics);
+BENCHMARK(BM_ColumnFilter)->Apply(statistics);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchRun::run(argc, argv);
 }

@@ -1,12 +1,21 @@
-// Loading 100k rows x 40 columns into a Dataset, side by side with the same load into a
-// QStandardItemModel. Reports rows per second and heap bytes per row against the raw
-// UTF-8 size of the data (every cell's text, as a file would hold it).
+// Loading 100,000 rows into a Dataset, side by side with the same load into a
+// QStandardItemModel, for two shapes of row: 40 generated columns, and the stock search's
+// 43 columns with the demo catalogue's values (StockRows). The load alone is timed (the
+// rows are generated before, the table freed after). Memory is what the allocator hands
+// out for the loaded table, in its heap and in blocks it maps outside the heap
+// (mallinfo2 uordblks + hblkhd), against the raw size: every cell's UTF-8 text, as a file
+// would hold it, without separators.
+#include "BenchRun.h"
+#include "StockRows.h"
 #include "kit/data/Dataset.h"
 
 #include <QGuiApplication>
 #include <QStandardItemModel>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <malloc.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <variant>
@@ -15,7 +24,7 @@
 namespace {
 
 constexpr int kRows = 100000;
-using Cell = std::variant<std::monostate, std::int64_t, double, bool, std::string>;
+using Cell = StockRows::Cell;
 
 struct ColumnShape {
     const char* name;
@@ -52,18 +61,9 @@ struct Data {
     std::vector<ColumnShape> shapes = columns();
     std::vector<std::vector<Cell>> rows;
     std::size_t rawBytes = 0;
-    std::size_t numericCells = 0;
 };
 
-std::string cellText(const Cell& c) {
-    if (auto* i = std::get_if<std::int64_t>(&c)) return std::to_string(*i);
-    if (auto* d = std::get_if<double>(&c)) return QByteArray::number(*d, 'g', 15).toStdString();
-    if (auto* b = std::get_if<bool>(&c)) return *b ? "1" : "0";
-    if (auto* s = std::get_if<std::string>(&c)) return *s;
-    return {};
-}
-
-const Data& data() {
+const Data& generated() {
     static const Data d = [] {
         Data out;
         std::mt19937 rng(20261211);
@@ -114,9 +114,7 @@ const Data& data() {
                 default:
                     c = 45000.0 + double(rng() % 2000) + double(rng() % 86400) / 86400.0;
                 }
-                out.rawBytes += cellText(c).size();
-                if (shape.type != kit::FieldType::String && !std::holds_alternative<std::monostate>(c))
-                    ++out.numericCells;
+                out.rawBytes += StockRows::text(c).size();
                 row.push_back(std::move(c));
             }
         }
@@ -125,33 +123,38 @@ const Data& data() {
     return d;
 }
 
-std::size_t heapInUse() {
-    return mallinfo2().uordblks;
+// The stock search's rows, in the same form.
+const Data& stock() {
+    static const Data d = [] {
+        const StockRows rows(kRows);
+        Data out;
+        out.shapes.clear();
+        for (const StockRows::Field& f : StockRows::fields())
+            out.shapes.push_back({f.name, f.type});
+        out.rows = rows.rows();
+        out.rawBytes = rows.rawBytes();
+        return out;
+    }();
+    return d;
 }
 
+const Data& data(const benchmark::State& state) {
+    return state.range(0) == 0 ? generated() : stock();
+}
+
+// What the allocator has handed out, mapped blocks included.
+std::size_t allocated() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+using Clock = std::chrono::steady_clock;
+
 void loadDataset(kit::Dataset& ds, const Data& d) {
-    ds.disableControls();
     for (const auto& shape : d.shapes)
         ds.addField(QString::fromLatin1(shape.name), shape.type);
     ds.reserve(kRows);
-    for (const auto& row : d.rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            kit::Column& col = ds.field(int(c));
-            const Cell& cell = row[c];
-            if (auto* i = std::get_if<std::int64_t>(&cell))
-                col.appendInt(*i);
-            else if (auto* v = std::get_if<double>(&cell))
-                col.appendDouble(*v);
-            else if (auto* b = std::get_if<bool>(&cell))
-                col.appendBool(*b);
-            else if (auto* s = std::get_if<std::string>(&cell))
-                col.appendBytes(*s);
-            else
-                col.appendNull();
-        }
-    }
-    ds.commitRows();
-    ds.enableControls();
+    StockRows::append(ds, d.rows);
 }
 
 void loadItemModel(QStandardItemModel& model, const Data& d) {
@@ -179,51 +182,52 @@ void loadItemModel(QStandardItemModel& model, const Data& d) {
     }
 }
 
-void reportMemory(benchmark::State& state, std::size_t heapBytes, const Data& d) {
+void reportMemory(benchmark::State& state, std::size_t bytes, const Data& d) {
     state.counters["rows_per_s"] =
         benchmark::Counter(double(kRows), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["heap_B_per_row"] = double(heapBytes) / kRows;
+    state.counters["mem_B_per_row"] = double(bytes) / kRows;
     state.counters["raw_B_per_row"] = double(d.rawBytes) / kRows;
-    state.counters["budget_B_per_row"] = (1.3 * double(d.rawBytes) + 8.0 * double(d.numericCells)) / kRows;
+    state.counters["mem_per_raw"] = double(bytes) / double(d.rawBytes);
+}
+
+template <typename Table, typename Load>
+void timeLoads(benchmark::State& state, Load load) {
+    const Data& d = data(state);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto table = std::make_unique<Table>();
+        const std::size_t before = allocated();
+        const auto start = Clock::now();
+        load(*table, d);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        bytes = allocated() - before;
+        table.reset(); // outside the timing
+    }
+    reportMemory(state, bytes, d);
 }
 
 void BM_DatasetLoad(benchmark::State& state) {
-    const Data& d = data();
-    std::size_t heap = 0;
-    for (auto _ : state) {
-        const std::size_t before = heapInUse();
-        kit::Dataset ds;
-        loadDataset(ds, d);
-        heap = heapInUse() - before;
-        benchmark::DoNotOptimize(ds.recordCount());
-    }
-    reportMemory(state, heap, d);
+    timeLoads<kit::Dataset>(state, loadDataset);
 }
 
 void BM_StandardItemModelLoad(benchmark::State& state) {
-    const Data& d = data();
-    std::size_t heap = 0;
-    for (auto _ : state) {
-        const std::size_t before = heapInUse();
-        QStandardItemModel model;
-        loadItemModel(model, d);
-        heap = heapInUse() - before;
-        benchmark::DoNotOptimize(model.rowCount());
-    }
-    reportMemory(state, heap, d);
+    timeLoads<QStandardItemModel>(state, loadItemModel);
+}
+
+void statistics(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->ArgName("stock")->Arg(0)->Arg(1);
+    BenchRun::medianAndRange(b, 5);
 }
 
 } // namespace
 
-BENCHMARK(BM_DatasetLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_StandardItemModelLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DatasetLoad)->Apply(statistics)->MinTime(1.0);
+BENCHMARK(BM_StandardItemModelLoad)->Apply(statistics)->Iterations(1);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    data(); // generate once, outside the timings
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    generated(); // made once, outside the timings
+    stock();
+    return BenchRun::run(argc, argv);
 }

@@ -107,8 +107,9 @@ std::string_view Column::bytesAt(int row) const {
         const auto it = m_edited.find(row);
         if (it != m_edited.end()) return it->second;
     }
-    const auto begin = m_offsets[std::size_t(row)];
-    return m_arena.view(begin, m_offsets[std::size_t(row) + 1] - begin);
+    const std::size_t i = textIndex(row);
+    const auto begin = m_offsets[i];
+    return m_arena.view(begin, m_offsets[i + 1] - begin);
 }
 
 QString Column::stringAt(int row) const {
@@ -224,6 +225,7 @@ void Column::appendNull() {
         break;
     case FieldType::String:
     case FieldType::Blob:
+        if (m_codeWidth) decode();
         m_offsets.push_back(std::uint32_t(m_arena.size()));
         break;
     default:
@@ -306,6 +308,11 @@ void Column::appendBytes(std::string_view bytes) {
         return;
     }
     pushText(bytes);
+}
+
+void Column::beforeLongAppend(std::size_t adding) {
+    if (m_codeWidth) decode();
+    if (m_arena.size() + adding > kMaxArenaBytes) arenaFull();
 }
 
 void Column::arenaFull() const {
@@ -391,7 +398,10 @@ void Column::truncate(int rows) {
     m_i64.resize(std::min(m_i64.size(), n));
     m_f64.resize(std::min(m_f64.size(), n));
     m_u8.resize(std::min(m_u8.size(), n));
-    if (isBytesType(m_type)) {
+    if (m_codeWidth) {
+        m_codes.resize(n * std::size_t(m_codeWidth));
+        std::erase_if(m_edited, [rows](const auto& e) { return e.first >= rows; });
+    } else if (isBytesType(m_type)) {
         m_offsets.resize(n + 1);
         m_arena.truncate(m_offsets.back());
         std::erase_if(m_edited, [rows](const auto& e) { return e.first >= rows; });
@@ -408,6 +418,8 @@ void Column::clear() {
     m_u8 = {};
     m_arena.clear();
     m_offsets = {0};
+    m_codes = {};
+    m_codeWidth = 0;
     m_edited = {};
     m_nulls = {};
     m_size = 0;
@@ -418,7 +430,126 @@ std::size_t Column::memoryBytes() const {
     for (const auto& [row, text] : m_edited)
         edited += sizeof(row) + text.capacity() + 32;
     return sizeof(*this) + m_i32.capacity() * 4 + m_i64.capacity() * 8 + m_f64.capacity() * 8 +
-           m_u8.capacity() + m_arena.capacity() + m_offsets.capacity() * 4 + m_nulls.capacity() * 8 + edited;
+           m_u8.capacity() + m_arena.capacity() + m_offsets.capacity() * 4 + m_codes.capacity() +
+           m_nulls.capacity() * 8 + edited;
+}
+
+namespace {
+// A vector trimmed when more than a sixteenth of it is spare: a load that sized its
+// columns well is not copied again for a few bytes.
+template <typename T>
+void trim(std::vector<T>& v) {
+    if (v.capacity() - v.size() > v.size() / 16) v.shrink_to_fit();
+}
+
+std::uint64_t hashBytes(std::string_view b) {
+    std::uint64_t h = 0xcbf29ce484222325ull ^ b.size();
+    std::size_t i = 0;
+    for (; i + 8 <= b.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, b.data() + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < b.size(); ++i)
+        h = (h ^ std::uint8_t(b[i])) * 0x100000001b3ull;
+    return h ^ (h >> 32);
+}
+} // namespace
+
+void Column::compact() {
+    trim(m_i32);
+    trim(m_i64);
+    trim(m_f64);
+    trim(m_u8);
+    trim(m_nulls);
+    if (m_type == FieldType::String && m_codeWidth == 0) codeTexts();
+    if (m_arena.capacity() - m_arena.size() > m_arena.size() / 16 + TextArena::kSlack) m_arena.shrinkToFit();
+    trim(m_offsets);
+    trim(m_codes);
+}
+
+void Column::codeTexts() {
+    // Below a few thousand rows the saving is small and the pass would cost a reply's decode
+    // more than it saves; at most as many values as 2-byte codes tell apart.
+    constexpr int kMinRows = 4096;
+    constexpr std::size_t kMaxValues = 65536;
+    if (m_size < kMinRows) return;
+    // The distinct values, in the order first seen, through an open-addressing table of
+    // value indexes (0 = empty slot). A column with over 1,024 values in its first 2,048
+    // rows (codes, numbers) is given up there: its values would each still be kept once.
+    constexpr int kSampleRows = 2048;
+    std::vector<std::uint32_t> table(1024, 0);
+    std::vector<std::uint32_t> starts{0}; // value i: [starts[i], starts[i + 1]) in values
+    TextArena values;
+    std::vector<std::uint16_t> codes(static_cast<std::size_t>(m_size));
+    for (int row = 0; row < m_size; ++row) {
+        const std::string_view text = m_arena.view(
+            m_offsets[std::size_t(row)], m_offsets[std::size_t(row) + 1] - m_offsets[std::size_t(row)]);
+        const std::size_t mask = table.size() - 1;
+        std::size_t slot = hashBytes(text) & mask;
+        std::uint32_t found = 0;
+        while (table[slot]) {
+            const std::uint32_t v = table[slot] - 1;
+            if (values.view(starts[v], starts[v + 1] - starts[v]) == text) {
+                found = table[slot];
+                break;
+            }
+            slot = (slot + 1) & mask;
+        }
+        if (!found) {
+            const std::size_t count = starts.size() - 1;
+            if (count == kMaxValues || (row < kSampleRows && count >= kSampleRows / 2)) return;
+            values.append(text);
+            starts.push_back(std::uint32_t(values.size()));
+            found = std::uint32_t(count + 1);
+            table[slot] = found;
+            if ((count + 1) * 2 > table.size()) { // keep the table at most half full
+                std::vector<std::uint32_t> bigger(table.size() * 2, 0);
+                for (std::uint32_t s : table) {
+                    if (!s) continue;
+                    std::size_t at = hashBytes(values.view(starts[s - 1], starts[s] - starts[s - 1])) &
+                                     (bigger.size() - 1);
+                    while (bigger[at])
+                        at = (at + 1) & (bigger.size() - 1);
+                    bigger[at] = s;
+                }
+                table = std::move(bigger);
+            }
+        }
+        codes[std::size_t(row)] = std::uint16_t(found - 1);
+    }
+    const std::size_t distinct = starts.size() - 1;
+    const int width = distinct <= 256 ? 1 : 2;
+    const std::size_t plain = m_arena.size() + 4 * (std::size_t(m_size) + 1);
+    const std::size_t coded = values.size() + 4 * starts.size() + std::size_t(width) * std::size_t(m_size);
+    if (coded * 4 > plain * 3) return; // not worth the indirection
+    m_codes.resize(std::size_t(width) * std::size_t(m_size));
+    if (width == 1) {
+        for (std::size_t i = 0; i < codes.size(); ++i)
+            m_codes[i] = std::uint8_t(codes[i]);
+    } else {
+        std::memcpy(m_codes.data(), codes.data(), codes.size() * 2);
+    }
+    m_codeWidth = width;
+    m_arena = std::move(values);
+    m_offsets = std::move(starts);
+}
+
+void Column::decode() {
+    TextArena texts;
+    std::vector<std::uint32_t> offsets;
+    offsets.reserve(std::size_t(m_size) + 1);
+    offsets.push_back(0);
+    for (int row = 0; row < m_size; ++row) {
+        const std::size_t i = textIndex(row);
+        texts.append(m_arena.view(m_offsets[i], m_offsets[i + 1] - m_offsets[i]));
+        offsets.push_back(std::uint32_t(texts.size()));
+    }
+    m_arena = std::move(texts);
+    m_offsets = std::move(offsets);
+    m_codes = {};
+    m_codeWidth = 0;
 }
 
 } // namespace kit

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,11 @@ namespace kit {
 // One typed column of a Dataset. Fixed-width kinds live in a plain vector; strings and
 // blobs as UTF-8 / raw bytes in one arena with an offset per row (edited cells are kept
 // aside so the arena stays append-only). Nulls are a bit per row.
+//
+// When a load finishes, compact() trims the storage to its size, and a text column with
+// few distinct values (brands, units, stock states, empty optional texts) keeps each value
+// once and a 1- or 2-byte code per row. Appending to such a column first turns it back
+// into plain texts.
 class Column {
 public:
     Column(QString name, FieldType type);
@@ -60,16 +66,16 @@ public:
         ++m_size;
     }
     void pushText(std::string_view bytes) { // String and Blob
-        if (m_arena.size() + bytes.size() > kMaxArenaBytes) [[unlikely]]
-            arenaFull();
+        if (m_codeWidth || m_arena.size() + bytes.size() > kMaxArenaBytes) [[unlikely]]
+            beforeLongAppend(bytes.size());
         m_arena.append(bytes);
         m_offsets.push_back(std::uint32_t(m_arena.size()));
         ++m_size;
     }
     // The same for bytes that stay readable TextArena::kSlack bytes past their end.
     [[gnu::always_inline]] void pushTextPadded(std::string_view bytes) {
-        if (m_arena.size() + bytes.size() > kMaxArenaBytes) [[unlikely]]
-            arenaFull();
+        if (m_codeWidth || m_arena.size() + bytes.size() > kMaxArenaBytes) [[unlikely]]
+            beforeLongAppend(bytes.size());
         m_arena.appendPadded(bytes.data(), bytes.size());
         m_offsets.push_back(std::uint32_t(m_arena.size()));
         ++m_size;
@@ -79,6 +85,9 @@ public:
     void setValue(int row, const QVariant& value); // throws DatasetError when it cannot convert
     void truncate(int rows);
     void clear();
+    // Storage trimmed to its size; a text column of few distinct values coded (see above).
+    void compact();
+    bool isCoded() const { return m_codeWidth != 0; }
     std::size_t memoryBytes() const;
     std::size_t arenaBytes() const { return m_arena.size(); } // text and blob bytes so far
 
@@ -86,6 +95,16 @@ private:
     friend class Dataset;
     static constexpr std::size_t kMaxArenaBytes = 0xffffffffu; // offsets are 32-bit
     [[noreturn]] void arenaFull() const;
+    void beforeLongAppend(std::size_t adding); // a coded column decoded; the arena's limit checked
+    void decode();                             // coded back to one text per row
+    void codeTexts();
+    std::size_t textIndex(int row) const { // into m_offsets
+        if (m_codeWidth == 0) return std::size_t(row);
+        if (m_codeWidth == 1) return m_codes[std::size_t(row)];
+        std::uint16_t code;
+        std::memcpy(&code, m_codes.data() + 2 * std::size_t(row), 2);
+        return code;
+    }
     void setNull(int row, bool null);
 
     QString m_name;
@@ -95,11 +114,13 @@ private:
     int m_size = 0;
 
     std::vector<std::int32_t> m_i32;
-    std::vector<std::int64_t> m_i64; // Int64 and Currency (x 10000)
-    std::vector<double> m_f64;       // Float, Bcd and temporal kinds
-    std::vector<std::uint8_t> m_u8;  // Bool
-    TextArena m_arena;               // String and Blob
-    std::vector<std::uint32_t> m_offsets{0};
+    std::vector<std::int64_t> m_i64;         // Int64 and Currency (x 10000)
+    std::vector<double> m_f64;               // Float, Bcd and temporal kinds
+    std::vector<std::uint8_t> m_u8;          // Bool
+    TextArena m_arena;                       // String and Blob
+    std::vector<std::uint32_t> m_offsets{0}; // coded: one text per distinct value
+    std::vector<std::uint8_t> m_codes;       // coded: the value's index per row
+    int m_codeWidth = 0;                     // bytes per code; 0 while not coded
     std::unordered_map<int, std::string> m_edited;
     std::vector<std::uint64_t> m_nulls;
 };

@@ -299,8 +299,15 @@ void Dataset::enableControls() {
     if (m_disabled == 0) return;
     if (--m_disabled == 0 && m_dirty) {
         m_dirty = false;
+        compact(); // a load has finished
+
         emit dataReset();
     }
+}
+
+void Dataset::compact() {
+    for (auto& c : m_columns)
+        c->compact();
 }
 
 void Dataset::columnsRewritten() {

@@ -88,6 +88,9 @@ public:
     bool controlsDisabled() const { return m_disabled > 0; }
 
     std::size_t memoryBytes() const;
+    // Every column's storage trimmed, texts of few distinct values coded (Column::compact);
+    // run when a load finishes: at the end of a disableControls() bracket and by the reader.
+    void compact();
 
 signals:
     void dataReset();         // structure or many rows changed

@@ -41,6 +41,7 @@ public:
         if (bytes < m_size) m_size = bytes;
     }
     void clear();
+    void shrinkToFit(); // capacity down to the size (and the slack)
 
 private:
     void grow(std::size_t adding);

@@ -203,21 +203,51 @@ void decodeRows(value json, Dataset& into, const WireLimits& limits, simdjson::o
     }
 }
 
-// Parsers keep their buffers between messages; each thread keeps one for its next reader.
-constexpr std::size_t kKeptParserCapacity = std::size_t(64) << 20;
+// Each thread keeps one parser, with its buffers, for its next message, as long as they
+// stay within this. A larger message gets a parser of its own, freed with the reader, so
+// one large reply does not leave a thread holding its buffers for the rest of the run.
+constexpr std::size_t kKeptParserBytes = std::size_t(8) << 20;
+
+// What an On-Demand parser allocates for a capacity and depth: the string buffer (5/3 of
+// the capacity), the structural index (4 bytes a byte) and the depth stacks.
+std::size_t parserBytes(std::size_t capacity, std::size_t depth) {
+    const auto round64 = [](std::size_t n) { return (n + 63) / 64 * 64; };
+    return round64(5 * capacity / 3 + simdjson::SIMDJSON_PADDING) + 4 * (round64(capacity) + 9) + 9 * depth;
+}
+
+std::size_t parserBytes(const simdjson::ondemand::parser& parser) {
+    return parser.capacity() ? parserBytes(parser.capacity(), parser.max_depth()) : 0;
+}
 
 std::unique_ptr<simdjson::ondemand::parser>& spareParser() {
     thread_local std::unique_ptr<simdjson::ondemand::parser> spare;
     return spare;
 }
+
+// A parser ready for a message of this size: the thread's spare when the message fits
+// within what a thread keeps, else a new one.
+std::unique_ptr<simdjson::ondemand::parser> parserFor(std::size_t bytes, std::size_t depth) {
+    std::unique_ptr<simdjson::ondemand::parser> parser;
+    if (parserBytes(bytes, depth) <= kKeptParserBytes && spareParser()) parser = std::move(spareParser());
+    if (!parser) parser = std::make_unique<simdjson::ondemand::parser>();
+    if (parser->capacity() < bytes || parser->max_depth() != depth)
+        JsonScalars::check(parser->allocate(std::max(parser->capacity(), bytes), depth), "mesaj");
+    return parser;
+}
+
+void keepParser(std::unique_ptr<simdjson::ondemand::parser> parser) {
+    if (parser && !spareParser() && parserBytes(*parser) <= kKeptParserBytes)
+        spareParser() = std::move(parser);
+}
 } // namespace
 
+std::size_t WireReader::keptParserBytes() {
+    return spareParser() ? parserBytes(*spareParser()) : 0;
+}
+
 struct WireReader::State {
-    State()
-        : parser(spareParser() ? std::move(spareParser()) : std::make_unique<simdjson::ondemand::parser>()) {}
-    ~State() {
-        if (!spareParser() && parser->capacity() <= kKeptParserCapacity) spareParser() = std::move(parser);
-    }
+    State() = default;
+    ~State() { keepParser(std::move(parser)); }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
@@ -250,9 +280,7 @@ WireReader::WireReader(std::string body, std::string_view member, const WireLimi
         JsonScalars::fail(QStringLiteral("mesaj boyut sınırını aşıyor (%1 bayt)").arg(body.size()));
     d->body = std::move(body);
     d->body.reserve(d->body.size() + simdjson::SIMDJSON_PADDING);
-    if (d->parser->capacity() < d->body.size() || d->parser->max_depth() != limits.maxDepth)
-        JsonScalars::check(
-            d->parser->allocate(std::max(d->parser->capacity(), d->body.size()), limits.maxDepth), "mesaj");
+    d->parser = parserFor(d->body.size(), limits.maxDepth);
     JsonScalars::check(d->parser->iterate(d->body).get(d->doc), "mesaj");
     object root;
     JsonScalars::check(d->doc.get_object().get(root), "mesaj nesnesi");
@@ -345,6 +373,7 @@ std::unique_ptr<Dataset> WireReader::table() {
         JsonScalars::check(table.find_field_unordered("rows").get(rows), "satır listesi");
         decodeRows(rows, *result, d->limits, d->doc, d->body.data() + d->body.size());
         result->commitRows();
+        result->compact();
     }
     d->advance();
     return result;

@@ -39,6 +39,10 @@ public:
     bool atEnd();
     void finish(); // checks that every value was read and nothing follows
 
+    // The parser buffers the calling thread keeps for its next message (at most 8 MiB;
+    // a larger message is read with buffers of its own, freed with its reader).
+    static std::size_t keptParserBytes();
+
 private:
     struct State;
     std::unique_ptr<State> d;

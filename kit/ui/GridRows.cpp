@@ -3,6 +3,7 @@
 #include "kit/data/Dataset.h"
 #include "kit/data/DatasetModel.h"
 #include "kit/data/NumberFormat.h"
+#include "kit/ui/FoldedColumn.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -206,21 +207,28 @@ int GridRows::findPrefix(int column, const QString& text, int from) const {
     const int fi = m_fieldIndex.value(column, -1);
     if (!d || fi < 0 || text.isEmpty()) return -1;
     const Column& c = d->field(fi);
-    const QString needle = turkish().toUpper(text);
-    // Only the head of the cell is folded: the walk may cover every row per keystroke.
-    const auto matches = [&](int row) {
-        return turkish().toUpper(c.displayText(row).left(text.size())) == needle;
+    // The column's texts are folded once for the shown order (the first keystroke after a
+    // load, sort, filter or edit), so a keystroke is a walk over bytes.
+    if (!m_folded.isBuiltFor(fi)) m_folded.build(c, fi, m_order);
+    const QString upper = FoldedColumn::fold(text);
+    const std::string needle = upper.toStdString();
+    const bool folded = m_folded.isBuiltFor(fi); // not when the texts pass 4 GiB
+    const auto matches = [&](std::size_t position) {
+        if (folded) return m_folded.startsWith(position, needle);
+        return FoldedColumn::fold(c.displayText(m_order[position]).left(text.size())) == upper;
     };
     if (m_bands.empty()) {
-        for (std::size_t i = std::size_t(std::max(from, 0)); i < m_order.size(); ++i)
-            if (matches(m_order[i])) return int(i);
+        const std::size_t start = std::size_t(std::max(from, 0));
+        if (folded) return m_folded.findPrefix(needle, start);
+        for (std::size_t i = start; i < m_order.size(); ++i)
+            if (matches(i)) return int(i);
         return -1;
     }
     // Grouped: the rows of expanded groups, in the view's order.
     const int rows = rowCount();
     for (int vr = std::max(from, 0); vr < rows; ++vr) {
         const RowRef ref = locate(vr);
-        if (ref.position >= 0 && matches(m_order[std::size_t(ref.position)])) return vr;
+        if (ref.position >= 0 && matches(std::size_t(ref.position))) return vr;
     }
     return -1;
 }
@@ -436,6 +444,7 @@ void GridRows::restart(const std::vector<GroupBand>& bands, std::vector<int>& st
 }
 
 void GridRows::install(Layout layout) {
+    m_folded.clear();
     m_order = std::move(layout.order);
     m_sorted = std::move(layout.sorted);
     m_bands = std::move(layout.bands);
@@ -548,6 +557,7 @@ void GridRows::sourceReset() {
 }
 
 void GridRows::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    m_folded.clear();
     // A posted row may move, change its group or drop out under a sort, grouping or filter.
     if (!m_sortField.isEmpty() || !m_filters.isEmpty() || groupColumn()) return refresh(true);
     for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ui/FoldedColumn.h"
+
 #include <QAbstractProxyModel>
 #include <QHash>
 #include <QList>
@@ -199,6 +201,7 @@ private:
     QList<Summary> m_groupSummaries;
     QVector<int> m_groupSummaryOf; // view column -> index into m_groupSummaries, -1
     QSet<QString> m_collapsed;     // group keys of collapsed groups
+    mutable FoldedColumn m_folded; // the last searched column, for type-ahead
 };
 
 } // namespace kit

@@ -21,6 +21,9 @@ private slots:
     void controlsBracketSendsOneReset();
     void raggedAppendIsRolledBack();
     void closeAndEmpty();
+    void compactCodesFewDistinctTexts_data();
+    void compactCodesFewDistinctTexts();
+    void codedColumnTakesEditsAppendsAndTruncation();
 };
 
 namespace {
@@ -236,6 +239,81 @@ void TestDataset::closeAndEmpty() {
     QVERIFY(!d.isActive());
     QCOMPARE(d.recordCount(), 0);
     QCOMPARE(d.fieldCount(), 6);
+}
+
+// A load's end codes a text column of few distinct values; every cell reads back as it was
+// (empty texts and nulls apart), and a column of mostly distinct values stays plain.
+void TestDataset::compactCodesFewDistinctTexts_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("distinct");
+    QTest::addColumn<bool>("coded");
+    QTest::newRow("stock states, 1-byte codes") << 5000 << 5 << true;
+    QTest::newRow("names, 2-byte codes") << 5000 << 450 << true;
+    QTest::newRow("the most a 1-byte code tells apart") << 5000 << 256 << true;
+    QTest::newRow("one past it") << 5000 << 257 << true;
+    QTest::newRow("part codes, all distinct") << 5000 << 5000 << false;
+    QTest::newRow("too few rows to code") << 4000 << 2 << false;
+}
+
+void TestDataset::compactCodesFewDistinctTexts() {
+    QFETCH(int, rows);
+    QFETCH(int, distinct);
+    QFETCH(bool, coded);
+    Dataset d;
+    kit::Column& c = d.addField("DURUM", FieldType::String);
+    d.addField("ADET", FieldType::Int32);
+    auto textOf = [&](int row) {
+        const int v = (row * 7919) % distinct;
+        return v == 0 ? QString() : QStringLiteral("KRİTİK SEVİYE %1").arg(v); // value 0: empty text
+    };
+    d.disableControls();
+    for (int r = 0; r < rows; ++r)
+        d.appendRecord({r % 11 == 3 ? QVariant() : QVariant(textOf(r)), r});
+    const std::size_t before = c.memoryBytes();
+    d.enableControls();
+    QCOMPARE(c.isCoded(), coded);
+    if (coded) QVERIFY2(c.memoryBytes() * 2 < before, qPrintable(QString::number(c.memoryBytes())));
+    for (int r = 0; r < rows; ++r) {
+        QCOMPARE(c.isNull(r), r % 11 == 3);
+        if (r % 11 != 3) QCOMPARE(c.stringAt(r), textOf(r));
+    }
+    QCOMPARE(d.fieldByName("ADET").int32At(rows - 1), rows - 1);
+}
+
+void TestDataset::codedColumnTakesEditsAppendsAndTruncation() {
+    Dataset d;
+    kit::Column& c = d.addField("BIRIM", FieldType::String);
+    const QStringList units = {QStringLiteral("ADET"), QStringLiteral("TAKIM"), QString()};
+    d.disableControls();
+    for (int r = 0; r < 4500; ++r)
+        d.appendRecord({units[r % 3]});
+    d.enableControls();
+    QVERIFY(c.isCoded());
+
+    d.setRecNo(2);
+    d.edit();
+    d.setValue("BIRIM", QStringLiteral("ÇİFT"));
+    d.post();
+    QCOMPARE(c.stringAt(1), QStringLiteral("ÇİFT"));
+    QCOMPARE(c.stringAt(4), units[1]);
+
+    c.truncate(4200);
+    QVERIFY(c.isCoded());
+    QCOMPARE(c.size(), 4200);
+    QCOMPARE(c.stringAt(4197), units[0]);
+
+    c.appendBytes("METRE"); // back to one text per row, every value kept
+    QVERIFY(!c.isCoded());
+    QCOMPARE(c.size(), 4201);
+    QCOMPARE(c.stringAt(4200), QStringLiteral("METRE"));
+    QCOMPARE(c.stringAt(1), QStringLiteral("ÇİFT"));
+    for (int r : {0, 2, 3, 4197, 4199})
+        QCOMPARE(c.stringAt(r), units[r % 3]);
+    c.appendNull();
+    QVERIFY(c.isNull(4201));
+    c.clear();
+    QVERIFY(!c.isCoded());
+    QCOMPARE(c.size(), 0);
 }
 
 QTEST_MAIN(TestDataset)

@@ -21,6 +21,7 @@ private slots:
     void faultsAreCleanErrors_data();
     void faultsAreCleanErrors();
     void limits();
+    void threadKeepsAtMostEightMiBOfParser();
 };
 
 void TstWireCodec::tableRoundTripKeepsKindsNullsAndText() {
@@ -209,6 +210,46 @@ void TstWireCodec::limits() {
     QCOMPARE(failsWith(
                  deep, [](WireReader& r) { r.text(); }, QStringLiteral("bozuk")),
              QString());
+}
+
+// A thread keeps its parser for the next message only while the parser's buffers stay
+// within 8 MiB: a large message is read with a parser of its own, which goes with it and
+// leaves the thread's small one in place.
+void TstWireCodec::threadKeepsAtMostEightMiBOfParser() {
+    auto message = [](std::size_t textBytes) {
+        Dataset table;
+        table.addField(QStringLiteral("ADI"), FieldType::String);
+        const QString cell = QString(99, QChar(u'Ş'));
+        for (std::size_t done = 0; done < textBytes; done += 200)
+            table.appendRecord({cell});
+        WireWriter writer = WireWriter::reply();
+        writer.addTable(table);
+        return writer.finish();
+    };
+    auto readRows = [](const std::string& body) {
+        WireReader reader(body, "result");
+        const int rows = reader.table()->recordCount();
+        reader.finish();
+        return rows;
+    };
+    constexpr std::size_t kCap = std::size_t(8) << 20;
+    const std::string small = message(100'000);
+    QCOMPARE(readRows(small), 500);
+    const std::size_t keptAfterSmall = WireReader::keptParserBytes();
+    QVERIFY(keptAfterSmall > small.size());
+    QVERIFY(keptAfterSmall <= kCap);
+
+    const std::string large = message(3'000'000); // a parser of about 17 MiB
+    QCOMPARE(readRows(large), 15000);
+    QCOMPARE(WireReader::keptParserBytes(), keptAfterSmall);
+
+    // A message just under the cap grows the kept parser, and it stays kept.
+    const std::string medium = message(1'300'000);
+    QCOMPARE(readRows(medium), 6500);
+    QVERIFY(WireReader::keptParserBytes() > keptAfterSmall);
+    QVERIFY(WireReader::keptParserBytes() <= kCap);
+    QCOMPARE(readRows(small), 500);
+    QVERIFY(WireReader::keptParserBytes() <= kCap);
 }
 
 QTEST_GUILESS_MAIN(TstWireCodec)

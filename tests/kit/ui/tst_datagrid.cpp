@@ -38,6 +38,9 @@ private slots:
     void filtersAndSummaries();
     void summariesFollowPostedRows();
     void incrementalSearch();
+    void findPrefixFoldsTurkishCase_data();
+    void findPrefixFoldsTurkishCase();
+    void findPrefixFollowsEditsSortsAndReloads();
     void iconByValueMatchesNumberAndText_data();
     void iconByValueMatchesNumberAndText();
     void iconByValueIsPainted();
@@ -353,6 +356,97 @@ void TestDataGrid::incrementalSearch() {
     QTest::keyClick(v, Qt::Key_Down);
     type(v, QStringLiteral("c"));
     QCOMPARE(f.g.currentDatasetRow(), 3);
+}
+
+namespace {
+// Names in Turkish, ASCII and other Latin letters, lower and upper case, a null and a price
+// with a format.
+struct SearchFixture {
+    Dataset d;
+    DataGrid g;
+    SearchFixture() {
+        d.addField("ADI", FieldType::String);
+        d.addField("FIYAT", FieldType::Float).setDisplayFormat("#,###,##0.00");
+        const QVariantList names = {QStringLiteral("ılık su"),  QStringLiteral("IŞIK"),
+                                    QStringLiteral("istanbul"), QStringLiteral("İZMİR"),
+                                    QStringLiteral("izmit"),    QStringLiteral("Çay"),
+                                    QStringLiteral("kiraz"),    QVariant(),
+                                    QStringLiteral("ñandú"),    QStringLiteral("groß")};
+        for (int i = 0; i < names.size(); ++i)
+            d.appendRecord({names[i], 1234.5 * i});
+        g.setColumns({GridColumn("ADI", {}, 1), GridColumn("FIYAT", {}, 1)});
+        g.setDataset(&d);
+    }
+    int find(const QString& text, int column = 0, int from = 0) {
+        const int vr = g.rows()->findPrefix(column, text, from);
+        return vr < 0 ? -1 : g.rows()->datasetRow(vr);
+    }
+};
+} // namespace
+
+// What a keystroke finds: the first shown row whose text starts with the typed text, Turkish
+// upper case on both sides (i with İ, ı with I), in the texts' own letters or ASCII.
+void TestDataGrid::findPrefixFoldsTurkishCase_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("row");
+    QTest::newRow("ı finds lower ı") << QStringLiteral("ı") << 0 << 0 << 0;
+    QTest::newRow("I finds ı and I") << QStringLiteral("IŞ") << 0 << 0 << 1;
+    QTest::newRow("i finds lower i") << QStringLiteral("i") << 0 << 0 << 2;
+    QTest::newRow("i finds İ") << QStringLiteral("izmi") << 0 << 0 << 3;
+    QTest::newRow("İ finds ASCII i") << QStringLiteral("İZMİT") << 0 << 0 << 4;
+    QTest::newRow("ASCII i inside") << QStringLiteral("KİR") << 0 << 0 << 6;
+    QTest::newRow("ı is not i") << QStringLiteral("kır") << 0 << 0 << -1;
+    QTest::newRow("i is not ı") << QStringLiteral("iş") << 0 << 0 << -1;
+    QTest::newRow("Ç") << QStringLiteral("ça") << 0 << 0 << 5;
+    QTest::newRow("longer than the text") << QStringLiteral("çayı") << 0 << 0 << -1;
+    QTest::newRow("from a later row") << QStringLiteral("i") << 0 << 3 << 3;
+    QTest::newRow("past the last row") << QStringLiteral("i") << 0 << 10 << -1;
+    QTest::newRow("Latin-1 letters") << QStringLiteral("ÑANDÚ") << 0 << 0 << 8;
+    QTest::newRow("ß, upper-cased to SS") << QStringLiteral("gross") << 0 << 0 << 9;
+    QTest::newRow("formatted number") << QStringLiteral("2.469,") << 1 << 0 << 2;
+    QTest::newRow("empty text") << QString() << 0 << 0 << -1;
+}
+
+void TestDataGrid::findPrefixFoldsTurkishCase() {
+    QFETCH(QString, text);
+    QFETCH(int, column);
+    QFETCH(int, from);
+    QFETCH(int, row);
+    SearchFixture f;
+    QCOMPARE(f.find(text, column, from), row);
+}
+
+// The folded texts are kept between keystrokes; a posted edit, a sort, a filter and a reload
+// each make the next keystroke see the rows as they are now.
+void TestDataGrid::findPrefixFollowsEditsSortsAndReloads() {
+    SearchFixture f;
+    QCOMPARE(f.find("kir"), 6);
+    f.d.setRecNo(7);
+    f.d.edit();
+    f.d.setValue("ADI", QStringLiteral("ılgın"));
+    f.d.post();
+    QCOMPARE(f.find("kir"), -1);
+    QCOMPARE(f.find("ILG"), 6);
+
+    f.d.setRecNo(8); // the null cell
+    f.d.edit();
+    f.d.setValue("ADI", QStringLiteral("kiraz"));
+    f.d.post();
+    QCOMPARE(f.find("kir"), 7);
+
+    f.g.sortBy("ADI", Qt::DescendingOrder);
+    QCOMPARE(f.g.rows()->findPrefix(0, "I"), f.g.rows()->viewRow(1)); // IŞIK before ılık, ılgın
+    f.g.setColumnFilter("ADI", {QStringLiteral("ılık su")});
+    QCOMPARE(f.find("i"), -1);
+    QCOMPARE(f.find("ı"), 0);
+    f.g.clearFilters();
+
+    f.d.emptyDataSet();
+    f.d.appendRecord({QStringLiteral("İNCE"), 1.0});
+    QCOMPARE(f.find("i"), 0);
+    QCOMPARE(f.find("ılık"), -1);
 }
 
 void TestDataGrid::iconByValueMatchesNumberAndText_data() {
