@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QSet>
+#include <QTableView>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -111,21 +112,42 @@ void BM_KeystrokeGrid(benchmark::State& state) {
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
 }
 
-// The first keystroke after the rows changed: the column folded again, then the walk.
-void BM_KeystrokeGridFirst(benchmark::State& state) {
+// The first keystroke after the rows changed, the grid shown with the name column focused:
+// the change (a sort cleared) lays the rows out again and drops the folded texts, the grid
+// folds the focused column again on the next idle turn, and the keystroke comes after it,
+// as a person's does. The idle turn is timed on its own (BM_FoldOnIdle).
+void firstKeystroke(benchmark::State& state, bool timeTheIdleTurn) {
     Fixture& f = fixture();
     kit::GridRows* rows = f.grid->rows();
     const int column = rows->columnOf(QStringLiteral("ADI"));
     const QString& typed = typedText(int(state.range(0)));
+    f.grid->show();
+    f.grid->view()->setCurrentIndex(rows->index(0, column));
+    QApplication::processEvents();
     for (auto _ : state) {
         state.PauseTiming();
         rows->clearSort(); // the order laid out again: nothing folded is kept
+        if (timeTheIdleTurn) {
+            state.ResumeTiming();
+            QApplication::processEvents(); // the idle turn: the focused column folded
+            continue;
+        }
+        QApplication::processEvents();
         state.ResumeTiming();
         const int found = rows->findPrefix(column, typed);
         if (found != -1) state.SkipWithError("unexpected match");
         benchmark::DoNotOptimize(found);
     }
+    f.grid->hide();
     state.SetItemsProcessed(std::int64_t(state.iterations()) * kRows);
+}
+
+void BM_KeystrokeGridFirst(benchmark::State& state) {
+    firstKeystroke(state, false);
+}
+
+void BM_FoldOnIdle(benchmark::State& state) {
+    firstKeystroke(state, true);
 }
 
 // The plain loops over the list: the prefix test (the same question the grid asks) and the
@@ -228,6 +250,7 @@ BENCHMARK(BM_KeystrokeGrid)->Apply(statistics)->ArgName("inside")->Arg(0)->Arg(1
 BENCHMARK(BM_KeystrokeStartsWithLoop)->Apply(statistics)->ArgName("inside")->Arg(0)->Arg(1);
 BENCHMARK(BM_KeystrokeContainsLoop)->Apply(statistics)->ArgName("inside")->Arg(0)->Arg(1);
 BENCHMARK(BM_KeystrokeGridFirst)->Apply(statistics)->ArgName("inside")->Arg(0);
+BENCHMARK(BM_FoldOnIdle)->Apply(statistics)->ArgName("inside")->Arg(0);
 BENCHMARK(BM_FooterSum)->Apply(statistics);
 BENCHMARK(BM_FooterSumPlainLoop)->Apply(statistics);
 BENCHMARK(BM_SortText)->Apply(statistics);

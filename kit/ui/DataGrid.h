@@ -152,6 +152,7 @@ private:
     void updateFooter();
     void syncFooterSizes();
     bool typeAhead(const QString& text);
+    void prepareTypeAhead(); // folds the focused column on the next idle turn
     int focusColumn() const; // the current cell's column, else the first shown
     void applyGroupSpans();  // group headers span the row
     void focusViewRow(int row);
@@ -171,7 +172,8 @@ private:
     bool m_focusRect = true;
     bool m_autoWidth = false;
     bool m_spanned = false; // group header spans are set
-    QString m_typed;        // incremental search text so far
+    bool m_foldPending = false;
+    QString m_typed; // incremental search text so far
     QElapsedTimer m_typedAt;
 };
 

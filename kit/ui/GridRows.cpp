@@ -202,6 +202,12 @@ QVector<int> GridRows::visibleRows() const {
     return QVector<int>(m_order.begin(), m_order.end());
 }
 
+void GridRows::prepareFind(int column) const {
+    const Dataset* d = dataset();
+    const int fi = m_fieldIndex.value(column, -1);
+    if (d && fi >= 0 && !m_folded.isBuiltFor(fi)) m_folded.build(d->field(fi), fi, m_order);
+}
+
 int GridRows::findPrefix(int column, const QString& text, int from) const {
     const Dataset* d = dataset();
     const int fi = m_fieldIndex.value(column, -1);

@@ -100,6 +100,10 @@ public:
     // First shown row from `from` on whose text in column starts with text, regardless of
     // Turkish case (i/İ, ı/I); -1 when none.
     int findPrefix(int column, const QString& text, int from = 0) const;
+    // Folds the column's texts for findPrefix ahead (an idle moment after the rows changed),
+    // so that the first keystroke does not pay for it.
+    void prepareFind(int column) const;
+    bool isFindPrepared(int column) const { return m_folded.isBuiltFor(m_fieldIndex.value(column, -1)); }
 
     // Count counts the shown rows; Sum and Average take the cells that hold a value. Texts use the field's
     // display format (Count a plain integer); an Average over no cells is empty.

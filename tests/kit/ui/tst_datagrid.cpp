@@ -38,6 +38,7 @@ private slots:
     void filtersAndSummaries();
     void summariesFollowPostedRows();
     void incrementalSearch();
+    void typeAheadFoldsOnTheIdleTurn();
     void findPrefixFoldsTurkishCase_data();
     void findPrefixFoldsTurkishCase();
     void findPrefixFollowsEditsSortsAndReloads();
@@ -323,6 +324,34 @@ void TestDataGrid::summariesFollowPostedRows() {
     f.d.post();
     QCOMPARE(f.g.visibleRows(), (QVector<int>{0, 2}));
     QCOMPARE(f.g.summaryText("FIYAT"), QStringLiteral("1.234,50"));
+}
+
+// The focused column's texts are folded on the idle turn after the rows change, so the
+// first keystroke finds them ready; a hidden grid waits until it is shown.
+void TestDataGrid::typeAheadFoldsOnTheIdleTurn() {
+    Fixture f;
+    GridRows* rows = f.g.rows();
+    f.g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.g));
+    QCoreApplication::processEvents();
+    QVERIFY(rows->isFindPrepared(0)); // no current cell: the first shown column
+    clickHeader(f.g, 2);              // sorted by FIYAT: the rows laid out again
+    QVERIFY(!rows->isFindPrepared(0));
+    QCoreApplication::processEvents();
+    QVERIFY(rows->isFindPrepared(0));
+    QTest::mouseClick(f.g.view()->viewport(), Qt::LeftButton, {},
+                      f.g.view()->visualRect(rows->index(1, 1)).center()); // into GRUP
+    QCoreApplication::processEvents();
+    QVERIFY(rows->isFindPrepared(1));
+    f.g.hide();
+    f.g.setDataset(&f.d); // reloaded while hidden: no current cell any more
+    QCoreApplication::processEvents();
+    QVERIFY(!rows->isFindPrepared(0) && !rows->isFindPrepared(1));
+    f.g.show();
+    QCoreApplication::processEvents();
+    QVERIFY(rows->isFindPrepared(0));
+    type(f.g.view(), QStringLiteral("c"));
+    QCOMPARE(f.g.currentDatasetRow(), 3);
 }
 
 void TestDataGrid::incrementalSearch() {
