@@ -305,7 +305,8 @@ int report(const std::vector<Figures>& runs, int clients) {
             for (int i = 0; i < 3; ++i)
                 p[i].push_back(f.ms.count(kind) ? f.ms.at(kind)[std::size_t(i)] : 0.0);
         std::printf("  %-4s %6zu %5s  %-22s %-22s %-22s\n", qPrintable(kind), runs.front().calls.at(kind),
-                    runs.front().rows.count(kind) ? qPrintable(QString::number(runs.front().rows.at(kind))) : "",
+                    runs.front().rows.count(kind) ? qPrintable(QString::number(runs.front().rows.at(kind)))
+                                                  : "",
                     qPrintable(spread(p[0], "%.2f")), qPrintable(spread(p[1], "%.2f")),
                     qPrintable(spread(p[2], "%.2f")));
     }
