@@ -1,6 +1,10 @@
 #include "StockRows.h"
 
+#include "appserver/db/SearchText.h"
+#include "appserver/demo/DemoCatalogue.h"
+#include "appserver/methods/CustomerPrices.h"
 #include "kit/data/Dataset.h"
+#include "server/Pricing.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -9,108 +13,20 @@
 #include <iterator>
 #include <random>
 
-namespace {
-struct PartType {
-    const char* name;
-    const char* group;
-    double basePrice;
-};
-
-// The demo catalogue's part types, brands and vehicles.
-const PartType kTypes[] = {
-    {"YAĞ FİLTRESİ", "FİLTRE", 180},        {"HAVA FİLTRESİ", "FİLTRE", 220},
-    {"POLEN FİLTRESİ", "FİLTRE", 160},      {"YAKIT FİLTRESİ", "FİLTRE", 340},
-    {"ÖN FREN BALATASI", "FREN", 720},      {"ARKA FREN BALATASI", "FREN", 560},
-    {"ÖN FREN DİSKİ", "FREN", 1450},        {"DEBRİYAJ SETİ", "DEBRİYAJ", 4800},
-    {"TRİGER SETİ", "MOTOR", 3900},         {"V KAYIŞI", "MOTOR", 420},
-    {"ÖN AMORTİSÖR", "SÜSPANSİYON", 2100},  {"ARKA AMORTİSÖR", "SÜSPANSİYON", 1700},
-    {"ROTİL", "SÜSPANSİYON", 640},          {"ROT BAŞI", "DİREKSİYON", 520},
-    {"SALINCAK", "SÜSPANSİYON", 1850},      {"BUJİ", "ATEŞLEME", 210},
-    {"ATEŞLEME BOBİNİ", "ATEŞLEME", 1350},  {"SU POMPASI", "SOĞUTMA", 1600},
-    {"TERMOSTAT", "SOĞUTMA", 480},          {"RADYATÖR", "SOĞUTMA", 3600},
-    {"ŞARJ DİNAMOSU", "ELEKTRİK", 6900},    {"MARŞ MOTORU", "ELEKTRİK", 6200},
-    {"SİLECEK SÜPÜRGESİ", "AKSESUAR", 290}, {"FAR AMPULÜ H7", "ELEKTRİK", 150},
-    {"KRANK KEÇESİ", "MOTOR", 190},         {"ÖN TEKER RULMANI", "AKTARMA", 980},
-    {"AKS KÖRÜĞÜ", "AKTARMA", 260},         {"EGZOZ CONTASI", "EGZOZ", 95},
-    {"TURBO HORTUMU", "MOTOR", 870},        {"DİREKSİYON POMPASI", "DİREKSİYON", 5400},
-};
-// Brand, and the three letters of its folded name that start its part codes.
-const char* const kBrands[][2] = {
-    {"BOSCH", "BOS"},         {"MANN-FILTER", "MAN"}, {"VALEO", "VAL"},   {"SACHS", "SAC"},
-    {"FEBI BILSTEIN", "FEB"}, {"LEMFÖRDER", "LEM"},   {"MAHLE", "MAH"},   {"NGK", "NGK"},
-    {"GATES", "GAT"},         {"SKF", "SKF"},         {"TRW", "TRW"},     {"DELPHI", "DEL"},
-    {"MEYLE", "MEY"},         {"ŞAHİN OTO", "SAH"},   {"ÖZDEMİR", "OZD"}, {"İŞBİR", "ISB"}};
-const char* const kVehicles[] = {"FIAT DOBLO 1.3 MJT",   "RENAULT CLIO IV 1.5 DCI", "FORD TRANSIT 2.2 TDCI",
-                                 "VW PASSAT B8 1.6 TDI", "TOYOTA COROLLA 1.4 D4D",  "HYUNDAI ACCENT BLUE 1.6",
-                                 "OPEL ASTRA J 1.4",     "PEUGEOT 301 1.6 HDI",     "DACIA DUSTER 1.5 DCI",
-                                 "FIAT EGEA 1.3 MJT",    "RENAULT MEGANE IV 1.5",   "FORD FOCUS III 1.6",
-                                 "TOFAŞ ŞAHİN 1.6",      "CITROËN C-ELYSÉE 1.6",    "HONDA CIVIC 1.6 İ-VTEC"};
-const int kStates[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 2, 3, 3, 4, 5};
-const char* const kBranch[] = {"VAR", "VAR", "VAR", "YOK", "KRİTİK SEVİYE"};
-const char* const kBranch4[] = {"VAR", "VAR", "VAR", "YOK", "KRİTİK"};
-
-double round2(double v) {
-    return std::round(v * 100) / 100;
-}
-
-std::string discountText(const double (&d)[4]) {
-    std::string out;
-    for (double rate : d) {
-        if (rate <= 0) continue;
-        if (!out.empty()) out += '+';
-        out += QByteArray::number(rate, 'g', 6).toStdString();
-    }
-    return out;
-}
-} // namespace
-
 const std::vector<StockRows::Field>& StockRows::fields() {
-    using kit::FieldType;
-    static const std::vector<Field> list = {
-        {"STOK_STOKNO", FieldType::Int32},
-        {"BARKOD", FieldType::String},
-        {"ADI", FieldType::String},
-        {"MARKA", FieldType::String},
-        {"MODEL", FieldType::String},
-        {"FINISHKOD", FieldType::String},
-        {"KDV", FieldType::Int32},
-        {"FIYAT", FieldType::Float},
-        {"NETFIYAT", FieldType::Float},
-        {"KDVDAHIL", FieldType::Float},
-        {"LISTEFIYAT1", FieldType::Float},
-        {"KAMPFIYAT", FieldType::Float},
-        {"ESKIFIYAT", FieldType::Float},
-        {"IND1", FieldType::Float},
-        {"IND2", FieldType::Float},
-        {"IND3", FieldType::Float},
-        {"IND4", FieldType::Float},
-        {"INDIRIMYAZI", FieldType::String},
-        {"INDIRIM", FieldType::Float},
-        {"K", FieldType::Int32},
-        {"DURUM", FieldType::Int32},
-        {"TOLVARDURUM", FieldType::String},
-        {"KESMIRDURUM", FieldType::String},
-        {"ZEMTARSTOKDURUM", FieldType::String},
-        {"FIRDALDURUM", FieldType::String},
-        {"OEM1", FieldType::String},
-        {"OEM2", FieldType::String},
-        {"OEM3", FieldType::String},
-        {"OEM4", FieldType::String},
-        {"URETICIKODU", FieldType::String},
-        {"RESIM", FieldType::Int32},
-        {"BARKOD_BARKODNO", FieldType::String},
-        {"DIGERADI", FieldType::String},
-        {"DPKOD", FieldType::String},
-        {"OEMNO", FieldType::String},
-        {"BIRIM", FieldType::String},
-        {"ANAGRUP", FieldType::String},
-        {"OZELKOD", FieldType::String},
-        {"KALAN", FieldType::Float},
-        {"PKOD", FieldType::String},
-        {"ALINANSIPARIS", FieldType::Float},
-        {"VERILENSIPARIS", FieldType::Float},
-        {"Y", FieldType::Int32},
-    };
+    // The server's own column list; the names kept as Latin-1 for the callers' C strings.
+    static const std::vector<QByteArray> names = [] {
+        std::vector<QByteArray> out;
+        for (const auto& c : CustomerPrices::stockColumns())
+            out.push_back(c.name.toLatin1());
+        return out;
+    }();
+    static const std::vector<Field> list = [] {
+        std::vector<Field> out;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            out.push_back({names[i].constData(), CustomerPrices::stockColumns()[i].type});
+        return out;
+    }();
     return list;
 }
 
@@ -128,14 +44,23 @@ StockRows::StockRows(int rows, unsigned seed) {
     auto below = [&](int n) { return int(rng() % unsigned(n)); };
     // The dealer's discounts: a general pair for every brand, 25+5 on one brand.
     const double general[2] = {double(5 * below(5)), double(5 * below(2))};
-    const int ownBrand = below(int(std::size(kBrands)));
+    const auto types = DemoCatalogue::partTypes();
+    const auto brands = DemoCatalogue::brands();
+    const auto vehicles = DemoCatalogue::vehicles();
+    const auto states = DemoCatalogue::centralStates();
+    const auto branch = DemoCatalogue::branchStates();
+    const auto branch4 = DemoCatalogue::fourthBranchStates();
+    auto pick = [&](auto items) { return items[std::size_t(below(int(items.size())))]; };
+    const int ownBrand = below(int(brands.size()));
     m_rows.reserve(std::size_t(rows));
     for (int r = 0; r < rows; ++r) {
         const int stokno = 1 + below(1000000);
-        const PartType& type = kTypes[below(int(std::size(kTypes)))];
-        const int brand = below(int(std::size(kBrands)));
-        const std::string vehicle = kVehicles[below(int(std::size(kVehicles)))];
-        const std::string prefix = kBrands[brand][1];
+        const DemoCatalogue::PartType& type = pick(types);
+        const int brand = below(int(brands.size()));
+        const std::string brandName = brands[std::size_t(brand)];
+        const std::string vehicle = pick(vehicles);
+        // A part code starts with the first three letters of its brand's folded name.
+        const std::string prefix = SearchText::fold(QString::fromUtf8(brandName)).left(3).toStdString();
         const std::string barkod = prefix + std::to_string(100000 + stokno * 7 % 900000);
         std::string ean =
             "869" + std::string(9 - std::to_string(stokno).size(), '0') + std::to_string(stokno);
@@ -150,42 +75,39 @@ StockRows::StockRows(int rows, unsigned seed) {
         const std::string oem1 = oem();
         const std::string oem2 = below(2) ? oem() : std::string();
         const std::string oem3 = below(4) == 0 ? oem() : std::string();
-        const double list = round2(type.basePrice * (0.6 + below(1200) / 1000.0));
+        const double list = Pricing::round2(type.basePrice * (0.6 + below(1200) / 1000.0));
         const bool campaign = below(20) == 0;
-        const double campaignPrice = campaign ? round2(list * 0.85) : 0.0;
+        const double campaignPrice = campaign ? Pricing::round2(list * 0.85) : 0.0;
         const double price = campaign ? campaignPrice : list;
-        const double d[4] = {brand == ownBrand ? 25.0 : general[0], brand == ownBrand ? 5.0 : general[1], 0,
-                             0};
-        double net = price;
-        for (double rate : d)
-            if (rate > 0) net -= net * rate / 100;
-        net = round2(net);
+        const Pricing::Discounts d{brand == ownBrand ? 25.0 : general[0],
+                                   brand == ownBrand ? 5.0 : general[1]};
+        const double net = Pricing::net(price, d);
         std::vector<Cell> row = {
             std::int64_t(stokno),
             barkod,
             std::string(type.name) + ' ' + vehicle,
-            std::string(kBrands[brand][0]),
+            brandName,
             vehicle,
             "FN" + std::to_string(100000 + below(900000)),
             std::int64_t(20),
             price,
             net,
-            round2(net * 1.2),
+            Pricing::round2(net * 1.2),
             list,
             campaignPrice,
             list,
-            d[0],
-            d[1],
-            d[2],
-            d[3],
-            discountText(d),
-            d[0],
+            d.ind1,
+            d.ind2,
+            d.ind3,
+            d.ind4,
+            Pricing::discountText(d).toStdString(),
+            d.ind1,
             std::int64_t(campaign ? 1 : 0),
-            std::int64_t(kStates[below(int(std::size(kStates)))]),
-            std::string(kBranch[below(5)]),
-            std::string(kBranch[below(5)]),
-            std::string(kBranch[below(5)]),
-            std::string(kBranch4[below(5)]),
+            std::int64_t(pick(states)),
+            std::string(pick(branch)),
+            std::string(pick(branch)),
+            std::string(pick(branch)),
+            std::string(pick(branch4)),
             oem1,
             oem2,
             oem3,
@@ -193,7 +115,7 @@ StockRows::StockRows(int rows, unsigned seed) {
             prefix + '-' + std::to_string(10000 + below(90000)),
             std::int64_t(stokno % 50 == 1 ? 1 : 0),
             ean,
-            std::string(kBrands[brand][0]) + ' ' + type.name,
+            brandName + ' ' + type.name,
             "DP" + std::to_string(below(100)),
             oem1,
             std::string("ADET"),

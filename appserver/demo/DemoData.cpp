@@ -2,6 +2,7 @@
 
 #include "appserver/db/Database.h"
 #include "appserver/db/SearchText.h"
+#include "appserver/demo/DemoCatalogue.h"
 #include "appserver/demo/GifWriter.h"
 #include "appserver/http/ServerSettings.h"
 #include "kit/data/DayCount.h"
@@ -15,40 +16,6 @@
 #include <cmath>
 
 namespace {
-struct PartType {
-    const char* name;
-    const char* group;
-    double basePrice;
-};
-
-const PartType kTypes[] = {
-    {"YAĞ FİLTRESİ", "FİLTRE", 180},        {"HAVA FİLTRESİ", "FİLTRE", 220},
-    {"POLEN FİLTRESİ", "FİLTRE", 160},      {"YAKIT FİLTRESİ", "FİLTRE", 340},
-    {"ÖN FREN BALATASI", "FREN", 720},      {"ARKA FREN BALATASI", "FREN", 560},
-    {"ÖN FREN DİSKİ", "FREN", 1450},        {"DEBRİYAJ SETİ", "DEBRİYAJ", 4800},
-    {"TRİGER SETİ", "MOTOR", 3900},         {"V KAYIŞI", "MOTOR", 420},
-    {"ÖN AMORTİSÖR", "SÜSPANSİYON", 2100},  {"ARKA AMORTİSÖR", "SÜSPANSİYON", 1700},
-    {"ROTİL", "SÜSPANSİYON", 640},          {"ROT BAŞI", "DİREKSİYON", 520},
-    {"SALINCAK", "SÜSPANSİYON", 1850},      {"BUJİ", "ATEŞLEME", 210},
-    {"ATEŞLEME BOBİNİ", "ATEŞLEME", 1350},  {"SU POMPASI", "SOĞUTMA", 1600},
-    {"TERMOSTAT", "SOĞUTMA", 480},          {"RADYATÖR", "SOĞUTMA", 3600},
-    {"ŞARJ DİNAMOSU", "ELEKTRİK", 6900},    {"MARŞ MOTORU", "ELEKTRİK", 6200},
-    {"SİLECEK SÜPÜRGESİ", "AKSESUAR", 290}, {"FAR AMPULÜ H7", "ELEKTRİK", 150},
-    {"KRANK KEÇESİ", "MOTOR", 190},         {"ÖN TEKER RULMANI", "AKTARMA", 980},
-    {"AKS KÖRÜĞÜ", "AKTARMA", 260},         {"EGZOZ CONTASI", "EGZOZ", 95},
-    {"TURBO HORTUMU", "MOTOR", 870},        {"DİREKSİYON POMPASI", "DİREKSİYON", 5400},
-};
-
-const char* const kBrands[] = {"BOSCH", "MANN-FILTER", "VALEO",   "SACHS", "FEBI BILSTEIN", "LEMFÖRDER",
-                               "MAHLE", "NGK",         "GATES",   "SKF",   "TRW",           "DELPHI",
-                               "MEYLE", "ŞAHİN OTO",   "ÖZDEMİR", "İŞBİR"};
-
-const char* const kVehicles[] = {"FIAT DOBLO 1.3 MJT",   "RENAULT CLIO IV 1.5 DCI", "FORD TRANSIT 2.2 TDCI",
-                                 "VW PASSAT B8 1.6 TDI", "TOYOTA COROLLA 1.4 D4D",  "HYUNDAI ACCENT BLUE 1.6",
-                                 "OPEL ASTRA J 1.4",     "PEUGEOT 301 1.6 HDI",     "DACIA DUSTER 1.5 DCI",
-                                 "FIAT EGEA 1.3 MJT",    "RENAULT MEGANE IV 1.5",   "FORD FOCUS III 1.6",
-                                 "TOFAŞ ŞAHİN 1.6",      "CITROËN C-ELYSÉE 1.6",    "HONDA CIVIC 1.6 İ-VTEC"};
-
 const char* const kCities[][2] = {
     {"İZMİR", "BORNOVA"},   {"İSTANBUL", "İKİTELLİ"},    {"ANKARA", "OSTİM"},
     {"BURSA", "NİLÜFER"},   {"KONYA", "SELÇUKLU"},       {"ADANA", "SEYHAN"},
@@ -154,14 +121,11 @@ void DemoData::parts() {
         m_db.prepare("INSERT INTO part_stock (stokno, merkez, depo1, depo2, depo3, depo4, eldeki, alinan, "
                      "verilen) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?)");
     static const int kPacks[] = {1, 1, 1, 1, 2, 4, 5, 10, 20};
-    static const int kStates[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 2, 3, 3, 4, 5};
-    static const char* const kBranch[] = {"VAR", "VAR", "VAR", "YOK", "KRİTİK SEVİYE"};
-    static const char* const kBranch4[] = {"VAR", "VAR", "VAR", "YOK", "KRİTİK"};
     const double now = today();
     for (int stokno = 1; stokno <= m_parts; ++stokno) {
-        const PartType& type = kTypes[below(int(std::size(kTypes)))];
-        const QString brand = QString::fromUtf8(pick(kBrands));
-        const QString vehicle = QString::fromUtf8(pick(kVehicles));
+        const DemoCatalogue::PartType& type = pick(DemoCatalogue::partTypes());
+        const QString brand = QString::fromUtf8(pick(DemoCatalogue::brands()));
+        const QString vehicle = QString::fromUtf8(pick(DemoCatalogue::vehicles()));
         const QString prefix = SearchText::fold(brand).left(3);
         const QString kod = QStringLiteral("STK%1").arg(stokno, 7, 10, QLatin1Char('0'));
         const QString barkod =
@@ -228,11 +192,11 @@ void DemoData::parts() {
         insert.run();
         insert.reset();
         stock.bind(1, stokno)
-            .bind(2, pick(kStates))
-            .bind(3, QString::fromUtf8(pick(kBranch)))
-            .bind(4, QString::fromUtf8(pick(kBranch)))
-            .bind(5, QString::fromUtf8(pick(kBranch)))
-            .bind(6, QString::fromUtf8(pick(kBranch4)))
+            .bind(2, pick(DemoCatalogue::centralStates()))
+            .bind(3, QString::fromUtf8(pick(DemoCatalogue::branchStates())))
+            .bind(4, QString::fromUtf8(pick(DemoCatalogue::branchStates())))
+            .bind(5, QString::fromUtf8(pick(DemoCatalogue::branchStates())))
+            .bind(6, QString::fromUtf8(pick(DemoCatalogue::fourthBranchStates())))
             .bind(7, double(below(500)))
             .bind(8, double(below(100)));
         stock.run();
@@ -374,7 +338,8 @@ INSERT INTO salesreps (satici_no, adi, mail, telefon) VALUES
             .run();
         discount.reset();
         discount.bind(1, carino)
-            .bind(2, QString::fromUtf8(kBrands[i % int(std::size(kBrands))]))
+            .bind(2,
+                  QString::fromUtf8(DemoCatalogue::brands()[std::size_t(i) % DemoCatalogue::brands().size()]))
             .bind(3, 25.0)
             .bind(4, 5.0)
             .bind(5, 0.0)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <span>
 
 class Database;
 struct ServerSettings;
@@ -31,6 +32,10 @@ private:
     template <class T, std::size_t N>
     const T& pick(const T (&items)[N]) {
         return items[below(int(N))];
+    }
+    template <class T>
+    const T& pick(std::span<const T> items) {
+        return items[std::size_t(below(int(items.size())))];
     }
 
     void fixedLists();
