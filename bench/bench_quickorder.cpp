@@ -7,6 +7,7 @@
 //   bare SepetEkle2: the same 1,000 lines as 1,000 SepetEkle2 calls on one connection, the
 //   prices taken beforehand.
 // The basket is emptied between repetitions, outside the timing.
+#include "BenchRun.h"
 #include "appserver/AppServer.h"
 #include "core/BasketLines.h"
 #include "core/ClientContext.h"
@@ -97,12 +98,6 @@ void BM_BareSepetEkle2(benchmark::State& state) {
     }
 }
 
-double minimum(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-double maximum(const std::vector<double>& v) {
-    return *std::max_element(v.begin(), v.end());
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -139,12 +134,7 @@ int main(int argc, char** argv) {
     context = std::make_shared<ClientContext>(bagc, dealer, nullptr);
 
     const auto repeat = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
-            ->ComputeStatistics("min", minimum)
-            ->ComputeStatistics("max", maximum);
+        BenchRun::medianAndRange(b->Unit(benchmark::kMillisecond)->Iterations(3), 5);
     };
     repeat(benchmark::RegisterBenchmark("BM_PasteToPreview", BM_PasteToPreview)->UseRealTime());
     repeat(benchmark::RegisterBenchmark("BM_AddToReloadedBasket", BM_AddToReloadedBasket)->UseManualTime());

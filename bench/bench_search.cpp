@@ -3,6 +3,7 @@
 // every part's search text for the same matches; and the whole remote call for a typical
 // code search (decode, query, prices, encode).
 // The database is generated once (deterministic demo data) and kept under build/.
+#include "BenchRun.h"
 #include "appserver/AppServer.h"
 #include "appserver/db/Database.h"
 #include "appserver/db/SearchFilter.h"
@@ -125,17 +126,10 @@ void BM_RemoteCodeSearch(benchmark::State& state) {
 }
 } // namespace
 
-// Medians of five repetitions; the searches after one pass over their samples in main()
+// Medians of five repetitions, with their range; the searches after one pass over their samples in main()
 // (the trigram counts are taken once per process, as the server keeps them).
 void fiveRepetitions(benchmark::internal::Benchmark* b) {
-    b->Repetitions(5)
-        ->ComputeStatistics("med",
-                            [](const std::vector<double>& v) {
-                                std::vector<double> s = v;
-                                std::sort(s.begin(), s.end());
-                                return s[s.size() / 2];
-                            })
-        ->ReportAggregatesOnly(true);
+    BenchRun::medianAndRange(b, 5);
 }
 BENCHMARK(BM_SubstringSearch)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Apply(fiveRepetitions);
 BENCHMARK(BM_SubstringScan)->Unit(benchmark::kMillisecond)->Iterations(10)->Apply(fiveRepetitions);

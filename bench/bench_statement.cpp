@@ -8,6 +8,7 @@
 //   tab's dataset (the grid fits its columns), the running balance, the display formats
 //   and the first paint.
 // Each benchmark repeats; the tables give the median and the range of the repetitions.
+#include "BenchRun.h"
 #include "account/StatementRules.h"
 #include "account/StatementTab.h"
 #include "appserver/AppServer.h"
@@ -124,12 +125,6 @@ void BM_ClientShare(benchmark::State& state) {
     state.counters["paint_ms"] = paintMs / n;
 }
 
-double minimum(const std::vector<double>& v) {
-    return *std::min_element(v.begin(), v.end());
-}
-double maximum(const std::vector<double>& v) {
-    return *std::max_element(v.begin(), v.end());
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -164,12 +159,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     const auto repeat = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true)
-            ->ComputeStatistics("min", minimum)
-            ->ComputeStatistics("max", maximum);
+        BenchRun::medianAndRange(b->Unit(benchmark::kMillisecond)->MinTime(1.0), 7);
     };
     repeat(benchmark::RegisterBenchmark("BM_PlainFetch", BM_PlainFetch)->UseRealTime());
     repeat(benchmark::RegisterBenchmark("BM_ShowToPaint", BM_ShowToPaint)->UseManualTime());
