@@ -7,6 +7,8 @@
 
 #include <QCollator>
 #include <QDateTime>
+#include <array>
+#include <map>
 #include <sqlite3.h>
 
 namespace {
@@ -23,8 +25,20 @@ void round2(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_double(context, Pricing::round2(sqlite3_value_double(argv[0])));
 }
 
+// A search prices up to thousands of rows whose discounts come from a handful of brand
+// rules, so each thread keeps the texts it has made (a few hundred at most) instead of
+// formatting four numbers for every row.
 void indirimyazi(sqlite3_context* context, int, sqlite3_value** argv) {
-    const QByteArray text = Pricing::discountText(discounts(argv)).toUtf8();
+    using Key = std::array<double, 4>;
+    thread_local std::map<Key, QByteArray> made;
+    const Pricing::Discounts d = discounts(argv);
+    const Key key{d.ind1, d.ind2, d.ind3, d.ind4};
+    auto found = made.find(key);
+    if (found == made.end()) {
+        if (made.size() >= 512) made.clear();
+        found = made.emplace(key, Pricing::discountText(d).toUtf8()).first;
+    }
+    const QByteArray& text = found->second;
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 

@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -213,6 +214,13 @@ void TstAppServer::searchFindsEveryPartHoldingTheWords() {
 
 void TstAppServer::catalogueSearchAndPrices() {
     const TSonucBilgisi dealer = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    // Brand rules that share their first rate and differ after it, so that each row's
+    // discount text must follow all four of its own rates.
+    Database& db = m_server->pool().local();
+    db.exec("INSERT OR IGNORE INTO customer_discounts (carino, marka, ind1, ind2, ind3, ind4) "
+            "SELECT 1, marka, 25, length(marka) % 4 * 2.5, 0, 0.5 FROM (SELECT DISTINCT marka FROM parts)");
+    const auto undo =
+        qScopeGuard([&db] { db.exec("DELETE FROM customer_discounts WHERE carino = 1 AND ind4 = 0.5"); });
     // "FILTRE" finds the names written "FİLTRE"; lower case and Turkish letters fold alike.
     auto found = m_client->StokAraGetirKelvar(QStringLiteral("FILTRE"), &dealer);
     QVERIFY(found->recordCount() > 0);
@@ -239,9 +247,14 @@ void TstAppServer::catalogueSearchAndPrices() {
     for (int r = 0; r < found->recordCount(); ++r) {
         auto v = [&](const char* f) { return found->fieldByName(QString::fromLatin1(f)).doubleAt(r); };
         double net = v("FIYAT");
+        QStringList named; // the discount text names this row's own rates, whatever rows came before
         for (const char* d : {"IND1", "IND2", "IND3", "IND4"})
-            if (v(d) > 0) net *= 1 - v(d) / 100;
+            if (v(d) > 0) {
+                net *= 1 - v(d) / 100;
+                named << QString::number(v(d));
+            }
         QCOMPARE(v("NETFIYAT"), IkiHaneYuvarla(net));
+        QCOMPARE(found->fieldByName(QStringLiteral("INDIRIMYAZI")).stringAt(r), named.join(QLatin1Char('+')));
         QCOMPARE(v("KAMPFIYAT") > 0, found->fieldByName(QStringLiteral("K")).int32At(r) == 1);
     }
     QVERIFY(m_client->EnVer(found->fieldByName(QStringLiteral("STOK_STOKNO")).int32At(0)) >= 1);
