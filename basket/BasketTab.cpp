@@ -16,6 +16,7 @@
 #include "kit/tasks/GuiThread.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
+#include "server/OrderSubmission.h"
 #include "server/proxim.h"
 #include "ui_BasketTab.h"
 
@@ -344,7 +345,9 @@ bool BasketTab::SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesa
     const TSonucBilgisi kopya = context().kopya();
     ScopedCall call(context().connection(), 1);
     if (!call) return false;
-    return call->SiparisKaydet(&kopya, kopya.CARINO(), teslim, kargoTuru, mesaj, kopya.Sirano(), kargoFirma);
+    // A lost answer is settled by the basket itself: sent again only when provably not stored.
+    return OrderSubmission::send(call.connection(), kopya,
+                                 {kopya.CARINO(), teslim, kargoTuru, mesaj, kopya.Sirano(), kargoFirma});
 }
 
 void BasketTab::Button2Click() {

@@ -27,6 +27,7 @@ public:
     explicit operator bool() const { return isOpen(); }
     TServerMethods1Client& client() const; // only while open
     TServerMethods1Client* operator->() const { return &client(); }
+    kit::Connection& connection() const { return m_connection; } // to open again after a broken call
 
 private:
     void open(int uyar);

@@ -172,8 +172,11 @@ std::string Connection::call(const std::string& requestBody) {
     }
     if (response.status != 200) {
         QString text = errorText(reply);
+        // A proxy's own gateway answer: it lost the server, which may or may not have run the call.
+        const bool gateway =
+            text.isEmpty() && (response.status == 502 || response.status == 503 || response.status == 504);
         if (text.isEmpty()) text = QStringLiteral("Sunucu hatası (HTTP %1).").arg(response.status);
-        throw NetError(NetError::Kind::Remote, text);
+        throw NetError(gateway ? NetError::Kind::Transport : NetError::Kind::Remote, text);
     }
     return reply;
 }

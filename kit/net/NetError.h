@@ -11,7 +11,7 @@ class NetError : public std::runtime_error {
 public:
     enum class Kind {
         Connect,   // the connection could not be opened
-        Transport, // the connection broke or timed out during a call
+        Transport, // the connection broke or timed out during a call, or a proxy lost the server
         Remote,    // the server answered with an error of its own
         Reply,     // the reply was malformed, truncated, too large or of the wrong kind
         Request    // a value could not be written into a request

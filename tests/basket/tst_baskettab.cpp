@@ -57,7 +57,8 @@ private slots:
     void serverErrorsInUserActionsAreReported();
     void aCargoTypeThatCannotLoadLeavesTheWindowOpen();
     void showsDuringALoadAreQueuedAndNoLineIsDoubled();
-    void aCutReplyLeavesTheWholeOrderAndNoDouble();
+    void aLostOrderAnswerIsSettledByTheBasket_data();
+    void aLostOrderAnswerIsSettledByTheBasket();
     void fromSearchToOrder();
 
 private:
@@ -442,46 +443,64 @@ void TstBasketTab::showsDuringALoadAreQueuedAndNoLineIsDoubled() {
     QCOMPARE(lines, 1);
 }
 
-// The reply to the order is cut after the server has stored it: the client reports the
-// error; the server holds the whole order; sending again adds nothing.
-void TstBasketTab::aCutReplyLeavesTheWholeOrderAndNoDouble() {
+// The answer to the order is lost on the way (the connection breaks, a proxy loses the
+// server). The basket settles it: stored means reported as sent, never stored twice; not
+// stored means sent again; a server that stays lost gives the error and leaves the basket.
+void TstBasketTab::aLostOrderAnswerIsSettledByTheBasket_data() {
+    QTest::addColumn<int>("cutAnswers");   // answers cut after the server stored the order
+    QTest::addColumn<int>("lostRequests"); // requests a proxy answers 502 without passing them on
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<int>("orderCalls");
+    QTest::newRow("answer cut after the order was stored") << 1 << 0 << true << 1;
+    QTest::newRow("server lost before the order") << 0 << 1 << true << 2;
+    QTest::newRow("server lost twice, then there") << 0 << 2 << true << 3;
+    QTest::newRow("server lost on every attempt") << 0 << 3 << false << 3;
+}
+
+void TstBasketTab::aLostOrderAnswerIsSettledByTheBasket() {
+    QFETCH(int, cutAnswers);
+    QFETCH(int, lostRequests);
+    QFETCH(bool, sent);
+    QFETCH(int, orderCalls);
     m_demo->closeWindow();
-    std::atomic<bool> cut = true;
-    // The order is in; the connection breaks before its answer arrives.
-    ForwardingProxy proxy(m_demo->server().port(), [&](const std::string& body) {
-        const bool order = body.find("TServerMethods1.SiparisKaydet") != std::string::npos;
-        return cut && order ? ForwardingProxy::Reply::Cut : ForwardingProxy::Reply::Pass;
-    });
+    std::atomic<int> cuts = cutAnswers;
+    std::atomic<int> losses = lostRequests;
+    const auto isOrder = [](const std::string& body) {
+        return body.find("TServerMethods1.SiparisKaydet") != std::string::npos;
+    };
+    ForwardingProxy proxy(
+        m_demo->server().port(),
+        [&](const std::string& body) {
+            return isOrder(body) && cuts-- > 0 ? ForwardingProxy::Reply::Cut : ForwardingProxy::Reply::Pass;
+        },
+        [&](const std::string& body) { return !(isOrder(body) && losses-- > 0); });
     QVERIFY(m_demo->loginThrough(proxy.port()));
 
     addLines(3);
     show();
-    click("Button4");
     const auto orders = [&] { return count("SELECT COUNT(*) FROM orders WHERE carino = ?"); };
-    const auto newestLines = [&] {
-        return count("SELECT COUNT(*) FROM order_lines WHERE siparis_sirano = "
-                     "(SELECT MAX(sirano) FROM orders WHERE carino = ?)");
-    };
-    const auto send = [&] {
-        return answerConfirmation([](TONAYSIP& w) {
-            pick(child<QWidget>(w, "teslimbox"), 0);
-            pick(child<QWidget>(w, "boxkargo"), 2);
-        });
-    };
     const auto before = orders();
-    auto answered = send();
+    auto answered = answerConfirmation([](TONAYSIP& w) {
+        pick(child<QWidget>(w, "teslimbox"), 0);
+        pick(child<QWidget>(w, "boxkargo"), 2);
+    });
     click("Button1");
     QVERIFY(*answered);
-    QCOMPARE(m_demo->platform().shown().constLast().kind, FakePlatform::Kind::ErrorReport);
-    QCOMPARE(orders(), before + 1);
-    QCOMPARE(newestLines(), 3); // the whole order, every selected line
-
-    cut = false; // the line is back; the user tries again: nothing is left selected on the server
-    answered = send();
-    click("Button1");
-    QVERIFY(*answered);
-    QCOMPARE(lastText(), QStringLiteral("Sipariş Göndermede Hata"));
-    QCOMPARE(orders(), before + 1);
+    QCOMPARE(proxy.requestsOf(QStringLiteral("SiparisKaydet")).size(), orderCalls);
+    if (sent) {
+        QCOMPARE(lastText(), QStringLiteral("Siparişiniz Gönderildi !"));
+        QCOMPARE(orders(), before + 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM order_lines WHERE siparis_sirano = "
+                       "(SELECT MAX(sirano) FROM orders WHERE carino = ?)"),
+                 3); // the whole order, every selected line
+        QCOMPARE(sepet().recordCount(), 0);
+    } else {
+        const FakePlatform::Shown report = m_demo->platform().shown().constLast();
+        QCOMPARE(report.kind, FakePlatform::Kind::ErrorReport);
+        QCOMPARE(report.text, QStringLiteral("Sunucu hatası (HTTP 502)."));
+        QCOMPARE(orders(), before);
+        QCOMPARE(count("SELECT COUNT(*) FROM basket WHERE carino = ? AND secim = 1"), 3);
+    }
 }
 
 // The whole road: search, two parts into the basket through the editor, one selected,

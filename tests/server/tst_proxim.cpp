@@ -168,6 +168,7 @@ void TstProxim::remoteErrorCarriesTheServerText() {
     QCOMPARE(error.first, NetError::Kind::Remote);
     QCOMPARE(error.second, QStringLiteral("Stok bulunamadı: \"X-1\" (İzmir)"));
     error = errorOf([&] { client.KayanYaziGetir(); });
+    QCOMPARE(error.first, NetError::Kind::Transport); // a proxy lost the server: the call's fate is open
     QCOMPARE(error.second, QStringLiteral("Sunucu hatası (HTTP 502)."));
 }
 

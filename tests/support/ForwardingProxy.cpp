@@ -2,28 +2,34 @@
 
 #include <httplib.h>
 
-ForwardingProxy::ForwardingProxy(int serverPort, Hook hook) {
-    m_server = std::make_unique<TestHttpServer>([this, serverPort, hook](const httplib::Request& request,
-                                                                         httplib::Response& response) {
-        {
-            QMutexLocker lock(&m_mutex);
-            m_requests << QString::fromStdString(request.body);
-        }
-        httplib::Client server("127.0.0.1", serverPort);
-        const auto reply = server.Post("/datasnap/call", request.body, "application/json");
-        if (!reply) {
-            response.status = 502;
-            return;
-        }
-        response.status = reply->status;
-        if (hook && hook(request.body) == Reply::Cut) {
-            // The connection breaks before the answer arrives.
-            response.set_content_provider(reply->body.size(), "application/json",
-                                          [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
-            return;
-        }
-        response.set_content(reply->body, "application/json");
-    });
+ForwardingProxy::ForwardingProxy(int serverPort, Hook hook, Gate gate) {
+    m_server = std::make_unique<TestHttpServer>(
+        [this, serverPort, hook, gate](const httplib::Request& request, httplib::Response& response) {
+            {
+                QMutexLocker lock(&m_mutex);
+                m_requests << QString::fromStdString(request.body);
+            }
+            if (gate && !gate(request.body)) {
+                response.status = 502;
+                response.set_content("<html><body><h1>502 Bad Gateway</h1></body></html>", "text/html");
+                return;
+            }
+            httplib::Client server("127.0.0.1", serverPort);
+            const auto reply = server.Post("/datasnap/call", request.body, "application/json");
+            if (!reply) {
+                response.status = 502;
+                return;
+            }
+            response.status = reply->status;
+            if (hook && hook(request.body) == Reply::Cut) {
+                // The connection breaks before the answer arrives.
+                response.set_content_provider(
+                    reply->body.size(), "application/json",
+                    [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                return;
+            }
+            response.set_content(reply->body, "application/json");
+        });
 }
 
 ForwardingProxy::~ForwardingProxy() = default;

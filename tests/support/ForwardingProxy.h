@@ -17,8 +17,11 @@ public:
     enum class Reply { Pass, Cut };
     // Runs on the proxy's thread after the server has answered the request (body).
     using Hook = std::function<Reply(const std::string& body)>;
+    // Runs before the request is passed on; false keeps it from the server and answers
+    // 502, as a proxy does that has lost its server.
+    using Gate = std::function<bool(const std::string& body)>;
 
-    explicit ForwardingProxy(int serverPort, Hook hook = {});
+    explicit ForwardingProxy(int serverPort, Hook hook = {}, Gate gate = {});
     ~ForwardingProxy();
 
     int port() const;
