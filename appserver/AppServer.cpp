@@ -13,7 +13,7 @@ AppServer::AppServer(ServerSettings settings)
     : m_settings(std::move(settings))
     , m_pool(m_settings.databasePath)
     , m_remote(m_settings, m_pool, m_methods, m_faults)
-    , m_web(m_pool) {
+    , m_web(m_pool, CallerAddress(m_settings.trustedProxies)) {
     MethodCatalogue::registerAll(m_methods);
 }
 

@@ -88,8 +88,13 @@ int main(int argc, char** argv) {
         QStringLiteral("update-dir"),
         QStringLiteral("KelvarSetup.exe ve imzası KelvarSetup.exe.sig bu klasörden yayınlanır."),
         QStringLiteral("DIR"));
+    const QCommandLineOption trustedProxy(
+        QStringLiteral("trusted-proxy"),
+        QStringLiteral("Önündeki vekil sunucunun adresi: bu adresten gelen isteklerde çağıranın adresi "
+                       "X-Forwarded-For başlığından alınır (birden çok verilebilir)."),
+        QStringLiteral("ADDRESS"));
     parser.addOptions({db, bind, port, webPort, demoParts, demoStatementRows, searchRows, expectVersion,
-                       updateKey, updateDir});
+                       updateKey, updateDir, trustedProxy});
     AdminCommands::addOptions(parser);
     parser.process(app);
 
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     settings.bindAddress = parser.value(bind);
     settings.updateKeyPath = parser.value(updateKey);
     settings.updateDir = parser.value(updateDir);
+    settings.trustedProxies = parser.values(trustedProxy);
     bool ok = true;
     auto number = [&](const QCommandLineOption& option, int low, int high) {
         bool valid = false;

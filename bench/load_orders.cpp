@@ -2,6 +2,9 @@
 // basket, adding lines, unselecting some and sending the order, for a fixed time. Every
 // order is read back and must hold exactly the lines that were selected, and each dealer
 // must end with exactly as many orders as it sent. Exit status 0 only when all held.
+// Orders go through the client's own OrderSubmission. A call lost on the way (a server of a
+// cluster killed, a proxy's 502) is counted, the dealer connects again and starts over
+// with a fresh basket; only the order's fate is settled (OrderSubmission).
 //
 //   load_orders --port N --dealers 50 --seconds 20 --parts 5000 --first-customer 1 --first-user 1
 //
@@ -10,6 +13,7 @@
 #include "kit/data/Dataset.h"
 #include "kit/net/Connection.h"
 #include "kit/net/NetError.h"
+#include "server/OrderSubmission.h"
 #include "server/proxim.h"
 
 #include <QCommandLineParser>
@@ -33,6 +37,7 @@ struct Totals {
     int orders = 0;
     int calls = 0;
     int failures = 0;
+    int lostCalls = 0;
     std::vector<QString> problems;
 };
 
@@ -56,6 +61,7 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
     std::vector<double> latencies;
     int calls = 0;
     int sent = 0;
+    int lost = 0;
     QStringList problems;
     const char* step = "";
     auto timed = [&](auto call) {
@@ -77,48 +83,56 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
         bilgi.Kopyala(*login);
         const int ordersBefore = client.OncekiSiparisler(carino)->recordCount();
         while (Clock::now() < deadline) {
-            step = "SepetHepsiniSil";
-            timed([&] { return client.SepetHepsiniSil(&bilgi); });
-            const int count = 1 + int(rng() % 6);
-            for (int i = 0; i < count; ++i) {
-                const int stokno = 1 + int(rng() % std::uint32_t(parts));
-                step = "SepetEkle2";
-                timed([&] {
-                    return client.SepetEkle2(&bilgi, carino, stokno, QStringLiteral("B%1").arg(stokno),
-                                             QStringLiteral("YÜK TESTİ"), double(1 + rng() % 9), 20, 100, 10,
-                                             carino, 0, 0, 0, 0);
-                });
+            try {
+                step = "SepetHepsiniSil";
+                timed([&] { return client.SepetHepsiniSil(&bilgi); });
+                const int count = 1 + int(rng() % 6);
+                for (int i = 0; i < count; ++i) {
+                    const int stokno = 1 + int(rng() % std::uint32_t(parts));
+                    step = "SepetEkle2";
+                    timed([&] {
+                        return client.SepetEkle2(&bilgi, carino, stokno, QStringLiteral("B%1").arg(stokno),
+                                                 QStringLiteral("YÜK TESTİ"), double(1 + rng() % 9), 20, 100,
+                                                 10, carino, 0, 0, 0, 0);
+                    });
+                }
+                step = "SepetVer2";
+                auto basket = timed([&] { return client.SepetVer2(carino); });
+                // Unselect about a third of the lines; the rest must make the order.
+                for (int r = 0; r < basket->recordCount(); ++r) {
+                    if (rng() % 3 != 0) continue;
+                    const int sirano = basket->fieldByName(QStringLiteral("SIRANO")).int32At(r);
+                    step = "SepetSecimGuncelle";
+                    timed([&] {
+                        client.SepetSecimGuncelle(sirano, 0);
+                        return 0;
+                    });
+                    basket->fieldByName(QStringLiteral("SEC")).setValue(r, 0);
+                }
+                const Lines expected = linesOf(*basket, "STOKNO", "MIKTAR", "SEC");
+                if (expected.empty()) continue;
+                step = "SiparisKaydet";
+                if (!timed([&] {
+                        return OrderSubmission::send(connection, bilgi, {carino, 2, 1, QString(), carino, 1});
+                    })) {
+                    problems << QStringLiteral("cari %1: sipariş kaydedilmedi").arg(carino);
+                    continue;
+                }
+                ++sent;
+                step = "OncekiSiparisler";
+                auto orders = timed([&] { return client.OncekiSiparisler(carino); });
+                const int order = orders->fieldByName(QStringLiteral("IDNO")).int32At(0);
+                step = "SiparisAyrintisi2";
+                auto lines = timed([&] { return client.SiparisAyrintisi2(carino, order); });
+                if (linesOf(*lines, "STOKNO", "MIKTAR") != expected)
+                    problems << QStringLiteral("cari %1: %2 no'lu sipariş seçilen satırları tutmuyor")
+                                    .arg(carino)
+                                    .arg(order);
+            } catch (const kit::NetError& e) {
+                if (e.kind() != kit::NetError::Kind::Transport) throw;
+                ++lost; // the server behind the proxy went away mid-call: connect again, start over
+                if (!connection.isOpen()) connection.open();
             }
-            step = "SepetVer2";
-            auto basket = timed([&] { return client.SepetVer2(carino); });
-            // Unselect about a third of the lines; the rest must make the order.
-            for (int r = 0; r < basket->recordCount(); ++r) {
-                if (rng() % 3 != 0) continue;
-                const int sirano = basket->fieldByName(QStringLiteral("SIRANO")).int32At(r);
-                step = "SepetSecimGuncelle";
-                timed([&] {
-                    client.SepetSecimGuncelle(sirano, 0);
-                    return 0;
-                });
-                basket->fieldByName(QStringLiteral("SEC")).setValue(r, 0);
-            }
-            const Lines expected = linesOf(*basket, "STOKNO", "MIKTAR", "SEC");
-            if (expected.empty()) continue;
-            step = "SiparisKaydet";
-            if (!timed([&] { return client.SiparisKaydet(&bilgi, carino, 2, 1, QString(), carino, 1); })) {
-                problems << QStringLiteral("cari %1: sipariş kaydedilmedi").arg(carino);
-                continue;
-            }
-            ++sent;
-            step = "OncekiSiparisler";
-            auto orders = timed([&] { return client.OncekiSiparisler(carino); });
-            const int order = orders->fieldByName(QStringLiteral("IDNO")).int32At(0);
-            step = "SiparisAyrintisi2";
-            auto lines = timed([&] { return client.SiparisAyrintisi2(carino, order); });
-            if (linesOf(*lines, "STOKNO", "MIKTAR") != expected)
-                problems << QStringLiteral("cari %1: %2 no'lu sipariş seçilen satırları tutmuyor")
-                                .arg(carino)
-                                .arg(order);
         }
         // A dealer who never got an order through was starved, however fast the others were.
         if (sent == 0) problems << QStringLiteral("cari %1: hiç sipariş gönderemedi").arg(carino);
@@ -137,6 +151,7 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
     totals.latenciesMs.insert(totals.latenciesMs.end(), latencies.begin(), latencies.end());
     totals.calls += calls;
     totals.orders += sent;
+    totals.lostCalls += lost;
     totals.failures += int(problems.size());
     for (const QString& p : problems)
         totals.problems.push_back(p);
@@ -181,9 +196,9 @@ int main(int argc, char** argv) {
                    : totals.latenciesMs[std::size_t(p * double(totals.latenciesMs.size() - 1))];
     };
     std::printf("%d dealers, %.1f s: %d orders, %d calls (%.0f calls/s), latency p50 %.1f ms, p99 %.1f ms, "
-                "%d problems\n",
+                "%d calls lost on the way, %d problems\n",
                 dealers, seconds, totals.orders, totals.calls, totals.calls / seconds, percentile(0.5),
-                percentile(0.99), totals.failures);
+                percentile(0.99), totals.lostCalls, totals.failures);
     for (const QString& p : totals.problems)
         std::printf("  %s\n", qPrintable(p));
     return totals.failures == 0 && totals.orders > 0 ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "appserver/db/DatabaseError.h"
 #include "appserver/db/DatabasePool.h"
 #include "appserver/http/CallContext.h"
+#include "appserver/http/CallerAddress.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/Faults.h"
 #include "appserver/http/HttpServer.h"
@@ -82,8 +83,9 @@ int RemoteServer::start(const QString& address, int port) {
     // next call just as the close arrives loses that call, so connections stay open.
     m_server->set_keep_alive_max_count(100000);
     m_server->set_tcp_nodelay(true); // small replies go out at once, not after a delayed ACK
-    m_server->Post("/datasnap/call", [this](const httplib::Request& request, httplib::Response& response) {
-        auto [status, body] = handle(request.body, request.remote_addr);
+    m_server->Post("/datasnap/call", [this, caller = CallerAddress(m_settings.trustedProxies)](
+                                         const httplib::Request& request, httplib::Response& response) {
+        auto [status, body] = handle(request.body, caller.of(request));
         response.status = status;
         response.set_content(std::move(body), "application/json; charset=utf-8");
     });

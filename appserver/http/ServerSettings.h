@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The application server's configuration (command line), shared read-only by its threads.
 struct ServerSettings {
@@ -19,6 +20,8 @@ struct ServerSettings {
     // file), or a distributor's folder holding KelvarSetup.exe and its KelvarSetup.exe.sig.
     QString updateKeyPath;
     QString updateDir;
+    // Proxies in front of the server whose X-Forwarded-For names the caller (CallerAddress).
+    QStringList trustedProxies;
     QString ownWorkstation;  // registered to the demo dealer in a new database
     quint32 seed = 20261212; // demo data
 };

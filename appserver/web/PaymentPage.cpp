@@ -133,8 +133,9 @@ QString formHtml(const Customer& c, const QString& sube, const CardChecks::Form&
 }
 } // namespace
 
-PaymentPage::PaymentPage(DatabasePool& pool)
-    : m_pool(pool) {}
+PaymentPage::PaymentPage(DatabasePool& pool, CallerAddress caller)
+    : m_pool(pool)
+    , m_caller(std::move(caller)) {}
 
 void PaymentPage::install(httplib::Server& server) {
     server.Get("/velmira.html",
@@ -151,7 +152,8 @@ void PaymentPage::install(httplib::Server& server) {
 }
 
 namespace {
-bool findCustomer(DatabasePool& pool, const httplib::Request& req, httplib::Response& res, Customer& c) {
+bool findCustomer(DatabasePool& pool, const CallerAddress& caller, const httplib::Request& req,
+                  httplib::Response& res, Customer& c) {
     c.carino = customerOf(req);
     const auto name = c.carino > 0 ? CardPayments::dealerName(pool.local(), c.carino) : std::nullopt;
     if (!name) {
@@ -161,7 +163,7 @@ bool findCustomer(DatabasePool& pool, const httplib::Request& req, httplib::Resp
         return false;
     }
     // The page is the client's: it opens for a customer of a user logged in from this address.
-    if (!AddressBinding::customerBound(pool.local(), QString::fromStdString(req.remote_addr), c.carino)) {
+    if (!AddressBinding::customerBound(pool.local(), QString::fromStdString(caller.of(req)), c.carino)) {
         send(res, 403, QStringLiteral("Yetkisiz"),
              QStringLiteral(
                  "<h1>Bu cari için ödeme sayfası açılamaz</h1><p>Lütfen ödemeyi programın Sanal Pos "
@@ -175,7 +177,7 @@ bool findCustomer(DatabasePool& pool, const httplib::Request& req, httplib::Resp
 
 void PaymentPage::showForm(const httplib::Request& req, httplib::Response& res) {
     Customer c;
-    if (!findCustomer(m_pool, req, res, c)) return;
+    if (!findCustomer(m_pool, m_caller, req, res, c)) return;
     CardChecks::Form values;
     values.tutar = prefill(param(req, "bakiye"));
     send(res, 200, QStringLiteral("Kelvar Sanal POS"),
@@ -184,7 +186,7 @@ void PaymentPage::showForm(const httplib::Request& req, httplib::Response& res) 
 
 void PaymentPage::check(const httplib::Request& req, httplib::Response& res) {
     Customer c;
-    if (!findCustomer(m_pool, req, res, c)) return;
+    if (!findCustomer(m_pool, m_caller, req, res, c)) return;
     CardChecks::Form form{param(req, "kartsahibi"), param(req, "kartno"), param(req, "sonkullanma"),
                           param(req, "cvv"), param(req, "tutar")};
     const CardChecks::Result result = CardChecks::check(form, QDate::currentDate());

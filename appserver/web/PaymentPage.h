@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appserver/http/CallerAddress.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -20,7 +22,7 @@ struct Response;
 // real deployment (docs/appserver.md says what one must add).
 class PaymentPage {
 public:
-    explicit PaymentPage(DatabasePool& pool);
+    PaymentPage(DatabasePool& pool, CallerAddress caller);
     void install(httplib::Server& server);
 
     static constexpr int kPendingMax = 1000; // confirmations waiting at once
@@ -40,4 +42,5 @@ private:
     QString keep(const Pending& pending); // the token; empty when too many wait
 
     DatabasePool& m_pool;
+    CallerAddress m_caller;
 };

@@ -38,9 +38,10 @@ const char* kFormFields[][2] = {{"firmaadi", "Firma Adı"}, {"yetkili", "Yetkili
                                 {"idsi", "Bilgisayar No"}};
 } // namespace
 
-WebServer::WebServer(DatabasePool& pool)
+WebServer::WebServer(DatabasePool& pool, const CallerAddress& caller)
     : m_pool(pool)
-    , m_payment(pool)
+    , m_caller(caller)
+    , m_payment(pool, caller)
     , m_setup(demoSetup()) {}
 
 QByteArray WebServer::demoSetup() {
@@ -84,8 +85,8 @@ void WebServer::routes() {
         res.set_content("Resim yok", "text/plain; charset=utf-8");
     });
 
-    m_server->Get("/ip", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(req.remote_addr, "text/plain; charset=utf-8");
+    m_server->Get("/ip", [this](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(m_caller.of(req), "text/plain; charset=utf-8");
     });
 
     m_server->Get("/formmailgonder.aspx", [](const httplib::Request& req, httplib::Response& res) {

@@ -13,7 +13,7 @@ class DatabasePool;
 // demo card-payment page, the caller's address, the update package and a small site page.
 class WebServer {
 public:
-    explicit WebServer(DatabasePool& pool);
+    WebServer(DatabasePool& pool, const CallerAddress& caller);
     ~WebServer();
 
     int start(const QString& address, int port); // 0 = any free port; returns the port
@@ -29,6 +29,7 @@ private:
     void routes();
 
     DatabasePool& m_pool;
+    CallerAddress m_caller;
     PaymentPage m_payment;
     std::unique_ptr<HttpServer> m_server;
     QByteArray m_setup;

@@ -2,6 +2,7 @@
 #include "appserver/admin/AdminCommands.h"
 #include "appserver/db/Database.h"
 #include "appserver/db/SearchText.h"
+#include "appserver/http/CallerAddress.h"
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/data/DayCount.h"
@@ -77,6 +78,8 @@ private slots:
     void theUpdateIsSigned();
     void thePaymentPageIsTheLoggedInClients();
     void webSide();
+    void aTrustedProxyNamesTheCaller_data();
+    void aTrustedProxyNamesTheCaller();
     void paymentPageRefuses_data();
     void paymentPageRefuses();
     void aPaymentIsRecordedOnceWithItsReceipt();
@@ -95,7 +98,8 @@ private:
     std::pair<int, std::string> callFrom(const char* address, const char* method,
                                          const std::function<void(kit::WireWriter&)>& params);
     // A server of the test's own on a small new database.
-    std::unique_ptr<AppServer> smallServer(QTemporaryDir& dir, int deadlineMs, const QString& updateKey = {});
+    std::unique_ptr<AppServer> smallServer(QTemporaryDir& dir, int deadlineMs, const QString& updateKey = {},
+                                           const QStringList& trustedProxies = {});
 
     QTemporaryDir m_dir;
     std::unique_ptr<AppServer> m_server;
@@ -889,7 +893,8 @@ void TstAppServer::failedLookupsAreLimited() {
 }
 
 std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int deadlineMs,
-                                                     const QString& updateKey) {
+                                                     const QString& updateKey,
+                                                     const QStringList& trustedProxies) {
     ServerSettings settings;
     settings.databasePath = dir.filePath(QStringLiteral("small.sqlite"));
     settings.port = 0;
@@ -898,6 +903,7 @@ std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int dea
     settings.demoStatementRows = 10;
     settings.callDeadlineMs = deadlineMs;
     settings.updateKeyPath = updateKey;
+    settings.trustedProxies = trustedProxies;
     auto server = std::make_unique<AppServer>(settings);
     server->start();
     return server;
@@ -1050,6 +1056,59 @@ void TstAppServer::thePaymentPageIsTheLoggedInClients() {
                              std::to_string(body.size()) + "\r\n\r\n" + body;
     QCOMPARE(statusFrom("127.0.0.2", post), 403);
     QCOMPARE(count("SELECT COUNT(*) FROM collections"), before);
+}
+
+// Behind a proxy every peer is the proxy: its X-Forwarded-For names the caller, whose
+// address the address bindings and the echo use. Nobody else's header counts.
+void TstAppServer::aTrustedProxyNamesTheCaller_data() {
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QStringList>("trusted");
+    QTest::addColumn<QStringList>("headers");
+    QTest::addColumn<QString>("caller");
+    const QStringList proxy{QStringLiteral("127.0.0.1")};
+    QTest::newRow("no proxy trusted")
+        << "127.0.0.1" << QStringList() << QStringList{"10.0.0.7"} << "127.0.0.1";
+    QTest::newRow("a peer other than the proxy")
+        << "192.0.2.5" << proxy << QStringList{"10.0.0.7"} << "192.0.2.5";
+    QTest::newRow("the proxy without a header") << "127.0.0.1" << proxy << QStringList() << "127.0.0.1";
+    QTest::newRow("the proxy's client") << "127.0.0.1" << proxy << QStringList{"10.0.0.7"} << "10.0.0.7";
+    QTest::newRow("a list: the proxy appended the last")
+        << "127.0.0.1" << proxy << QStringList{"6.6.6.6, 10.0.0.7"} << "10.0.0.7";
+    QTest::newRow("a forged header before the proxy's")
+        << "127.0.0.1" << proxy << QStringList{"6.6.6.6", "10.0.0.7"} << "10.0.0.7";
+    QTest::newRow("IPv6") << "127.0.0.1" << proxy << QStringList{"2001:db8::1"} << "2001:db8::1";
+    QTest::newRow("not an address") << "127.0.0.1" << proxy << QStringList{"10.0.0.7<b>"} << "127.0.0.1";
+}
+
+void TstAppServer::aTrustedProxyNamesTheCaller() {
+    QFETCH(QString, peer);
+    QFETCH(QStringList, trusted);
+    QFETCH(QStringList, headers);
+    QFETCH(QString, caller);
+    httplib::Request request;
+    request.remote_addr = peer.toStdString();
+    for (const QString& h : headers)
+        request.headers.emplace("X-Forwarded-For", h.toStdString());
+    QCOMPARE(QString::fromStdString(CallerAddress(trusted).of(request)), caller);
+    if (QTest::currentDataTag() != QLatin1String("the proxy's client")) return;
+
+    // Through the servers' own ports: the untrusting test server and one that trusts loopback.
+    const httplib::Headers forwarded{{"X-Forwarded-For", "10.0.0.7"}};
+    httplib::Client untrusting("127.0.0.1", m_server->webPort());
+    QCOMPARE(untrusting.Get("/ip", forwarded)->body, std::string("127.0.0.1"));
+    QTemporaryDir dir;
+    auto server = smallServer(dir, 15000, {}, trusted);
+    httplib::Client web("127.0.0.1", server->webPort());
+    QCOMPARE(web.Get("/ip", forwarded)->body, std::string("10.0.0.7"));
+    kit::WireWriter login = kit::WireWriter::request(QStringLiteral("TServerMethods1.BuyukGetir"));
+    login.addString(QStringLiteral("DEMO-BAYI-1"));
+    httplib::Client remote("127.0.0.1", server->port());
+    QCOMPARE(remote.Post("/datasnap/call", forwarded, login.finish(), "application/json")->status, 200);
+    Statement bound = server->pool().local().prepare("SELECT address FROM caller_addresses");
+    QStringList addresses;
+    while (bound.step())
+        addresses << bound.text(0);
+    QCOMPARE(addresses, QStringList{QStringLiteral("10.0.0.7")});
 }
 
 void TstAppServer::webSide() {
