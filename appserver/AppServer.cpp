@@ -23,12 +23,14 @@ AppServer::~AppServer() {
 
 void AppServer::prepareDatabase() {
     Database& db = m_pool.local();
-    const bool fresh = Migrator::current(db) == 0;
-    Migrator::migrate(db);
-    if (fresh) {
-        DemoData demo(db, m_settings);
-        demo.generate();
-    }
+    // One writer's turn for the whole: servers started together on one database read its
+    // version one after the other, so only the first migrates or fills it.
+    bool fresh = false;
+    db.transaction([&] {
+        fresh = Migrator::current(db) == 0;
+        Migrator::migrate(db);
+        if (fresh) DemoData(db, m_settings).generate();
+    });
 }
 
 void AppServer::start() {

@@ -184,9 +184,11 @@ int registerWorkstation(const QCommandLineParser& p, Database& db) {
         err() << "Kullanıcı yok: " << p.value(kUser) << '\n';
         return 1;
     }
+    const std::int64_t sirano = user.int64(0);
+    user.reset(); // a read still open would turn the write into a lock upgrade that never waits
     db.prepare("INSERT OR REPLACE INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?)")
         .bind(1, p.value(kRegister))
-        .bind(2, user.int64(0))
+        .bind(2, sirano)
         .run();
     return 0;
 }

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <httplib.h>
+#include <latch>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -72,6 +73,7 @@ private slots:
     void theGiverIsTheCaller();
     void numberOnlyCallsAnswerTheirAddress();
     void failedLookupsAreLimited();
+    void serversStartedTogetherFillTheDatabaseOnce();
     void aCallEndsAtItsDeadline();
     void stoppingInterruptsALongCall();
     void heldConnectionsStarveNobody();
@@ -99,7 +101,7 @@ private:
                                          const std::function<void(kit::WireWriter&)>& params);
     // A server of the test's own on a small new database.
     std::unique_ptr<AppServer> smallServer(QTemporaryDir& dir, int deadlineMs, const QString& updateKey = {},
-                                           const QStringList& trustedProxies = {});
+                                           const QStringList& trustedProxies = {}, bool start = true);
 
     QTemporaryDir m_dir;
     std::unique_ptr<AppServer> m_server;
@@ -894,7 +896,7 @@ void TstAppServer::failedLookupsAreLimited() {
 
 std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int deadlineMs,
                                                      const QString& updateKey,
-                                                     const QStringList& trustedProxies) {
+                                                     const QStringList& trustedProxies, bool start) {
     ServerSettings settings;
     settings.databasePath = dir.filePath(QStringLiteral("small.sqlite"));
     settings.port = 0;
@@ -905,8 +907,39 @@ std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int dea
     settings.updateKeyPath = updateKey;
     settings.trustedProxies = trustedProxies;
     auto server = std::make_unique<AppServer>(settings);
-    server->start();
+    if (start) server->start();
     return server;
+}
+
+// Servers of a cluster may start at once on a new database: one makes and fills it, the
+// other waits for that and opens it ready.
+void TstAppServer::serversStartedTogetherFillTheDatabaseOnce() {
+    QTemporaryDir dir;
+    std::unique_ptr<AppServer> servers[2] = {smallServer(dir, 15000, {}, {}, false),
+                                             smallServer(dir, 15000, {}, {}, false)};
+    QString errors[2];
+    std::thread starts[2];
+    std::latch together(2);
+    for (int i = 0; i < 2; ++i)
+        starts[i] = std::thread([&, i] {
+            together.arrive_and_wait();
+            try {
+                servers[i]->start();
+            } catch (const std::exception& e) {
+                errors[i] = QString::fromUtf8(e.what());
+            }
+        });
+    for (std::thread& t : starts)
+        t.join();
+    QCOMPARE(errors[0] + errors[1], QString());
+    Database& db = servers[1]->pool().local();
+    Statement q =
+        db.prepare("SELECT (SELECT COUNT(*) FROM parts), (SELECT COUNT(*) FROM customers WHERE carino = 1), "
+                   "(SELECT COUNT(*) - COUNT(DISTINCT version) FROM schema_version)");
+    QVERIFY(q.step());
+    QCOMPARE(q.int64(0), 100);
+    QCOMPARE(q.int64(1), 1);
+    QCOMPARE(q.int64(2), 0);
 }
 
 // A query that would never end is interrupted at the call's deadline; the caller gets a
