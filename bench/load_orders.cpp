@@ -38,6 +38,8 @@ struct Totals {
     int calls = 0;
     int failures = 0;
     int lostCalls = 0;
+    int lostOrderAnswers = 0; // settled by the basket (OrderSubmission)
+    int resentOrders = 0;
     std::vector<QString> problems;
 };
 
@@ -62,6 +64,7 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
     int calls = 0;
     int sent = 0;
     int lost = 0;
+    OrderSubmission::Trail trails; // summed over the dealer's orders
     QStringList problems;
     const char* step = "";
     auto timed = [&](auto call) {
@@ -113,7 +116,12 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
                 if (expected.empty()) continue;
                 step = "SiparisKaydet";
                 if (!timed([&] {
-                        return OrderSubmission::send(connection, bilgi, {carino, 2, 1, QString(), carino, 1});
+                        OrderSubmission::Trail trail;
+                        const bool placed = OrderSubmission::send(
+                            connection, bilgi, {carino, 2, 1, QString(), carino, 1}, &trail);
+                        trails.attempts += trail.attempts - 1;
+                        trails.lostAnswers += trail.lostAnswers;
+                        return placed;
                     })) {
                     problems << QStringLiteral("cari %1: sipariş kaydedilmedi").arg(carino);
                     continue;
@@ -152,6 +160,8 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
     totals.calls += calls;
     totals.orders += sent;
     totals.lostCalls += lost;
+    totals.lostOrderAnswers += trails.lostAnswers;
+    totals.resentOrders += trails.attempts;
     totals.failures += int(problems.size());
     for (const QString& p : problems)
         totals.problems.push_back(p);
@@ -195,10 +205,12 @@ int main(int argc, char** argv) {
                    ? 0.0
                    : totals.latenciesMs[std::size_t(p * double(totals.latenciesMs.size() - 1))];
     };
-    std::printf("%d dealers, %.1f s: %d orders, %d calls (%.0f calls/s), latency p50 %.1f ms, p99 %.1f ms, "
-                "%d calls lost on the way, %d problems\n",
-                dealers, seconds, totals.orders, totals.calls, totals.calls / seconds, percentile(0.5),
-                percentile(0.99), totals.lostCalls, totals.failures);
+    std::printf(
+        "%d dealers, %.1f s: %d orders, %d calls (%.0f calls/s), latency p50 %.1f ms, p99 %.1f ms, "
+        "%d calls lost on the way, %d orders' answers lost and settled by the basket (%d sent again), "
+        "%d problems\n",
+        dealers, seconds, totals.orders, totals.calls, totals.calls / seconds, percentile(0.5),
+        percentile(0.99), totals.lostCalls, totals.lostOrderAnswers, totals.resentOrders, totals.failures);
     for (const QString& p : totals.problems)
         std::printf("  %s\n", qPrintable(p));
     return totals.failures == 0 && totals.orders > 0 ? 0 : 1;

@@ -14,8 +14,12 @@ bool anySelected(const kit::Dataset& basket) {
 }
 } // namespace
 
-bool OrderSubmission::send(kit::Connection& connection, const TSonucBilgisi& bilgi, const Order& order) {
+bool OrderSubmission::send(kit::Connection& connection, const TSonucBilgisi& bilgi, const Order& order,
+                           Trail* trail) {
+    Trail own;
+    Trail& t = trail ? *trail : own;
     for (int attempt = 1;; ++attempt) {
+        t.attempts = attempt;
         try {
             TServerMethods1Client client(connection);
             const bool placed = client.SiparisKaydet(&bilgi, order.carino, order.teslim, order.kargo,
@@ -23,7 +27,9 @@ bool OrderSubmission::send(kit::Connection& connection, const TSonucBilgisi& bil
             // Nothing selected on a resend: the lines went into the order an earlier attempt stored.
             return placed || attempt > 1;
         } catch (const kit::NetError& e) {
-            if (e.kind() != kit::NetError::Kind::Transport || attempt == kAttempts) throw;
+            if (e.kind() != kit::NetError::Kind::Transport) throw;
+            ++t.lostAnswers;
+            if (attempt == kAttempts) throw;
         }
         if (!connection.isOpen()) connection.open();
         TServerMethods1Client client(connection);

@@ -25,8 +25,15 @@ public:
         int kargoyeni = 0;
     };
 
+    // How the order went: the calls made and whether an answer was lost on the way.
+    struct Trail {
+        int attempts = 0; // SiparisKaydet calls
+        int lostAnswers = 0;
+    };
+
     // True when the order is stored, false when nothing was selected on the server.
-    static bool send(kit::Connection& connection, const TSonucBilgisi& bilgi, const Order& order);
+    static bool send(kit::Connection& connection, const TSonucBilgisi& bilgi, const Order& order,
+                     Trail* trail = nullptr);
 
     static constexpr int kAttempts = 3;
 };
