@@ -43,13 +43,16 @@ void ProductListTab::shown() {
 }
 
 void ProductListTab::Goster() {
-    // The list keeps what it held when the load fails.
-    load<std::unique_ptr<kit::Dataset>>(getir(),
-                                        [this](std::unique_ptr<kit::Dataset> paket, const LoadOutcome& o) {
-                                            if (o.failed) return;
-                                            VeriYukle(liste, std::move(paket));
-                                            setCount(liste.recordCount());
-                                        });
+    // The list keeps what it held when the load fails; a server that raises is reported
+    // with its own text, one that cannot be reached with the standard message.
+    load<std::unique_ptr<kit::Dataset>>(
+        getir(),
+        [this](std::unique_ptr<kit::Dataset> paket, const LoadOutcome& o) {
+            if (o.failed) return;
+            VeriYukle(liste, std::move(paket));
+            setCount(liste.recordCount());
+        },
+        LoadFailure::StandardOrErrorText);
 }
 
 void ProductListTab::afterLoad(bool) {

@@ -74,5 +74,6 @@ void Thareket_stok::renkleriKur() {
     header.setColor(QPalette::Window, QColor(0x2B, 0x3A, 0x4F));
     header.setColor(QPalette::ButtonText, Qt::white);
     header.setColor(QPalette::WindowText, Qt::white);
+    header.setColor(QPalette::Dark, QColor(0xC8, 0xD2, 0xDE)); // the filter funnel, light on the dark header
     view->horizontalHeader()->setPalette(header);
 }

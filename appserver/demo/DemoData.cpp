@@ -659,9 +659,13 @@ void DemoData::statements() {
                                                          : 21);
 }
 
-// Movements of every part for the two dealers the demo logs in as (BAYI and BAYI2): one
-// or two for the first, one for every other part for the second, over the last year.
+// Movements of every part for every dealer over the last year: one or two for the demo
+// dealer (BAYI), one for each other dealer. A catalogue far beyond the demo's (the search
+// benchmark's million parts) gives them to the two dealers the demo logs in as only, so
+// that its database stays a size the benchmark can make in minutes.
 void DemoData::movements() {
+    constexpr int kEveryDealerUpTo = 100000; // parts
+    const int dealers = int(std::size(kDealerNames));
     const double now = today();
     static const char* const kReps[] = {"AHMET YILMAZ", "AYŞE ÇELİK", "MEHMET ÖZTÜRK"};
     Statement part = m_db.prepare("SELECT stokno, liste_fiyat, kdv FROM parts ORDER BY stokno");
@@ -670,10 +674,11 @@ void DemoData::movements() {
         "indirim, net_tutar, vergi, vade_gun, satici_adi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 60, "
         "?)");
     int documentNo = 500000;
+    const int withMovements = m_settings.demoParts <= kEveryDealerUpTo ? dealers : 2;
     while (part.step()) {
         const int stokno = part.int32(0);
-        for (const int carino : {1, 2}) {
-            const int count = carino == 1 ? 1 + below(2) : (stokno % 2 == 0 ? 1 : 0);
+        for (int carino = 1; carino <= withMovements; ++carino) {
+            const int count = carino == 1 ? 1 + below(2) : 1;
             for (int i = 0; i < count; ++i) {
                 const bool isReturn = below(15) == 0;
                 const double miktar = double(1 + below(8));

@@ -6,6 +6,8 @@
 #include "kit/ui/CountTabWidget.h"
 #include "kit/ui/DataGrid.h"
 #include "tests/support/DemoServerFixture.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/ForwardingProxy.h"
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -16,6 +18,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 // The "Yeni Stoklar" and "Kampanyalı Stoklar" tabs against the real server.
 class TstProductLists : public QObject {
@@ -25,6 +28,7 @@ private slots:
     void cleanup();
     void cleanupTestCase();
     void everyShowLoadsTheList();
+    void aFailedLoadKeepsTheListUsable_data();
     void aFailedLoadKeepsTheListUsable();
     void columnsByCustomerType_data();
     void columnsByCustomerType();
@@ -85,15 +89,32 @@ void TstProductLists::everyShowLoadsTheList() {
     QCOMPARE(kampanya.grid()->view()->verticalHeader()->defaultSectionSize(), 40);
 }
 
+// A raised error is reported with its own text, a server that cannot be reached with the
+// standard message; either way the list stays as it was and the grid usable.
+void TstProductLists::aFailedLoadKeepsTheListUsable_data() {
+    QTest::addColumn<bool>("unreachable");
+    QTest::newRow("the server raises") << false;
+    QTest::newRow("the server cannot be reached") << true;
+}
+
 void TstProductLists::aFailedLoadKeepsTheListUsable() {
-    QVERIFY(m_demo->login());
+    QFETCH(bool, unreachable);
+    // The window reaches the server through a proxy, which goes away for the second case.
+    std::optional<ForwardingProxy> proxy;
+    proxy.emplace(m_demo->server().port());
+    QVERIFY(m_demo->loginThrough(proxy->port()));
     auto& yeni = m_demo->screen<NewStockTab>();
     QVERIFY(show(yeni));
     const int rows = yeni.liste.recordCount();
     const QString caption = m_demo->caption(yeni);
-    m_demo->faults().failMethod(QStringLiteral("YenilerVer2"), QStringLiteral("Liste okunamadı"));
+    if (unreachable)
+        proxy.reset();
+    else
+        m_demo->faults().failMethod(QStringLiteral("YenilerVer2"), QStringLiteral("Liste okunamadı"));
     QVERIFY(show(yeni));
-    QCOMPARE(m_demo->platform().texts().constLast(), kBaglantiKurulamiyor);
+    const FakePlatform::Shown& report = m_demo->platform().shown().constLast();
+    QCOMPARE(report.kind, unreachable ? FakePlatform::Kind::Message : FakePlatform::Kind::ErrorReport);
+    QCOMPARE(report.text, unreachable ? kBaglantiKurulamiyor : QStringLiteral("Liste okunamadı"));
     QCOMPARE(yeni.liste.recordCount(), rows);
     QCOMPARE(m_demo->caption(yeni), caption);
     QVERIFY(yeni.grid()->isEnabled());

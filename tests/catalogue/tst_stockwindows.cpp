@@ -143,16 +143,21 @@ void TstStockWindows::noMovementsWindowWithoutARowOrOnAServerError() {
     QVERIFY(!windowShown);
 }
 
-// The demo server gives every part of its catalogue movements for the demo dealer.
+// The demo server gives every part of its catalogue movements for every dealer (the sales
+// manager, who may see them all, asks).
 void TstStockWindows::everyPartHasMovements() {
-    const int carino = m_demo->account().CARINO();
-    int without = 0;
+    m_demo->registerWorkstationTo(QStringLiteral("MUDUR"));
+    m_demo->account(); // this address now answers for his dealers
+    QStringList without;
     m_demo->direct([&](TServerMethods1Client& c) {
-        for (int stokno = 1; stokno <= 300; stokno += 23)
-            without += c.StokHareketVer(carino, stokno)->recordCount() == 0 ? 1 : 0;
+        for (const int carino : {1, 2, 3, 7, 24})
+            for (int stokno = 1; stokno <= 300; stokno += 23) // the fixture's 300 parts
+                if (c.StokHareketVer(carino, stokno)->recordCount() == 0)
+                    without << QStringLiteral("%1/%2").arg(carino).arg(stokno);
         return 0;
     });
-    QCOMPARE(without, 0);
+    m_demo->registerWorkstationTo(QStringLiteral("BAYI"));
+    QVERIFY2(without.isEmpty(), qPrintable(without.join(u' ')));
 }
 
 // "Siparişleri Göster" lists the focused part's order lines; stock number 0 all of them.
