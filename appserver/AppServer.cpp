@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <stdexcept>
 
 AppServer::AppServer(ServerSettings settings)
@@ -25,6 +26,16 @@ void AppServer::prepareDatabase() {
     Database& db = m_pool.local();
     // One writer's turn for the whole: servers started together on one database read its
     // version one after the other, so only the first migrates or fills it.
+    // On PostgreSQL the turn is a session lock taken before the transaction, whose snapshot
+    // then shows what the server before it wrote.
+    if (db.postgres()) db.exec("SELECT pg_advisory_lock(5380001)");
+    const auto unlock = qScopeGuard([&db] {
+        try {
+            if (db.postgres()) db.exec("SELECT pg_advisory_unlock(5380001)");
+        } catch (const std::exception&) {
+            // a lost session has dropped its lock with it
+        }
+    });
     bool fresh = false;
     db.transaction([&] {
         fresh = Migrator::current(db) == 0;

@@ -186,7 +186,8 @@ int registerWorkstation(const QCommandLineParser& p, Database& db) {
     }
     const std::int64_t sirano = user.int64(0);
     user.reset(); // a read still open would turn the write into a lock upgrade that never waits
-    db.prepare("INSERT OR REPLACE INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?)")
+    db.prepare("INSERT INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?) "
+               "ON CONFLICT (bilgisayarid) DO UPDATE SET user_sirano = excluded.user_sirano")
         .bind(1, p.value(kRegister))
         .bind(2, sirano)
         .run();

@@ -6,25 +6,32 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
-struct sqlite3;
+class StorageBackend;
 
-// One SQLite connection (WAL, foreign keys, a busy time-out) with a cache of prepared
-// statements. A connection belongs to one thread; DatabasePool hands each thread its own.
+// One connection to the server's database with a cache of prepared statements: an SQLite
+// file (SqliteBackend), or PostgreSQL when the location is a "postgresql://" address
+// (PostgresBackend). A connection belongs to one thread; DatabasePool hands each thread
+// its own.
 class Database {
 public:
-    explicit Database(const QString& path);
+    explicit Database(const QString& location);
     ~Database();
+    static bool isPostgres(const QString& location);
+    bool postgres() const { return m_postgres; }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     Statement prepare(const std::string& sql); // cached; one use at a time per text
     void exec(const std::string& sql);         // scripts without parameters (migrations, pragmas)
     // Runs the work in one write transaction: committed when it returns, rolled back when it
-    // throws. Inside another transaction it is a savepoint of that one.
+    // throws. Inside another transaction it is a savepoint of that one. When the engine
+    // fails it for a conflict with a concurrent writer (PostgreSQL's serializable
+    // isolation), the work runs again, up to kAttempts times.
+    static constexpr int kAttempts = 5;
     void transaction(const std::function<void()>& work);
     std::int64_t lastInsertId() const;
     int changes() const;
@@ -38,10 +45,8 @@ public:
     void setStopFlag(const std::atomic<bool>* flag) { m_stop = flag; }
 
 private:
-    static int progress(void* self);
-
-    sqlite3* m_db = nullptr;
+    bool m_postgres;
     std::optional<std::chrono::steady_clock::time_point> m_deadline;
     const std::atomic<bool>* m_stop = nullptr;
-    std::unordered_map<std::string, struct sqlite3_stmt*> m_statements;
+    std::unique_ptr<StorageBackend> m_backend;
 };

@@ -3,6 +3,7 @@
 #include "appserver/db/Database.h"
 #include "appserver/db/DatabaseError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -12,9 +13,12 @@ struct Migration {
     QString path;
 };
 
-QList<Migration> migrations() {
+// Each engine has its own scripts; PostgreSQL's start with the schema at version 5, the
+// version at which the server first ran on it.
+QList<Migration> migrations(const Database& db) {
     QList<Migration> list;
-    const QDir dir(QStringLiteral(":/migrations"));
+    const QDir dir(db.postgres() ? QStringLiteral(":/migrations/postgresql")
+                                 : QStringLiteral(":/migrations/sqlite"));
     for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name)) {
         bool ok = false;
         const int version = name.section(QLatin1Char('_'), 0, 0).toInt(&ok);
@@ -33,15 +37,16 @@ int Migrator::current(Database& db) {
 int Migrator::migrate(Database& db) {
     const int current = Migrator::current(db);
     int applied = 0;
-    for (const Migration& m : migrations()) {
+    for (const Migration& m : migrations(db)) {
         if (m.version <= current) continue;
         QFile file(m.path);
         if (!file.open(QIODevice::ReadOnly)) throw DatabaseError("cannot read " + m.path.toStdString());
         const std::string script = file.readAll().toStdString();
         db.transaction([&] {
             db.exec(script);
-            db.prepare("INSERT INTO schema_version (version, applied) VALUES (?, datetime('now'))")
+            db.prepare("INSERT INTO schema_version (version, applied) VALUES (?, ?)")
                 .bind(1, m.version)
+                .bind(2, QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                 .run();
         });
         ++applied;

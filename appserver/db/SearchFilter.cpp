@@ -50,7 +50,9 @@ std::int64_t documents(Database& db, const QString& trigram) {
 } // namespace
 
 SearchFilter::SearchFilter(Database& db, const QStringList& words)
-    : m_words(words) {
+    : m_words(words)
+    , m_postgres(db.postgres()) {
+    if (m_postgres) return; // pg_trgm's index picks its own trigrams for each LIKE
     // Each word's rarest trigram first, so that every word narrows the candidates, then
     // the other trigrams (a code's several rare ones), each group rarest first.
     struct Term {
@@ -107,6 +109,12 @@ std::string SearchFilter::from() const {
 
 std::string SearchFilter::where(int first) const {
     int next = first;
+    if (m_postgres) {
+        std::string sql = "TRUE";
+        for (qsizetype i = 0; i < m_words.size(); ++i)
+            sql += " AND p.arama LIKE ?" + std::to_string(next++);
+        return sql;
+    }
     std::string sql = m_match.isEmpty() ? "1" : "f.parts_search MATCH ?" + std::to_string(next++);
     for (qsizetype i = 0; i < m_words.size(); ++i)
         sql += " AND instr(p.arama, ?" + std::to_string(next++) + ")";
@@ -115,6 +123,16 @@ std::string SearchFilter::where(int first) const {
 
 void SearchFilter::bind(Statement& q, int first) const {
     int next = first;
+    if (m_postgres) {
+        // Every word literally: LIKE's own wildcards and its escape are escaped.
+        for (QString w : m_words) {
+            w.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+                .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+            q.bind(next++, QLatin1Char('%') + w + QLatin1Char('%'));
+        }
+        return;
+    }
     if (!m_match.isEmpty()) q.bind(next++, m_match);
     for (const QString& w : m_words)
         q.bind(next++, w);

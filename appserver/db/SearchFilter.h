@@ -12,6 +12,7 @@ class Statement;
 // candidates; each candidate's text must then contain every word. Codes full of common
 // trigrams ("STK...", "869...") and names of common words so cost a few short index
 // look-ups and one check per candidate, not the merge of every trigram of every word.
+// On PostgreSQL each word is a LIKE on the folded text under pg_trgm's index.
 class SearchFilter {
 public:
     // words: folded (SearchText::fold), none empty; each is found as written, blanks
@@ -23,9 +24,13 @@ public:
     // number order.
     std::string from() const;
     std::string where(int first) const;
+    // What keeps them in stock number order after the condition ("" where the index's
+    // order already does).
+    std::string order() const { return m_postgres ? " ORDER BY stokno" : ""; }
     void bind(Statement& q, int first) const;
 
 private:
     QStringList m_words;
+    bool m_postgres;
     QString m_match; // the index query; empty when no word has a usable trigram
 };

@@ -1,23 +1,12 @@
 #include "appserver/db/Statement.h"
 
-#include "appserver/db/DatabaseError.h"
+#include "appserver/db/StatementBackend.h"
 
-#include <sqlite3.h>
-
-namespace {
-void check(sqlite3_stmt* statement, int rc) {
-    if (rc != SQLITE_OK) throw DatabaseError(sqlite3_errmsg(sqlite3_db_handle(statement)));
-}
-} // namespace
-
-Statement::Statement(sqlite3_stmt* statement)
-    : m_statement(statement) {}
+Statement::Statement(StatementBackend& statement)
+    : m_statement(&statement) {}
 
 Statement::~Statement() {
-    if (m_statement) {
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
-    }
+    if (m_statement) m_statement->release();
 }
 
 Statement::Statement(Statement&& other) noexcept
@@ -26,44 +15,38 @@ Statement::Statement(Statement&& other) noexcept
 }
 
 Statement& Statement::bind(int index, std::int64_t value) {
-    check(m_statement, sqlite3_bind_int64(m_statement, index, value));
+    m_statement->bindInt(index, value);
     return *this;
 }
 
 Statement& Statement::bind(int index, double value) {
-    check(m_statement, sqlite3_bind_double(m_statement, index, value));
+    m_statement->bindDouble(index, value);
     return *this;
 }
 
 Statement& Statement::bind(int index, const QString& value) {
     const QByteArray utf8 = value.toUtf8();
-    check(m_statement,
-          sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    m_statement->bindText(index, std::string_view(utf8.constData(), std::size_t(utf8.size())));
     return *this;
 }
 
 Statement& Statement::bind(int index, std::string_view utf8) {
-    check(m_statement,
-          sqlite3_bind_text(m_statement, index, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT));
+    m_statement->bindText(index, utf8);
     return *this;
 }
 
 Statement& Statement::bindBlob(int index, const QByteArray& value) {
-    check(m_statement,
-          sqlite3_bind_blob(m_statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT));
+    m_statement->bindBlob(index, value);
     return *this;
 }
 
 Statement& Statement::bindNull(int index) {
-    check(m_statement, sqlite3_bind_null(m_statement, index));
+    m_statement->bindNull(index);
     return *this;
 }
 
 bool Statement::step() {
-    const int rc = sqlite3_step(m_statement);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    throw DatabaseError(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+    return m_statement->step();
 }
 
 void Statement::run() {
@@ -72,19 +55,19 @@ void Statement::run() {
 }
 
 void Statement::reset() {
-    sqlite3_reset(m_statement);
+    m_statement->reset();
 }
 
 bool Statement::isNull(int column) const {
-    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    return m_statement->isNull(column);
 }
 
 std::int64_t Statement::int64(int column) const {
-    return sqlite3_column_int64(m_statement, column);
+    return m_statement->int64(column);
 }
 
 double Statement::real(int column) const {
-    return sqlite3_column_double(m_statement, column);
+    return m_statement->real(column);
 }
 
 QString Statement::text(int column) const {
@@ -93,13 +76,9 @@ QString Statement::text(int column) const {
 }
 
 std::string_view Statement::utf8(int column) const {
-    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    const int size = sqlite3_column_bytes(m_statement, column);
-    return data ? std::string_view(data, std::size_t(size)) : std::string_view();
+    return m_statement->utf8(column);
 }
 
 QByteArray Statement::blob(int column) const {
-    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
-    const int size = sqlite3_column_bytes(m_statement, column);
-    return data ? QByteArray(data, size) : QByteArray();
+    return m_statement->blob(column);
 }

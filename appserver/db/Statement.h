@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
-struct sqlite3_stmt;
+class StatementBackend;
 
 // A prepared statement borrowed from a connection's cache: bind by 1-based index, step,
 // read columns by 0-based index. Reset and unbound when the handle goes.
 class Statement {
 public:
-    explicit Statement(sqlite3_stmt* statement);
+    explicit Statement(StatementBackend& statement);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -38,5 +38,5 @@ public:
     QByteArray blob(int column) const;
 
 private:
-    sqlite3_stmt* m_statement;
+    StatementBackend* m_statement;
 };

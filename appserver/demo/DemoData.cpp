@@ -59,8 +59,10 @@ void DemoData::generate() {
         statements();
         movements();
         screens();
+        // The ids given above leave PostgreSQL's identity sequences behind.
+        if (m_db.postgres()) m_db.exec("SELECT sync_identities()");
     });
-    m_db.exec("PRAGMA optimize");
+    m_db.exec(m_db.postgres() ? "ANALYZE" : "PRAGMA optimize");
 }
 
 void DemoData::fixedLists() {
@@ -266,8 +268,8 @@ INSERT INTO salesreps (satici_no, adi, mail, telefon) VALUES
         "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     Statement user =
         m_db.prepare("INSERT INTO users (sirano, adi, sifre, mail, carino, aktif) VALUES (?, ?, ?, ?, ?, ?)");
-    Statement station =
-        m_db.prepare("INSERT OR IGNORE INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?)");
+    Statement station = m_db.prepare(
+        "INSERT INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?) ON CONFLICT DO NOTHING");
     Statement discount = m_db.prepare(
         "INSERT INTO customer_discounts (carino, marka, ind1, ind2, ind3, ind4) VALUES (?, ?, ?, ?, ?, ?)");
     auto addCustomer = [&](int carino, const QString& name, int type, int rep, int cityIndex) {

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <httplib.h>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -35,6 +36,17 @@ const QSet<QString> kWriters = {
 
 std::pair<int, std::string> failure(int status, const QString& text) {
     return {status, kit::WireWriter::error(text)};
+}
+
+// The database went away. A commit it cut may or may not be stored, so the caller gets what
+// a proxy answers for a server it lost (no text, 502): the client settles an order through
+// the basket. Otherwise nothing was written and the caller is told to try again later.
+std::pair<int, std::string> databaseFailure(const QString& method, const std::string& from,
+                                            const DatabaseError& e) {
+    std::fprintf(stderr, "kelvar-appserver: %s (%s): %s\n", qPrintable(method), from.c_str(), e.what());
+    if (e.outcomeUnknown()) return {502, {}};
+    return failure(503,
+                   QStringLiteral("Veritabanına şu anda ulaşılamıyor. Lütfen biraz sonra tekrar deneyiniz."));
 }
 
 // What went wrong inside goes to the log; the caller learns only that it did.
@@ -99,8 +111,13 @@ void RemoteServer::stop() {
 std::pair<int, std::string> RemoteServer::handle(std::string body, const std::string& from) {
     if (m_faults.takeRefusal()) return failure(503, QStringLiteral("Sunucu bu çağrıyı reddetti."));
     QString name;
-    const DatabasePool::Lease lease = m_pool.lease(); // the call's turn: a few calls work at once
-    Database& db = *lease;
+    std::optional<DatabasePool::Lease> lease;
+    try {
+        lease.emplace(m_pool.lease()); // the call's turn: a few calls work at once
+    } catch (const DatabaseError& e) {
+        return databaseFailure(QStringLiteral("bağlantı"), from, e);
+    }
+    Database& db = **lease;
     db.clearDeadline(); // a failed call before this one may have left its deadline
     try {
         kit::WireReader params(std::move(body), "params", m_limits);
@@ -141,6 +158,7 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
     } catch (const MethodError& e) {
         return failure(e.status(), QString::fromUtf8(e.what()));
     } catch (const DatabaseError& e) {
+        if (e.unreachable()) return databaseFailure(name, from, e);
         if (db.pastDeadline()) {
             std::fprintf(stderr, "kelvar-appserver: %s (%s): süre aşıldı\n", qPrintable(name), from.c_str());
             return failure(503, QStringLiteral("İşlem çok uzun sürdü ve durduruldu. Lütfen daha dar bir "

@@ -26,14 +26,14 @@ void search(CallContext& ctx) {
     CustomerScope::require(ctx.db, viewer, bilgi.CARINO()); // prices are the customer's
     const QStringList words = SearchText::fold(kod).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty()) {
-        Statement none = ctx.db.prepare(CustomerPrices::stockQuery("0") + " LIMIT 0");
+        Statement none = ctx.db.prepare(CustomerPrices::stockQuery("1 = 0") + " LIMIT 0");
         none.bind(1, bilgi.CARINO());
         QueryTable::write(none, CustomerPrices::stockColumns(), ctx.result);
         return;
     }
     const SearchFilter filter(ctx.db, words);
-    Statement q = ctx.db.prepare(CustomerPrices::stockQuery(filter.where(2), filter.from()) + " LIMIT " +
-                                 std::to_string(ctx.settings.searchRows));
+    Statement q = ctx.db.prepare(CustomerPrices::stockQuery(filter.where(2), filter.from()) + filter.order() +
+                                 " LIMIT " + std::to_string(ctx.settings.searchRows));
     q.bind(1, bilgi.CARINO());
     filter.bind(q, 2);
     QueryTable::write(q, CustomerPrices::stockColumns(), ctx.result);
@@ -109,7 +109,8 @@ void CatalogueMethods::registerAll(Dispatcher& methods) {
         ctx.params.finish();
         AddressBinding::requireCustomer(ctx, carino);
         // A customer of type 4 has no campaign prices, and so no campaign list.
-        list(ctx, "p.kampanyali = 1 AND (SELECT tip FROM customers WHERE carino = ?1) IS NOT 4", carino);
+        list(ctx, "p.kampanyali = 1 AND (SELECT tip FROM customers WHERE carino = ?1) IS DISTINCT FROM 4",
+             carino);
     });
     methods.add(QStringLiteral("StokHareketVer"), movements);
 }

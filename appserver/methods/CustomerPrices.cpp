@@ -17,7 +17,7 @@ SELECT stokno, barkod, adi, marka, model, finish_kod, kdv, fiyat,
        oem1, oem2, oem3, oem4, uretici_kod, resim, barkod_no, adi2, dp_kod, oem1, birim, ana_grup, ozel_kod,
        eldeki, p_kod, alinan, verilen, yeni
 FROM (SELECT p.stokno, p.barkod, p.adi, p.marka, p.model, p.finish_kod, CAST(p.kdv AS INTEGER) AS kdv,
-             CASE WHEN p.kampanyali AND cu.tip <> 4 THEN p.kampanya_fiyat ELSE p.liste_fiyat END AS fiyat,
+             CASE WHEN p.kampanyali <> 0 AND cu.tip <> 4 THEN p.kampanya_fiyat ELSE p.liste_fiyat END AS fiyat,
              p.liste_fiyat, p.kampanya_fiyat, CASE WHEN cu.tip <> 4 THEN p.kampanyali ELSE 0 END AS k,
              p.yeni, p.resim,
              p.oem1, p.oem2, p.oem3, p.oem4, p.uretici_kod, p.barkod_no, p.adi2, p.dp_kod, p.birim, p.ana_grup,
@@ -28,12 +28,12 @@ FROM (SELECT p.stokno, p.barkod, p.adi, p.marka, p.model, p.finish_kod, CAST(p.k
              COALESCE(b.ind1, cu.g1, 0) AS i1, COALESCE(b.ind2, cu.g2, 0) AS i2,
              COALESCE(b.ind3, cu.g3, 0) AS i3, COALESCE(b.ind4, cu.g4, 0) AS i4
       FROM %FROM%
-      JOIN (SELECT COALESCE((SELECT tip FROM customers WHERE carino = ?1), 3) AS tip,
+      CROSS JOIN (SELECT COALESCE((SELECT tip FROM customers WHERE carino = ?1), 3) AS tip,
                    g.ind1 AS g1, g.ind2 AS g2, g.ind3 AS g3, g.ind4 AS g4
-            FROM (SELECT 1) LEFT JOIN customer_discounts g ON g.carino = ?1 AND g.marka = '') cu
+            FROM (SELECT 1) AS one LEFT JOIN customer_discounts g ON g.carino = ?1 AND g.marka = '') cu
       LEFT JOIN part_stock s ON s.stokno = p.stokno
       LEFT JOIN customer_discounts b ON b.carino = ?1 AND b.marka = p.marka
-      WHERE %WHERE%)
+      WHERE %WHERE%) AS priced
 )";
 
 } // namespace

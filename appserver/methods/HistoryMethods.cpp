@@ -34,7 +34,8 @@ FROM orders o JOIN customers c ON c.carino = o.carino LEFT JOIN order_lines l ON
 LEFT JOIN cargo_types t ON t.id = o.kargo_id LEFT JOIN delivery_states d ON d.id = o.teslim_id
 LEFT JOIN users u ON u.sirano = o.verenid LEFT JOIN order_states st ON st.id = o.durum
 LEFT JOIN cargo_firms f ON f.id = o.kargo_firma_id
-WHERE o.carino = ? GROUP BY o.sirano ORDER BY o.tarih DESC, o.sirano DESC)");
+WHERE o.carino = ? GROUP BY o.sirano, c.carino, t.id, d.id, u.sirano, st.id, f.id
+ORDER BY o.tarih DESC, o.sirano DESC)");
     q.bind(1, carino);
     static const QueryTable::Columns columns = {
         {"CARINO", FieldType::Int32},    {"IDNO", FieldType::Int32},         {"TARIH", FieldType::DateTime},

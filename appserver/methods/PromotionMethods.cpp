@@ -82,7 +82,7 @@ SELECT (SELECT COUNT(*) FROM basket WHERE carino = ?1),
        (SELECT COUNT(*) FROM parts WHERE yeni = 1),
        (SELECT COUNT(*) FROM parts WHERE kampanyali = 1),
        (SELECT COUNT(*) FROM screens WHERE tur = 1),
-       (SELECT CAST(COUNT(*) AS REAL) FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano
+       (SELECT CAST(COUNT(*) AS DOUBLE PRECISION) FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano
          WHERE o.carino = ?1 AND l.bakiye > 0))");
     q.bind(1, bilgi.CARINO());
     static const QueryTable::Columns columns = {

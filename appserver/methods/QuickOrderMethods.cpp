@@ -103,13 +103,21 @@ void matchCodes(CallContext& ctx) {
         c.push_back({"KOLIADEDI", FieldType::Int32});
         return c;
     }();
-    static const std::string sql =
-        "WITH pairs AS (SELECT json_extract(value, '$[0]') AS satir, json_extract(value, '$[1]') AS stokno "
-        "FROM json_each(?2)) "
-        "SELECT pairs.satir, s.*, max(1, p.koli_adedi) FROM pairs JOIN (" +
-        CustomerPrices::stockQuery("p.stokno IN (SELECT stokno FROM pairs)") +
-        ") s ON s.stokno = pairs.stokno JOIN parts p ON p.stokno = pairs.stokno ORDER BY pairs.satir, "
-        "s.stokno";
+    // The pairs come as one JSON array of [line, stock number], which each engine reads its way.
+    const auto query = [](const char* pairsSql) {
+        return std::string("WITH pairs AS (") + pairsSql +
+               ") SELECT pairs.satir, s.*, CASE WHEN p.koli_adedi > 1 THEN p.koli_adedi ELSE 1 END FROM "
+               "pairs JOIN (" +
+               CustomerPrices::stockQuery("p.stokno IN (SELECT stokno FROM pairs)") +
+               ") s ON s.stokno = pairs.stokno JOIN parts p ON p.stokno = pairs.stokno ORDER BY pairs.satir, "
+               "s.stokno";
+    };
+    static const std::string sqlite = query("SELECT json_extract(value, '$[0]') AS satir, "
+                                            "json_extract(value, '$[1]') AS stokno FROM json_each(?2)");
+    static const std::string postgres =
+        query("SELECT (value->>0)::bigint AS satir, (value->>1)::bigint AS stokno "
+              "FROM json_array_elements(?2::json) AS e(value)");
+    const std::string& sql = ctx.db.postgres() ? postgres : sqlite;
     Statement q = ctx.db.prepare(sql);
     q.bind(1, bilgi.CARINO());
     q.bind(2, std::string_view(pairs));

@@ -296,9 +296,8 @@ void report(CallContext& ctx) {
 }
 
 void ordersReport(CallContext& ctx) {
-    Statement q =
-        rangeQuery(ctx, R"(
-SELECT COALESCE(r.adi, ''), o.tarih, CAST(o.sirano AS REAL), COALESCE(SUM(l.vergi_tutari), 0),
+    Statement q = rangeQuery(ctx, R"(
+SELECT COALESCE(r.adi, ''), o.tarih, CAST(o.sirano AS DOUBLE PRECISION), COALESCE(SUM(l.vergi_tutari), 0),
        COALESCE(SUM(l.net_tutar), 0), COALESCE(SUM(l.tutar), 0), o.carino, 'TL', 1.0, o.verenid,
        COALESCE(t.adi, ''), COALESCE(d.adi, ''), COALESCE(u.adi, ''), c.carikod, c.adi, COALESCE(st.adi, ''),
        COALESCE(f.adi, '')
@@ -307,7 +306,9 @@ LEFT JOIN order_lines l ON l.siparis_sirano = o.sirano LEFT JOIN cargo_types t O
 LEFT JOIN delivery_states d ON d.id = o.teslim_id LEFT JOIN users u ON u.sirano = o.verenid
 LEFT JOIN order_states st ON st.id = o.durum LEFT JOIN cargo_firms f ON f.id = o.kargo_firma_id
 WHERE )" + CustomerScope::condition() +
-                            " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY o.sirano ORDER BY 1, o.tarih");
+                                      " AND o.tarih >= ?4 AND o.tarih < ?5 "
+                                      "GROUP BY o.sirano, c.carino, r.satici_no, t.id, d.id, u.sirano, "
+                                      "st.id, f.id ORDER BY 1, o.tarih");
     static const QueryTable::Columns columns = {
         {"SATICIADI", FieldType::String}, {"TARIH", FieldType::DateTime},  {"IDNO", FieldType::Float},
         {"VERGI", FieldType::Float},      {"NETTUTAR", FieldType::Float},  {"TUTAR", FieldType::Float},
@@ -326,7 +327,7 @@ SELECT p.barkod, p.kod, p.adi, p.departman, SUM(l.miktar), SUM(l.net_tutar), SUM
 FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano JOIN customers c ON c.carino = o.carino
 JOIN parts p ON p.stokno = l.stokno
 WHERE )" + CustomerScope::condition() +
-                 " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY l.stokno ORDER BY 5 DESC, 8 DESC LIMIT 500");
+                 " AND o.tarih >= ?4 AND o.tarih < ?5 GROUP BY p.stokno ORDER BY 5 DESC, 8 DESC LIMIT 500");
     static const QueryTable::Columns columns = {
         {"BARKOD", FieldType::String},    {"KOD", FieldType::String},   {"ADI", FieldType::String},
         {"DEPARTMAN", FieldType::String}, {"MIKTAR", FieldType::Float}, {"NETTUTAR", FieldType::Float},

@@ -12,6 +12,7 @@
 #include "kit/sys/Signature.h"
 #include "server/proxim.h"
 #include "tests/support/FakePlatform.h"
+#include "tests/support/TestStorage.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -69,6 +70,7 @@ private slots:
     void promotions();
     void salesRepConsole();
     void faultsAndBadRequests();
+    void aDatabaseThatWentAwayIsAClearError();
     void attacksAreRefused();
     void theGiverIsTheCaller();
     void numberOnlyCallsAnswerTheirAddress();
@@ -111,7 +113,9 @@ private:
 
 void TstAppServer::initTestCase() {
     ServerSettings settings;
-    settings.databasePath = m_dir.filePath(QStringLiteral("demo.sqlite"));
+    QString whyNot;
+    settings.databasePath = TestStorage::location(m_dir, QStringLiteral("demo"), &whyNot);
+    if (settings.databasePath.isEmpty()) QSKIP(qPrintable(whyNot));
     settings.port = 0;
     settings.webPort = 0;
     settings.demoParts = 3000;
@@ -223,8 +227,10 @@ void TstAppServer::catalogueSearchAndPrices() {
     // Brand rules that share their first rate and differ after it, so that each row's
     // discount text must follow all four of its own rates.
     Database& db = m_server->pool().local();
-    db.exec("INSERT OR IGNORE INTO customer_discounts (carino, marka, ind1, ind2, ind3, ind4) "
-            "SELECT 1, marka, 25, length(marka) % 4 * 2.5, 0, 0.5 FROM (SELECT DISTINCT marka FROM parts)");
+    db.exec("INSERT INTO customer_discounts (carino, marka, ind1, ind2, ind3, ind4) "
+            "SELECT 1, marka, 25, length(marka) % 4 * 2.5, 0, 0.5 FROM (SELECT DISTINCT marka FROM parts) AS "
+            "m WHERE TRUE "
+            "ON CONFLICT DO NOTHING");
     const auto undo =
         qScopeGuard([&db] { db.exec("DELETE FROM customer_discounts WHERE carino = 1 AND ind4 = 0.5"); });
     // "FILTRE" finds the names written "FİLTRE"; lower case and Turkish letters fold alike.
@@ -596,6 +602,36 @@ void TstAppServer::salesRepConsole() {
             top->fieldByName(QStringLiteral("MIKTAR")).doubleAt(1));
 }
 
+// PostgreSQL stopped under the server: a call gets a clear error and writes nothing; once
+// it is back the server's connections are opened again by themselves.
+void TstAppServer::aDatabaseThatWentAwayIsAClearError() {
+    if (!TestStorage::postgres()) QSKIP("the server runs on SQLite here");
+    const TSonucBilgisi bilgi = loginOf(QStringLiteral("TEST-PC"));
+    QVERIFY(m_client->EnVer(1) >= 1);
+    const QString before = snapshot();
+    QVERIFY(TestStorage::stopPostgres());
+    auto restart = qScopeGuard([] { TestStorage::startPostgres(); });
+    for (const auto& call : std::initializer_list<std::function<void()>>{
+             [&] { m_client->EnVer(1); },
+             [&] {
+                 m_client->SepetEkle2(&bilgi, bilgi.CARINO(), 5, QStringLiteral("X"), QStringLiteral("X"), 1,
+                                      20, 10, 0, bilgi.CARINO(), 0, 0, 0, 0);
+             }}) {
+        QString text;
+        try {
+            call();
+        } catch (const kit::NetError& e) {
+            text = e.text();
+        }
+        QCOMPARE(text,
+                 QStringLiteral("Veritabanına şu anda ulaşılamıyor. Lütfen biraz sonra tekrar deneyiniz."));
+    }
+    QVERIFY(TestStorage::startPostgres());
+    restart.dismiss();
+    QVERIFY(m_client->EnVer(1) >= 1);
+    QCOMPARE(snapshot(), before);
+}
+
 void TstAppServer::faultsAndBadRequests() {
     auto error = [&](auto call) {
         try {
@@ -634,11 +670,12 @@ void TstAppServer::faultsAndBadRequests() {
 }
 
 QString TstAppServer::snapshot() {
-    Statement q = m_server->pool().local().prepare("SELECT (SELECT COUNT(*) || ':' || TOTAL(miktar) || ':' "
-                                                   "|| TOTAL(fiyat) || ':' || TOTAL(ind1) FROM basket) "
-                                                   "|| '|' || (SELECT COUNT(*) FROM orders) || '|' || "
-                                                   "(SELECT COUNT(*) || ':' || TOTAL(miktar) || ':' || "
-                                                   "TOTAL(bakiye) || ':' || TOTAL(fiyat) FROM order_lines)");
+    Statement q = m_server->pool().local().prepare(
+        "SELECT (SELECT COUNT(*) || ':' || COALESCE(SUM(miktar), 0) || ':' || COALESCE(SUM(fiyat), 0) || ':' "
+        "|| "
+        "COALESCE(SUM(ind1), 0) FROM basket) || '|' || (SELECT COUNT(*) FROM orders) || '|' || "
+        "(SELECT COUNT(*) || ':' || COALESCE(SUM(miktar), 0) || ':' || COALESCE(SUM(bakiye), 0) || ':' || "
+        "COALESCE(SUM(fiyat), 0) FROM order_lines)");
     return q.step() ? q.text(0) : QString();
 }
 
@@ -898,7 +935,7 @@ std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int dea
                                                      const QString& updateKey,
                                                      const QStringList& trustedProxies, bool start) {
     ServerSettings settings;
-    settings.databasePath = dir.filePath(QStringLiteral("small.sqlite"));
+    settings.databasePath = TestStorage::location(dir, QStringLiteral("small"));
     settings.port = 0;
     settings.webPort = 0;
     settings.demoParts = 100;

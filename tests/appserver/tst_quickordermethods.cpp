@@ -5,6 +5,7 @@
 #include "kit/net/Connection.h"
 #include "kit/net/NetError.h"
 #include "server/proxim.h"
+#include "tests/support/TestStorage.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,7 +32,9 @@ private:
 
 void TstQuickOrderMethods::initTestCase() {
     ServerSettings settings;
-    settings.databasePath = m_dir.filePath(QStringLiteral("demo.sqlite"));
+    QString whyNot;
+    settings.databasePath = TestStorage::location(m_dir, QStringLiteral("demo"), &whyNot);
+    if (settings.databasePath.isEmpty()) QSKIP(qPrintable(whyNot));
     settings.port = 0;
     settings.webPort = 0;
     settings.demoParts = 500;

@@ -54,7 +54,8 @@ void DemoServerFixture::registerWorkstationTo(const QString& user) {
     Statement who = db.prepare("SELECT sirano FROM users WHERE adi = ?");
     who.bind(1, user);
     if (!who.step()) throw std::runtime_error("no such user");
-    db.prepare("INSERT OR REPLACE INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?)")
+    db.prepare("INSERT INTO workstations (bilgisayarid, user_sirano) VALUES (?, ?) "
+               "ON CONFLICT (bilgisayarid) DO UPDATE SET user_sirano = excluded.user_sirano")
         .bind(1, BilgisayarIdAl())
         .bind(2, who.int64(0))
         .run();
