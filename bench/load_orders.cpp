@@ -30,6 +30,8 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
+// The server's answer while its database cannot be reached.
+const QString kDatabaseAway = QStringLiteral("Veritabanına şu anda ulaşılamıyor. Lütfen biraz sonra tekrar deneyiniz.");
 
 struct Totals {
     std::mutex mutex;
@@ -38,6 +40,7 @@ struct Totals {
     int calls = 0;
     int failures = 0;
     int lostCalls = 0;
+    int refusedCalls = 0;     // the database was away: a clear error, nothing written
     int lostOrderAnswers = 0; // settled by the basket (OrderSubmission)
     int resentOrders = 0;
     std::vector<QString> problems;
@@ -64,6 +67,7 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
     int calls = 0;
     int sent = 0;
     int lost = 0;
+    int refused = 0;
     OrderSubmission::Trail trails; // summed over the dealer's orders
     QStringList problems;
     const char* step = "";
@@ -137,6 +141,11 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
                                     .arg(carino)
                                     .arg(order);
             } catch (const kit::NetError& e) {
+                if (e.kind() == kit::NetError::Kind::Remote && e.text() == kDatabaseAway) {
+                    ++refused; // PostgreSQL restarting: nothing was written; a moment later, start over
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    continue;
+                }
                 if (e.kind() != kit::NetError::Kind::Transport) throw;
                 ++lost; // the server behind the proxy went away mid-call: connect again, start over
                 if (!connection.isOpen()) connection.open();
@@ -160,6 +169,7 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
     totals.calls += calls;
     totals.orders += sent;
     totals.lostCalls += lost;
+    totals.refusedCalls += refused;
     totals.lostOrderAnswers += trails.lostAnswers;
     totals.resentOrders += trails.attempts;
     totals.failures += int(problems.size());
@@ -207,10 +217,11 @@ int main(int argc, char** argv) {
     };
     std::printf(
         "%d dealers, %.1f s: %d orders, %d calls (%.0f calls/s), latency p50 %.1f ms, p99 %.1f ms, "
-        "%d calls lost on the way, %d orders' answers lost and settled by the basket (%d sent again), "
-        "%d problems\n",
+        "%d calls lost on the way, %d refused while the database was away, %d orders' answers lost and "
+        "settled by the basket (%d sent again), %d problems\n",
         dealers, seconds, totals.orders, totals.calls, totals.calls / seconds, percentile(0.5),
-        percentile(0.99), totals.lostCalls, totals.lostOrderAnswers, totals.resentOrders, totals.failures);
+        percentile(0.99), totals.lostCalls, totals.refusedCalls, totals.lostOrderAnswers, totals.resentOrders,
+        totals.failures);
     for (const QString& p : totals.problems)
         std::printf("  %s\n", qPrintable(p));
     return totals.failures == 0 && totals.orders > 0 ? 0 : 1;

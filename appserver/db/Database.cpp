@@ -4,6 +4,9 @@
 #include "appserver/db/PostgresBackend.h"
 #include "appserver/db/SqliteBackend.h"
 
+#include <random>
+#include <thread>
+
 Database::Database(const QString& location)
     : m_postgres(isPostgres(location)) {
     auto interrupted = [this] { return pastDeadline(); };
@@ -58,13 +61,20 @@ void Database::transaction(const std::function<void()>& work) {
                 if (e.unreachable()) e.setOutcomeUnknown();
                 throw;
             }
+            m_backend->endWrite();
             return;
         } catch (const std::exception& e) {
             try {
                 m_backend->exec("ROLLBACK");
             } catch (...) {
             }
-            if (attempt < kAttempts && m_backend->retryable(e)) continue;
+            m_backend->endWrite();
+            if (attempt < kAttempts && m_backend->retryable(e)) {
+                // Apart a little, at random, so that the same two writers do not meet again.
+                thread_local std::minstd_rand random{std::random_device{}()};
+                std::this_thread::sleep_for(std::chrono::milliseconds(1 + random() % (5 * attempt)));
+                continue;
+            }
             throw;
         }
     }

@@ -17,6 +17,9 @@ PostgresBackend::PostgresBackend(const QString& address, const Database& owner)
         throw DatabaseError(message, "08001");
     }
     PQsetClientEncoding(m_conn, "UTF8");
+    // Notices ("already exists, skipping") are not errors; they stay out of the log.
+    PQsetNoticeProcessor(
+        m_conn, [](void*, const char*) {}, nullptr);
     exec("SET TIME ZONE 'UTC'");
 }
 
@@ -109,8 +112,26 @@ bool PostgresBackend::inTransaction() const {
     return PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) != PQTRANS_IDLE;
 }
 
+// Writers of every server process on the database take turns, as they do within one
+// process: a session lock taken before the transaction begins (its snapshot then shows what
+// the writer before wrote), so that serializable writers do not undo each other over the
+// tables' shared predicate locks. Serializable isolation stays the guarantee.
 void PostgresBackend::beginWrite() {
-    exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+    exec("SELECT pg_advisory_lock(5380002)");
+    try {
+        exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
+    } catch (...) {
+        endWrite();
+        throw;
+    }
+}
+
+void PostgresBackend::endWrite() {
+    try {
+        if (PQstatus(m_conn) == CONNECTION_OK) exec("SELECT pg_advisory_unlock(5380002)");
+    } catch (const std::exception&) {
+        // a session that went away took its lock with it
+    }
 }
 
 std::int64_t PostgresBackend::lastInsertId() {

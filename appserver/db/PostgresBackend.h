@@ -32,6 +32,7 @@ public:
     void exec(const std::string& sql) override;
     bool inTransaction() const override;
     void beginWrite() override;
+    void endWrite() override;
     std::int64_t lastInsertId() override;
     int changes() const override { return m_changes; }
     bool retryable(const std::exception& error) const override;

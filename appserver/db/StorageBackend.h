@@ -15,8 +15,10 @@ public:
     virtual StatementBackend& prepare(const std::string& sql) = 0; // cached by its text
     virtual void exec(const std::string& sql) = 0;                 // scripts without parameters
     virtual bool inTransaction() const = 0;
-    // Opens the outermost write transaction, all-or-nothing for concurrent writers.
+    // Opens the outermost write transaction, all-or-nothing for concurrent writers;
+    // endWrite() follows its commit or rollback.
     virtual void beginWrite() = 0;
+    virtual void endWrite() {}
     virtual std::int64_t lastInsertId() = 0;
     virtual int changes() const = 0;
     // True when a failed transaction may simply be run again (a conflict with another

@@ -120,7 +120,7 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
     Database& db = **lease;
     db.clearDeadline(); // a failed call before this one may have left its deadline
     try {
-        kit::WireReader params(std::move(body), "params", m_limits);
+        kit::WireReader params(body, "params", m_limits);
         const QString command = params.command();
         const Dispatcher::Method* method =
             command.startsWith(kPrefix) ? m_methods.find(command.mid(kPrefix.size())) : nullptr;
@@ -129,8 +129,14 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
         if (const int delay = m_faults.delayOf(name); delay > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         if (const auto text = m_faults.failureOf(name)) return failure(500, *text);
-        kit::WireWriter result = kit::WireWriter::reply();
-        CallContext context{params, result, db, m_settings, m_faults, from};
+        // One run of the method on the request's values: it reads all of them before it works,
+        // and finish() confirms that. The authenticated user comes back for the audit.
+        const auto run = [&](kit::WireReader& values, kit::WireWriter& out) {
+            CallContext context{values, out, db, m_settings, m_faults, from};
+            (*method)(context);
+            values.finish();
+            return context.user;
+        };
         // Writers queue here rather than in SQLite, whose busy handler waits in growing sleeps;
         // readers run beside them (WAL).
         std::unique_lock<std::mutex> writing(m_writes, std::defer_lock);
@@ -139,18 +145,24 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
         db.setDeadline(std::chrono::steady_clock::now() +
                        std::chrono::milliseconds(m_settings.callDeadlineMs));
         if (m_faults.slowQueryIn(name)) slowQuery(db);
+        std::optional<kit::WireWriter> result;
         if (writing.owns_lock()) {
-            // A write and its audit row are one transaction: both or neither.
+            // A write and its audit row are one transaction: both or neither. A conflict with
+            // another process's write (PostgreSQL's serializable isolation) undoes it and runs
+            // it again, from the request's first value.
+            std::optional<kit::WireReader> values;
             db.transaction([&] {
-                (*method)(context);
-                audit(db, from, context.user, name);
+                values.emplace(body, "params", m_limits);
+                values->command();
+                result.emplace(kit::WireWriter::reply());
+                audit(db, from, run(*values, *result), name);
             });
         } else {
-            (*method)(context);
+            result.emplace(kit::WireWriter::reply());
+            run(params, *result);
         }
         db.clearDeadline();
-        params.finish(); // a method reads all its parameters before it works; this only confirms it
-        return {200, result.finish()};
+        return {200, result->finish()};
     } catch (const kit::NetError& e) {
         QString text = e.text();
         text.remove(QStringLiteral("Sunucudan gelen veri bozuk: ")); // the reader's wording is the client's

@@ -364,7 +364,8 @@ void placeOrder(CallContext& ctx) {
             .run();
         ctx.db
             .prepare("UPDATE part_stock SET alinan = alinan + (SELECT COALESCE(SUM(miktar), 0) FROM basket b "
-                     "WHERE b.carino = ? AND b.secim = 1 AND b.stokno = part_stock.stokno)")
+                     "WHERE b.carino = ?1 AND b.secim = 1 AND b.stokno = part_stock.stokno) "
+                     "WHERE stokno IN (SELECT stokno FROM basket WHERE carino = ?1 AND secim = 1)")
             .bind(1, carino)
             .run();
         ctx.db.prepare("DELETE FROM basket WHERE carino = ? AND secim = 1").bind(1, carino).run();

@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -76,6 +77,7 @@ private slots:
     void numberOnlyCallsAnswerTheirAddress();
     void failedLookupsAreLimited();
     void serversStartedTogetherFillTheDatabaseOnce();
+    void writersOfTwoServersAllSucceed();
     void aCallEndsAtItsDeadline();
     void stoppingInterruptsALongCall();
     void heldConnectionsStarveNobody();
@@ -946,6 +948,49 @@ std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int dea
     auto server = std::make_unique<AppServer>(settings);
     if (start) server->start();
     return server;
+}
+
+// Writers of two server processes on one database: on PostgreSQL their serializable
+// transactions conflict and the server runs the undone one again (from the request's first
+// value), on SQLite they wait for the file's write lock; either way each call is stored once.
+void TstAppServer::writersOfTwoServersAllSucceed() {
+    QTemporaryDir dir;
+    std::unique_ptr<AppServer> servers[2] = {smallServer(dir, 15000), smallServer(dir, 15000)};
+    const auto orders = [&] {
+        Statement q =
+            servers[0]->pool().local().prepare("SELECT (SELECT COUNT(*) FROM orders) * 1000 + (SELECT "
+                                               "COUNT(*) FROM audit WHERE method = 'SiparisKaydet')");
+        return q.step() ? q.int32(0) : -1;
+    };
+    const int before = orders();
+    constexpr int kThreads = 6, kEach = 8;
+    QMutex mutex;
+    QStringList errors;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            Connection c;
+            c.setHostName(QStringLiteral("127.0.0.1"));
+            c.setPort(QString::number(servers[t % 2]->port()));
+            c.open();
+            TServerMethods1Client client(c);
+            const TSonucBilgisi b = *client.BuyukGetir(QStringLiteral("DEMO-BAYI-%1").arg(t + 1));
+            for (int i = 0; i < kEach; ++i) {
+                try {
+                    client.SepetEkle2(&b, b.CARINO(), 1 + (t * kEach + i) % 40, QStringLiteral("X"),
+                                      QStringLiteral("X"), 1, 20, 10, 0, b.CARINO(), 0, 0, 0, 0);
+                    if (!client.SiparisKaydet(&b, b.CARINO(), 2, 1, QString(), b.CARINO(), 1))
+                        throw std::runtime_error("no order stored");
+                } catch (const std::exception& e) {
+                    QMutexLocker lock(&mutex);
+                    errors << QString::fromUtf8(e.what());
+                }
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
+    QCOMPARE(orders() - before, kThreads * kEach * 1001); // each order stored and audited once
 }
 
 // Servers of a cluster may start at once on a new database: one makes and fills it, the
