@@ -31,7 +31,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 // The server's answer while its database cannot be reached.
-const QString kDatabaseAway = QStringLiteral("Veritabanına şu anda ulaşılamıyor. Lütfen biraz sonra tekrar deneyiniz.");
+const QString kDatabaseAway =
+    QStringLiteral("Veritabanına şu anda ulaşılamıyor. Lütfen biraz sonra tekrar deneyiniz.");
 
 struct Totals {
     std::mutex mutex;
