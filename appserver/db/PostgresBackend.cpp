@@ -10,7 +10,12 @@
 
 PostgresBackend::PostgresBackend(const QString& address, const Database& owner)
     : m_owner(owner) {
-    m_conn = PQconnectdb(address.toUtf8().constData());
+    // A host that cannot be reached holds a call for 5 s, not the system's minutes; a dead
+    // peer is noticed by keepalives. The address's own settings come after, and win.
+    const QByteArray location = address.toUtf8();
+    const char* keywords[] = {"connect_timeout", "keepalives_idle", "dbname", nullptr};
+    const char* values[] = {"5", "30", location.constData(), nullptr};
+    m_conn = PQconnectdbParams(keywords, values, 1);
     if (PQstatus(m_conn) != CONNECTION_OK) {
         const std::string message = PQerrorMessage(m_conn);
         PQfinish(m_conn);
@@ -24,6 +29,9 @@ PostgresBackend::PostgresBackend(const QString& address, const Database& owner)
 }
 
 void PostgresBackend::reconnectIfLost() {
+    // Work of a transaction whose session was lost must not go on, in autocommit, on a new one.
+    if (m_writing && PQstatus(m_conn) != CONNECTION_OK)
+        throw DatabaseError("the connection was lost inside a transaction", "08006");
     if (PQstatus(m_conn) == CONNECTION_OK) {
         // An idle session has nothing to read: anything there is the server ending it
         // (restarted while we waited), so the next statement goes to a new session.
@@ -102,9 +110,15 @@ StatementBackend& PostgresBackend::prepare(const std::string& sql) {
 }
 
 void PostgresBackend::exec(const std::string& sql) {
-    if (!inTransaction()) reconnectIfLost();
+    const bool rollback = sql.rfind("ROLLBACK", 0) == 0;
+    if (!inTransaction() && !rollback) reconnectIfLost();
     if (!PQsendQuery(m_conn, sql.c_str())) fail(nullptr, {});
-    PQclear(collect());
+    PGresult* result = collect(!rollback);
+    // PostgreSQL answers COMMIT of a transaction an error has spoilt with "ROLLBACK".
+    const bool rolledBack = sql == "COMMIT" && std::string_view(PQcmdStatus(result)) != "COMMIT";
+    PQclear(result);
+    if (rolledBack)
+        throw DatabaseError("the transaction was rolled back: a statement in it had failed", "25P02");
 }
 
 bool PostgresBackend::inTransaction() const {
@@ -117,7 +131,12 @@ bool PostgresBackend::inTransaction() const {
 // the writer before wrote), so that serializable writers do not undo each other over the
 // tables' shared predicate locks. Serializable isolation stays the guarantee.
 void PostgresBackend::beginWrite() {
-    exec("SELECT pg_advisory_lock(5380002)");
+    reconnectIfLost();
+    // Waiting for the other writers is not cancelled at the call's deadline: each of them
+    // holds the lock only for its own bounded transaction.
+    if (!PQsendQuery(m_conn, "SELECT pg_advisory_lock(5380002)")) fail(nullptr, {});
+    PQclear(collect(false));
+    m_writing = true;
     try {
         exec("BEGIN ISOLATION LEVEL SERIALIZABLE");
     } catch (...) {
@@ -127,11 +146,16 @@ void PostgresBackend::beginWrite() {
 }
 
 void PostgresBackend::endWrite() {
-    try {
-        if (PQstatus(m_conn) == CONNECTION_OK) exec("SELECT pg_advisory_unlock(5380002)");
-    } catch (const std::exception&) {
-        // a session that went away took its lock with it
-    }
+    m_writing = false;
+    if (PQstatus(m_conn) != CONNECTION_OK) return; // a lost session took its lock with it
+    PGresult* result = PQexec(m_conn, "SELECT pg_advisory_unlock(5380002)");
+    const bool released = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1 &&
+                          std::string_view(PQgetvalue(result, 0, 0)) == "t";
+    PQclear(result);
+    if (released && PQtransactionStatus(m_conn) == PQTRANS_IDLE) return;
+    // Still holding the lock, or stuck in a transaction: a new session drops both.
+    PQreset(m_conn);
+    m_prepared.clear();
 }
 
 std::int64_t PostgresBackend::lastInsertId() {
@@ -158,14 +182,16 @@ PGresult* PostgresBackend::run(const std::string& name, int count, const char* c
     return result;
 }
 
-PGresult* PostgresBackend::collect() {
+PGresult* PostgresBackend::collect(bool cancellable) {
     // Waits in short steps, so that a call past its deadline, or a server stopping, cancels
-    // the statement on the server at once.
-    bool cancelled = false;
+    // the statement on the server at once. A rollback and the writers' lock are never
+    // cancelled: a cancel that met them would leave the session holding the lock.
+    bool cancelled = !cancellable;
     while (PQisBusy(m_conn)) {
         pollfd socket{PQsocket(m_conn), POLLIN, 0};
         ::poll(&socket, 1, 50);
-        if (!cancelled && m_owner.pastDeadline()) {
+        if (!PQconsumeInput(m_conn)) break; // the connection is gone
+        if (!cancelled && PQisBusy(m_conn) && m_owner.pastDeadline()) {
             cancelled = true;
             if (PGcancel* cancel = PQgetCancel(m_conn)) {
                 char error[256];
@@ -173,7 +199,6 @@ PGresult* PostgresBackend::collect() {
                 PQfreeCancel(cancel);
             }
         }
-        if (!PQconsumeInput(m_conn)) break; // the connection is gone
     }
     // A script gives a result per statement; the first error ends it, else the last counts.
     PGresult* kept = nullptr;

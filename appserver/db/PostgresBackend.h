@@ -47,12 +47,14 @@ public:
 private:
     void reconnectIfLost();
     void prepareOnServer(const std::string& name, const std::string& text, const std::string& sql);
-    pg_result* collect(); // the running command's result; throws DatabaseError on failure
+    // The running command's result; throws DatabaseError on failure.
+    pg_result* collect(bool cancellable = true);
     [[noreturn]] void fail(pg_result* result, const std::string& what);
 
     pg_conn* m_conn = nullptr;
     const Database& m_owner;
     int m_changes = 0;
+    bool m_writing = false; // between beginWrite() and endWrite()
     std::unordered_map<std::string, std::unique_ptr<PostgresStatement>> m_statements; // by our SQL
     std::unordered_map<std::string, std::string> m_texts; // PostgreSQL's text by statement name
     std::unordered_set<std::string> m_prepared;           // names prepared on this session

@@ -40,7 +40,7 @@ void search(CallContext& ctx) {
 }
 
 void list(CallContext& ctx, const char* where, int carino) {
-    Statement q = ctx.db.prepare(CustomerPrices::stockQuery(where) + " ORDER BY adi");
+    Statement q = ctx.db.prepare(CustomerPrices::stockQuery(where) + " ORDER BY adi, stokno");
     q.bind(1, carino);
     QueryTable::write(q, CustomerPrices::stockColumns(), ctx.result);
 }
@@ -63,8 +63,8 @@ void movements(CallContext& ctx) {
     Statement q = ctx.db.prepare(R"(
 SELECT p.barkod, m.tarih, m.tip, substr(m.belge_no, 1, 3), substr(m.belge_no, 4), m.miktar, m.fiyat, m.vergi,
        m.tutar, m.ind1, m.ind2, 0, 0, 0, 0, 0, 0, m.indirim, 0, 0, 0,
-       round2(m.net_tutar / m.miktar), m.net_tutar, m.vade_gun, c.carikod,
-       round2((m.net_tutar + m.vergi) / m.miktar), round2(m.net_tutar + m.vergi), m.satici_adi
+       COALESCE(round2(m.net_tutar / NULLIF(m.miktar, 0)), 0), m.net_tutar, m.vade_gun, c.carikod,
+       COALESCE(round2((m.net_tutar + m.vergi) / NULLIF(m.miktar, 0)), 0), round2(m.net_tutar + m.vergi), m.satici_adi
 FROM (SELECT i.carino, l.stokno, i.tarih, i.tip, i.belge_no, l.miktar, l.fiyat, l.vergi, l.tutar, l.ind1, l.ind2,
              l.indirim, l.net_tutar, i.vade_gun, i.satici_adi, l.id AS sira
       FROM invoice_lines l JOIN invoices i ON i.idno = l.idno WHERE i.carino = ?1 AND l.stokno = ?2

@@ -54,8 +54,8 @@ std::vector<int> match(Database& db, const QString& code) {
         // The parts holding the code as written, then (written with blanks) without them.
         for (const QString& text : wanted != folded ? QStringList{folded, wanted} : QStringList{folded}) {
             const SearchFilter filter(db, {text});
-            Statement q = db.prepare(columns + filter.from() + " WHERE " + filter.where(1) + " LIMIT " +
-                                     std::to_string(kMaxCandidates));
+            Statement q = db.prepare(columns + filter.from() + " WHERE " + filter.where(1) + filter.order() +
+                                     " LIMIT " + std::to_string(kMaxCandidates));
             filter.bind(q, 1);
             consider(q);
         }

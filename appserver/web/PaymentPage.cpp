@@ -5,10 +5,12 @@
 #include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/CardPayments.h"
 #include "appserver/web/CardChecks.h"
+#include "server/Pricing.h"
 
 #include <QDate>
 #include <QRandomGenerator>
 #include <QUrl>
+#include <cmath>
 #include <httplib.h>
 #include <optional>
 
@@ -88,10 +90,10 @@ QString prefill(const QString& bakiye) {
 }
 
 QString balanceOf(DatabasePool& pool, int carino) {
-    Statement q = pool.local().prepare("SELECT CAST(ROUND(COALESCE(SUM(borc - alacak), 0) * 100) AS INTEGER) "
-                                       "FROM statement_entries WHERE carino = ?");
+    Statement q = pool.local().prepare(
+        "SELECT COALESCE(SUM(borc - alacak), 0) FROM statement_entries WHERE carino = ?");
     q.bind(1, carino);
-    const qint64 kurus = q.step() ? q.int64(0) : 0;
+    const qint64 kurus = q.step() ? std::llround(Pricing::round2(q.real(0)) * 100) : 0;
     return (kurus < 0 ? QStringLiteral("-") : QString()) +
            CardChecks::amountText(kurus < 0 ? -kurus : kurus) + QStringLiteral(" TL");
 }

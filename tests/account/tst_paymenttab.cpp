@@ -4,6 +4,7 @@
 #include "account/ayrinti_tahsilatu.h"
 #include "catalogue/StockTab.h"
 #include "core/DocumentFile.h"
+#include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/ui/BrowserView.h"
@@ -170,8 +171,13 @@ void TstPaymentTab::noBalanceSendsTheDealerBackToTheStockList() {
     QVERIFY(show());
     QList<FakePlatform::Shown> messages;
     for (const FakePlatform::Shown& s : m_demo->platform().shown().mid(before))
-        if (s.kind != FakePlatform::Kind::Plain) messages << s; // the attempts' own texts
-    QCOMPARE(messages.size(), 1);
+        // The attempts' own texts are plain; another screen's load that the proxy's going cut
+        // (on a busy machine one may still run) reports the standard message of its own.
+        if (s.kind != FakePlatform::Kind::Plain && s.text != kBaglantiKurulamiyor) messages << s;
+    QStringList texts;
+    for (const FakePlatform::Shown& s : messages)
+        texts << s.text;
+    QVERIFY2(messages.size() == 1, qPrintable(texts.join(QStringLiteral(" | "))));
     QCOMPARE(messages[0].kind, FakePlatform::Kind::Message);
     QCOMPARE(messages[0].text, kBaglantiHatasi);
     QCOMPARE(messages[0].request.type, kit::MsgDlgType::Error);

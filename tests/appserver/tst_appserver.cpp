@@ -509,6 +509,18 @@ void TstAppServer::historyDocuments() {
     const int stock = all->fieldByName(QStringLiteral("STOKNO")).int32At(0);
     for (const QString& s : column(*m_client->TumSiparislerVer(1, stock), "STOKNO"))
         QCOMPARE(s.toInt(), stock);
+
+    // A document line of no quantity (a price difference) has no unit prices, on either engine.
+    Database& db = m_server->pool().local();
+    db.exec("INSERT INTO part_movements (carino, stokno, tarih, tip, belge_no, miktar, fiyat, kdv, tutar, "
+            "indirim, "
+            "net_tutar, vergi) VALUES (1, 7, 46000, 'Fiyat Farkı', 'FFK000001', 0, 0, 20, 0, 0, 12.5, 2.5)");
+    const auto undo =
+        qScopeGuard([&db] { db.exec("DELETE FROM part_movements WHERE belge_no = 'FFK000001'"); });
+    auto movements = m_client->StokHareketVer(1, 7);
+    QVERIFY(movements->locate(QStringLiteral("EVRAKSIRA"), QStringLiteral("000001")));
+    QCOMPARE(movements->value(QStringLiteral("NETBIRIMFIYAT")).toDouble(), 0.0);
+    QCOMPARE(movements->value(QStringLiteral("NETTLTUTAR")).toDouble(), 12.5);
 }
 
 void TstAppServer::promotions() {
@@ -950,9 +962,9 @@ std::unique_ptr<AppServer> TstAppServer::smallServer(QTemporaryDir& dir, int dea
     return server;
 }
 
-// Writers of two server processes on one database: on PostgreSQL their serializable
-// transactions conflict and the server runs the undone one again (from the request's first
-// value), on SQLite they wait for the file's write lock; either way each call is stored once.
+// Orders from two server processes on one database: their writers take turns (PostgreSQL's
+// writers' lock, SQLite's file lock), and a write a conflict undoes runs again from the
+// request's first value; either way each order is stored and audited once.
 void TstAppServer::writersOfTwoServersAllSucceed() {
     QTemporaryDir dir;
     std::unique_ptr<AppServer> servers[2] = {smallServer(dir, 15000), smallServer(dir, 15000)};

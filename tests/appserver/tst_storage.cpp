@@ -33,6 +33,7 @@ private slots:
     void functionsComputeWhatTheServerComputes_data() { engines(); }
     void functionsComputeWhatTheServerComputes();
     void aRestartedServerIsReachedAgain();
+    void aSpoiltTransactionIsNotCommitted();
 
 private:
     void engines();
@@ -305,6 +306,25 @@ void TstStorage::aRestartedServerIsReachedAgain() {
     Statement count = db.prepare("SELECT COUNT(*) FROM t");
     QVERIFY(count.step());
     QCOMPARE(count.int64(0), 2);
+}
+
+// On PostgreSQL a failed statement spoils its transaction: work that caught the error and
+// went on must not be reported as stored (PostgreSQL answers that COMMIT with a rollback).
+void TstStorage::aSpoiltTransactionIsNotCommitted() {
+    if (!m_cluster) QSKIP(qPrintable(m_noCluster));
+    Database db(location(QStringLiteral("postgresql")));
+    schema(db);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db.transaction([&] {
+        db.prepare("INSERT INTO t (n) VALUES (?)").bind(1, 1).run();
+        try {
+            db.prepare("INSERT INTO t (n) VALUES ('not a number')").run();
+        } catch (const DatabaseError&) {
+        }
+        db.prepare("INSERT INTO t (n) VALUES (?)").bind(1, 2).run();
+    }));
+    Statement count = db.prepare("SELECT COUNT(*) FROM t");
+    QVERIFY(count.step());
+    QCOMPARE(count.int64(0), 0);
 }
 
 QTEST_GUILESS_MAIN(TstStorage)

@@ -82,9 +82,14 @@ bool PostgresCluster::restart() {
 
 QString PostgresCluster::createDatabase(const QString& name) {
     const QString dir = m_dir.path();
-    run(m_bin + QStringLiteral("/createdb"),
-        {QStringLiteral("-h"), dir, QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-U"),
-         QStringLiteral("kelvar"), name});
+    QString output;
+    if (!run(m_bin + QStringLiteral("/createdb"),
+             {QStringLiteral("-h"), dir, QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-U"),
+              QStringLiteral("kelvar"), name},
+             &output)) {
+        qWarning("createdb %s failed: %s", qPrintable(name), qPrintable(output));
+        return {};
+    }
     return QStringLiteral("postgresql://kelvar@/%1?host=%2&port=%3").arg(name, dir).arg(m_port);
 }
 

@@ -16,7 +16,8 @@ public:
     PostgresCluster(const PostgresCluster&) = delete;
     PostgresCluster& operator=(const PostgresCluster&) = delete;
 
-    // A new empty database; its address for Database ("postgresql://...").
+    // A new empty database; its address for Database ("postgresql://..."), empty (with a
+    // warning) when createdb failed.
     QString createDatabase(const QString& name);
     // Restarts the server (starts it when stopped): connections of the moment are cut.
     bool restart();

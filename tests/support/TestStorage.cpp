@@ -32,9 +32,15 @@ QString TestStorage::location(const QTemporaryDir& dir, const QString& name, QSt
     }
     const QString key = dir.filePath(name);
     auto found = made.find(key);
-    if (found == made.end())
-        found = made.insert(
-            key, cluster->createDatabase(QStringLiteral("t%1_%2").arg(made.size() + 1).arg(name.toLower())));
+    if (found == made.end()) {
+        const QString address =
+            cluster->createDatabase(QStringLiteral("t%1_%2").arg(made.size() + 1).arg(name.toLower()));
+        if (address.isEmpty()) {
+            if (whyNot) *whyNot = QStringLiteral("createdb failed");
+            return {};
+        }
+        found = made.insert(key, address);
+    }
     return found.value();
 }
 
