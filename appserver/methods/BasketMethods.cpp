@@ -167,7 +167,7 @@ void basket(CallContext& ctx) {
     ctx.params.finish();
     AddressBinding::requireCustomer(ctx, carino);
     Statement q = ctx.db.prepare(R"(
-SELECT b.secim, b.sirano, b.stokno, b.barkod, b.stokadi, p.marka, p.model, p.finish_kod, CAST(b.kdv AS INTEGER),
+SELECT b.secim, b.sirano, b.stokno, b.barkod, b.stokadi, p.marka, p.model, p.finish_kod, CAST(trunc(b.kdv) AS INTEGER),
        b.miktar, b.fiyat, b.tutar, b.ind1, b.ind2, b.ind3, b.ind4, b.indirim_tutar, b.vergi_tutari, b.net_birim,
        b.net_tutar, indirimyazi(b.ind1, b.ind2, b.ind3, b.ind4), b.tarih, 0, b.carino, b.tarih, 0, p.oem1,
        'TL', 1.0, b.verenid, saat(b.tarih),

@@ -16,7 +16,7 @@ SELECT stokno, barkod, adi, marka, model, finish_kod, kdv, fiyat,
        merkez, depo1, depo2, depo3, depo4,
        oem1, oem2, oem3, oem4, uretici_kod, resim, barkod_no, adi2, dp_kod, oem1, birim, ana_grup, ozel_kod,
        eldeki, p_kod, alinan, verilen, yeni
-FROM (SELECT p.stokno, p.barkod, p.adi, p.marka, p.model, p.finish_kod, CAST(p.kdv AS INTEGER) AS kdv,
+FROM (SELECT p.stokno, p.barkod, p.adi, p.marka, p.model, p.finish_kod, CAST(trunc(p.kdv) AS INTEGER) AS kdv,
              CASE WHEN p.kampanyali <> 0 AND cu.tip <> 4 THEN p.kampanya_fiyat ELSE p.liste_fiyat END AS fiyat,
              p.liste_fiyat, p.kampanya_fiyat, CASE WHEN cu.tip <> 4 THEN p.kampanyali ELSE 0 END AS k,
              p.yeni, p.resim,

@@ -101,7 +101,7 @@ void invoice(CallContext& ctx) {
     AddressBinding::requireCustomer(ctx, carino);
     Statement q = ctx.db.prepare(R"(
 SELECT p.oem1, p.adi, p.finish_kod, p.marka, p.model, p.ana_grup, p.birim, l.miktar, l.fiyat, l.tutar, l.ind1, l.ind2,
-       CAST(l.kdv AS INTEGER), l.indirim, 0.0, COALESCE(round2(l.net_tutar / NULLIF(l.miktar, 0)), 0), l.net_tutar, p.ozel_kod, p.barkod,
+       CAST(trunc(l.kdv) AS INTEGER), l.indirim, 0.0, COALESCE(round2(l.net_tutar / NULLIF(l.miktar, 0)), 0), l.net_tutar, p.ozel_kod, p.barkod,
        i.tarih, i.tip, i.belge_no, l.vergi, i.irsaliye_no, i.tarih, i.aciklama,
        saat(i.tarih),
        i.vade_gun, i.siparis_no, i.tarih, 'Satış İrsaliyesi', i.satici_adi, i.idno, p.uretici_kod, c.carikod

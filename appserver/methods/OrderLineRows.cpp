@@ -10,7 +10,7 @@ void OrderLineRows::write(CallContext& ctx, const std::string& where, int first,
     Statement q = ctx.db.prepare(R"(
 SELECT o.tarih, l.sirano, o.sirano, o.carino, o.tarih, 0, l.stokno, l.barkod, p.finish_kod, p.oem1, l.stokadi,
        l.miktar, l.fiyat, l.ilk_fiyat, l.tutar, indirimyazi(l.ind1, l.ind2, l.ind3, l.ind4),
-       l.ind1, l.ind2, l.ind3, l.ind4, l.indirim_tutar, l.net_birim, CAST(l.kdv AS INTEGER), l.vergi_tutari,
+       l.ind1, l.ind2, l.ind3, l.ind4, l.indirim_tutar, l.net_birim, CAST(trunc(l.kdv) AS INTEGER), l.vergi_tutari,
        l.net_tutar, 'TL', 1.0, l.verenid,
        saat(o.tarih),
        o.teslim_id, o.kargo_id, o.aciklama, o.sirano, l.verenid, COALESCE(u.adi, ''), c.carikod, c.adi,

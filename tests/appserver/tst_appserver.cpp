@@ -276,6 +276,17 @@ void TstAppServer::catalogueSearchAndPrices() {
     auto campaign = m_client->KampanyaliVer2(1, 3);
     QVERIFY(campaign->recordCount() > 0);
     QVERIFY(!column(*campaign, "K").contains(QStringLiteral("0")));
+
+    // A VAT rate with a fraction shows, and prices, its whole percent on both engines.
+    const int stokno = found->fieldByName(QStringLiteral("STOK_STOKNO")).int32At(0);
+    db.prepare("UPDATE parts SET kdv = 18.7 WHERE stokno = ?").bind(1, stokno).run();
+    const auto vat = qScopeGuard(
+        [&db, stokno] { db.prepare("UPDATE parts SET kdv = 20 WHERE stokno = ?").bind(1, stokno).run(); });
+    auto one = m_client->StokAraGetirKelvar(code, &dealer);
+    QVERIFY(one->locate(QStringLiteral("STOK_STOKNO"), stokno));
+    QCOMPARE(one->value(QStringLiteral("KDV")).toInt(), 18);
+    QCOMPARE(one->value(QStringLiteral("KDVDAHIL")).toDouble(),
+             IkiHaneYuvarla(one->value(QStringLiteral("NETFIYAT")).toDouble() * 1.18));
 }
 
 void TstAppServer::basketToOrder() {
