@@ -34,6 +34,7 @@ private slots:
     void functionsComputeWhatTheServerComputes();
     void aRestartedServerIsReachedAgain();
     void aSpoiltTransactionIsNotCommitted();
+    void aConflictIsRunAgain();
 
 private:
     void engines();
@@ -325,6 +326,31 @@ void TstStorage::aSpoiltTransactionIsNotCommitted() {
     Statement count = db.prepare("SELECT COUNT(*) FROM t");
     QVERIFY(count.step());
     QCOMPARE(count.int64(0), 0);
+}
+
+// A write outside the writers' turn (another session's plain UPDATE) that changes what a
+// serializable transaction read undoes that transaction; it runs again, on the new value.
+void TstStorage::aConflictIsRunAgain() {
+    if (!m_cluster) QSKIP(qPrintable(m_noCluster));
+    const QString where = location(QStringLiteral("postgresql"));
+    Database db(where);
+    schema(db);
+    db.prepare("INSERT INTO t (id, n) VALUES (1, 10)").run();
+    Database other(where);
+    int attempts = 0;
+    db.transaction([&] {
+        ++attempts;
+        Statement read = db.prepare("SELECT n FROM t WHERE id = 1");
+        QVERIFY(read.step());
+        const std::int64_t n = read.int64(0);
+        read.reset();
+        if (attempts == 1) other.prepare("UPDATE t SET n = n + 5 WHERE id = 1").run();
+        db.prepare("UPDATE t SET n = ? WHERE id = 1").bind(1, n * 2).run();
+    });
+    QCOMPARE(attempts, 2);
+    Statement q = db.prepare("SELECT n FROM t WHERE id = 1");
+    QVERIFY(q.step());
+    QCOMPARE(q.int64(0), 30); // (10 + 5) * 2: the second attempt read the other's write
 }
 
 QTEST_GUILESS_MAIN(TstStorage)
