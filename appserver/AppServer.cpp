@@ -22,16 +22,22 @@ AppServer::~AppServer() {
     stop();
 }
 
+namespace {
+// The turn of the servers starting on one PostgreSQL database (beside the writers' own).
+constexpr long long kPrepareLock = 5380001;
+} // namespace
+
 void AppServer::prepareDatabase() {
     Database& db = m_pool.local();
     // One writer's turn for the whole: servers started together on one database read its
     // version one after the other, so only the first migrates or fills it.
     // On PostgreSQL the turn is a session lock taken before the transaction, whose snapshot
     // then shows what the server before it wrote.
-    if (db.postgres()) db.exec("SELECT pg_advisory_lock(5380001)");
-    const auto unlock = qScopeGuard([&db] {
+    const std::string key = std::to_string(kPrepareLock);
+    if (db.postgres()) db.exec("SELECT pg_advisory_lock(" + key + ")");
+    const auto unlock = qScopeGuard([&db, &key] {
         try {
-            if (db.postgres()) db.exec("SELECT pg_advisory_unlock(5380001)");
+            if (db.postgres()) db.exec("SELECT pg_advisory_unlock(" + key + ")");
         } catch (const std::exception&) {
             // a lost session has dropped its lock with it
         }

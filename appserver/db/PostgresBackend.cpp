@@ -21,11 +21,22 @@ PostgresBackend::PostgresBackend(const QString& address, const Database& owner)
         PQfinish(m_conn);
         throw DatabaseError(message, "08001");
     }
-    PQsetClientEncoding(m_conn, "UTF8");
     // Notices ("already exists, skipping") are not errors; they stay out of the log.
     PQsetNoticeProcessor(
         m_conn, [](void*, const char*) {}, nullptr);
+    setUpSession();
+}
+
+void PostgresBackend::setUpSession() {
+    PQsetClientEncoding(m_conn, "UTF8");
     exec("SET TIME ZONE 'UTC'");
+}
+
+void PostgresBackend::resetSession() {
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK) throw DatabaseError(PQerrorMessage(m_conn), "08006");
+    m_prepared.clear(); // the server's session, and its statements, are new
+    setUpSession();
 }
 
 void PostgresBackend::reconnectIfLost() {
@@ -38,11 +49,7 @@ void PostgresBackend::reconnectIfLost() {
         pollfd socket{PQsocket(m_conn), POLLIN, 0};
         if (::poll(&socket, 1, 0) <= 0) return;
     }
-    PQreset(m_conn);
-    if (PQstatus(m_conn) != CONNECTION_OK) throw DatabaseError(PQerrorMessage(m_conn), "08006");
-    m_prepared.clear(); // the server's session, and its statements, are new
-    PQsetClientEncoding(m_conn, "UTF8");
-    exec("SET TIME ZONE 'UTC'");
+    resetSession();
 }
 
 void PostgresBackend::prepareOnServer(const std::string& name, const std::string& text,
@@ -134,7 +141,8 @@ void PostgresBackend::beginWrite() {
     reconnectIfLost();
     // Waiting for the other writers is not cancelled at the call's deadline: each of them
     // holds the lock only for its own bounded transaction.
-    if (!PQsendQuery(m_conn, "SELECT pg_advisory_lock(5380002)")) fail(nullptr, {});
+    const std::string lock = "SELECT pg_advisory_lock(" + std::to_string(kWritersLock) + ")";
+    if (!PQsendQuery(m_conn, lock.c_str())) fail(nullptr, {});
     PQclear(collect(false));
     m_writing = true;
     try {
@@ -148,14 +156,18 @@ void PostgresBackend::beginWrite() {
 void PostgresBackend::endWrite() {
     m_writing = false;
     if (PQstatus(m_conn) != CONNECTION_OK) return; // a lost session took its lock with it
-    PGresult* result = PQexec(m_conn, "SELECT pg_advisory_unlock(5380002)");
+    const std::string unlock = "SELECT pg_advisory_unlock(" + std::to_string(kWritersLock) + ")";
+    PGresult* result = PQexec(m_conn, unlock.c_str());
     const bool released = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1 &&
                           std::string_view(PQgetvalue(result, 0, 0)) == "t";
     PQclear(result);
     if (released && PQtransactionStatus(m_conn) == PQTRANS_IDLE) return;
-    // Still holding the lock, or stuck in a transaction: a new session drops both.
-    PQreset(m_conn);
-    m_prepared.clear();
+    // Still holding the lock, or stuck in a transaction: a new session drops both (when
+    // the server cannot be reached now, the next statement tries again).
+    try {
+        resetSession();
+    } catch (const DatabaseError&) {
+    }
 }
 
 std::int64_t PostgresBackend::lastInsertId() {

@@ -45,7 +45,12 @@ public:
                    const int* formats);
 
 private:
+    // The writers' turn (a session-level advisory lock, see beginWrite()).
+    static constexpr long long kWritersLock = 5380002;
+
     void reconnectIfLost();
+    void setUpSession(); // what every session of ours speaks: UTF-8, UTC
+    void resetSession(); // a new session in place of this one; throws when it cannot
     void prepareOnServer(const std::string& name, const std::string& text, const std::string& sql);
     // The running command's result; throws DatabaseError on failure.
     pg_result* collect(bool cancellable = true);
