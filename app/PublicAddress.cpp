@@ -1,11 +1,10 @@
 #include "app/PublicAddress.h"
 
 #include "core/Deployment.h"
+#include "kit/net/WebRequest.h"
 #include "kit/sys/Platform.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 
 namespace {
@@ -21,27 +20,30 @@ bool cancelled(const std::atomic_bool* cancel) {
 
 QString PublicAddress::lookup(const std::atomic_bool* cancel) {
     const QUrl echo(Deployment::current().echoAddress());
-    QNetworkAccessManager network;
     while (!cancelled(cancel)) {
-        QNetworkReply* reply = network.get(QNetworkRequest(echo));
         QEventLoop loop;
         QTimer limit;
         limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, reply, &QNetworkReply::abort);
+        bool answered = false;
+        QByteArray body;
+        kit::WebRequest::Callbacks callbacks;
         // Connected and asked: from now on the answer has its shorter time.
-        QObject::connect(reply, &QNetworkReply::requestSent, &limit, [&limit] { limit.start(kReadMs); });
+        callbacks.sent = [&limit] { limit.start(kReadMs); };
+        callbacks.finished = [&](const kit::WebRequest::Reply& reply) {
+            answered = reply.failure == kit::WebRequest::Failure::None && reply.status == 200;
+            body = reply.body;
+            loop.quit();
+        };
+        const std::unique_ptr<kit::WebRequest> request = kit::WebRequest::get(echo, {}, std::move(callbacks));
+        if (!request) return {}; // without the network module there is no address to learn
+        QObject::connect(&limit, &QTimer::timeout, &loop, [&request] { request->abort(); });
         QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, reply, [reply, cancel] {
-            if (cancelled(cancel)) reply->abort();
+        QObject::connect(&watch, &QTimer::timeout, &loop, [&request, cancel] {
+            if (cancelled(cancel)) request->abort();
         });
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         limit.start(kConnectMs);
         watch.start(kCancelPollMs);
         loop.exec();
-        const bool answered = reply->error() == QNetworkReply::NoError &&
-                              reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
-        const QByteArray body = reply->readAll();
-        delete reply;
         if (answered) return QString::fromUtf8(body).trimmed();
         if (cancelled(cancel)) break;
         kit::Platform::instance().sleep(kPauseMs);

@@ -1,72 +1,61 @@
 #include "app/UpdateDownload.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 namespace {
 constexpr int kTimeoutMs = 60000;
 
-QString reasonOf(QNetworkReply::NetworkError error, const QString& qtText) {
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
+QString reasonOf(const kit::WebRequest::Reply& reply) {
+    using Failure = kit::WebRequest::Failure;
+    switch (reply.failure) {
+    case Failure::Connect:
         return QStringLiteral("Sunucuya bağlanılamadı");
-    case QNetworkReply::RemoteHostClosedError:
+    case Failure::Closed:
         return QStringLiteral("Sunucudan okunamadı");
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: // the transfer time-out aborts this way
+    case Failure::Timeout:
+    case Failure::Cancelled: // the transfer time-out aborts this way
         return QStringLiteral("Bağlantı zaman aşımına uğradı");
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::InsecureRedirectError:
+    case Failure::Redirects:
         return QStringLiteral("Çok fazla yönlendirme");
     default:
-        return QStringLiteral("İndirme başarısız (%1)").arg(qtText);
+        return QStringLiteral("İndirme başarısız (%1)").arg(reply.errorText);
     }
 }
 } // namespace
 
 UpdateDownload::UpdateDownload(QObject* parent)
-    : QObject(parent)
-    , m_network(new QNetworkAccessManager(this)) {}
+    : QObject(parent) {}
 
-UpdateDownload::~UpdateDownload() {
-    if (m_reply) m_reply->abort();
-}
+UpdateDownload::~UpdateDownload() = default; // the request aborts with it
 
 void UpdateDownload::start(const QUrl& address) {
-    if (m_reply) return;
-    QNetworkRequest request(address);
-    // Qt asks for gzip and deflate itself and unpacks what comes; set by hand, the body would
-    // stay packed.
-    request.setRawHeader(
-        "Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8");
-    request.setRawHeader("Accept-Language", "en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4");
-    request.setHeader(
-        QNetworkRequest::UserAgentHeader,
-        QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
-                       "Gecko) Chrome/60.0.3112.32 Safari/537.36"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(kTimeoutMs);
-    m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::downloadProgress, this,
-            [this](qint64 received, qint64 total) { emit progress(total, received); });
-    connect(m_reply, &QNetworkReply::finished, this, &UpdateDownload::done);
+    if (m_request) return;
+    kit::WebRequest::Options options;
+    // The network stack asks for gzip and deflate itself and unpacks what comes; set by
+    // hand, the body would stay packed.
+    options.headers = {
+        {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8"},
+        {"Accept-Language", "en-US,tr-TR;q=0.8,tr;q=0.6,en;q=0.4"},
+        {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
+                       "Gecko) Chrome/60.0.3112.32 Safari/537.36"},
+    };
+    options.manualCookies = true;
+    options.transferTimeoutMs = kTimeoutMs;
+    kit::WebRequest::Callbacks callbacks;
+    callbacks.progress = [this](qint64 received, qint64 total) { emit progress(total, received); };
+    callbacks.finished = [this](const kit::WebRequest::Reply& reply) { done(reply); };
+    QString error;
+    m_request = kit::WebRequest::get(address, options, std::move(callbacks), &error);
+    // Reported from the event loop, as every other outcome.
+    if (!m_request)
+        QMetaObject::invokeMethod(
+            this, [this, error] { emit failed(error); }, Qt::QueuedConnection);
 }
 
-void UpdateDownload::done() {
-    QNetworkReply* reply = m_reply;
-    if (!reply) return;
-    m_reply.clear();
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+void UpdateDownload::done(const kit::WebRequest::Reply& reply) {
+    const std::unique_ptr<kit::WebRequest> ended = std::move(m_request);
     // An error page or an empty answer is no setup program.
-    if (status != 0 && status != 200)
-        return emit failed(QStringLiteral("Sunucu %1 durum koduyla cevap verdi").arg(status));
-    if (reply->error() != QNetworkReply::NoError)
-        return emit failed(reasonOf(reply->error(), reply->errorString()));
-    const QByteArray body = reply->readAll();
-    if (body.isEmpty()) return emit failed(QStringLiteral("İndirilen dosya boş"));
-    emit finished(body);
+    if (reply.status != 0 && reply.status != 200)
+        return emit failed(QStringLiteral("Sunucu %1 durum koduyla cevap verdi").arg(reply.status));
+    if (reply.failure != kit::WebRequest::Failure::None) return emit failed(reasonOf(reply));
+    if (reply.body.isEmpty()) return emit failed(QStringLiteral("İndirilen dosya boş"));
+    emit finished(reply.body);
 }

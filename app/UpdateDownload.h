@@ -1,14 +1,13 @@
 #pragma once
 
+#include "kit/net/WebRequest.h"
+
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
+#include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
-// The setup program's download, on Qt's network stack: a GET with the update host's
+// The setup program's download (kit::WebRequest): a GET with the update host's
 // headers, redirects followed, 60 seconds without data ending it, the body kept in memory.
 // It runs on the event loop of the thread that started it; nothing blocks.
 class UpdateDownload : public QObject {
@@ -18,7 +17,7 @@ public:
     ~UpdateDownload() override;
 
     void start(const QUrl& address);
-    bool isRunning() const { return !m_reply.isNull(); }
+    bool isRunning() const { return m_request != nullptr; }
 
 signals:
     void progress(qint64 total, qint64 received); // total is 0 or less while unknown
@@ -26,8 +25,7 @@ signals:
     void failed(const QString& reason);           // in Turkish, for the user
 
 private:
-    void done();
+    void done(const kit::WebRequest::Reply& reply);
 
-    QNetworkAccessManager* m_network;
-    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<kit::WebRequest> m_request;
 };

@@ -17,8 +17,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ldd "$build/app/kelvar" | grep -qi webengine; then
-  echo "startup: the client links the browser engine at start" >&2
+# What the modules hold stays off the start: the browser engine, Qt's network stack, the
+# workbook libraries.
+if ldd "$build/app/kelvar" | grep -Ei 'webengine|Qt6Network|xlsxwriter|libzip|freexl'; then
+  echo "startup: the client links at start what a module should hold (above)" >&2
   exit 1
 fi
 

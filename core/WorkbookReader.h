@@ -1,26 +1,20 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include "kit/workbook/WorkbookParser.h"
 
-// The first worksheet of a spreadsheet workbook as rows of cell texts: .xlsx through libzip
-// and Qt's XML stream reader, .xls through FreeXL. Numbers come as a person reads them
-// ("8690000000227", "2.5"). A broken, oversized or password-protected workbook is refused
-// with a Turkish reason and yields no rows.
+// The first worksheet of a spreadsheet workbook as rows of cell texts, for the quick order.
+// The reading (kit::WorkbookParser, with libzip and FreeXL) is in the workbook module, which
+// the first workbook read loads; without the module a workbook is refused with the reason.
 class WorkbookReader {
 public:
-    using Rows = QList<QStringList>;
-    static constexpr int kMaxRows = 100000;
-    static constexpr int kMaxColumns = 200;
-    static constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024; // one unpacked part of an .xlsx
+    using Rows = kit::WorkbookParser::Rows;
+    static constexpr int kMaxRows = kit::WorkbookParser::kMaxRows;
+    static constexpr int kMaxColumns = kit::WorkbookParser::kMaxColumns;
+    static constexpr qint64 kMaxPartBytes = kit::WorkbookParser::kMaxPartBytes;
 
     // Whether the first bytes are those of a workbook (a zip archive or a compound document).
     static bool isWorkbook(const QByteArray& head);
+    // A broken, oversized or password-protected workbook is refused with a Turkish reason and
+    // yields no rows.
     static Rows read(const QString& path, QString& error);
-
-private:
-    static Rows readXlsx(const QString& path, QString& error);
-    static Rows readXls(const QString& path, QString& error);
 };

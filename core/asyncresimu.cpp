@@ -1,18 +1,14 @@
 #include "core/asyncresimu.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 
 TAsyncResim::TAsyncResim(QWidget* parent)
-    : QLabel(parent)
-    , FHTTPClient(new QNetworkAccessManager(this)) {
+    : QLabel(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAlignment(Qt::AlignCenter);
 }
 
-// The manager is a child: deleting it aborts running transfers, and their replies, being
-// its children, never reach this object again.
+// Running transfers end with their requests, unseen.
 TAsyncResim::~TAsyncResim() = default;
 
 void TAsyncResim::setUrl(const QString& url) {
@@ -23,15 +19,17 @@ void TAsyncResim::setUrl(const QString& url) {
 
 void TAsyncResim::IstekBaslat() {
     if (FUrl.isEmpty()) return;
-    QNetworkReply* reply = FHTTPClient->get(QNetworkRequest(QUrl(FUrl)));
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { Geldi(reply); });
+    const quint64 istek = ++FSonIstek;
+    kit::WebRequest::Callbacks callbacks;
+    callbacks.finished = [this, istek](const kit::WebRequest::Reply& reply) { Geldi(istek, reply); };
+    if (auto request = kit::WebRequest::get(QUrl(FUrl), {}, std::move(callbacks)))
+        FIstekler.emplace(istek, std::move(request));
 }
 
-void TAsyncResim::Geldi(QNetworkReply* reply) {
-    reply->deleteLater();
-    const QByteArray body = reply->readAll();
-    if (body.isEmpty()) return;
-    if (ResmiYukle(reply->header(QNetworkRequest::ContentTypeHeader).toString(), body)) update();
+void TAsyncResim::Geldi(quint64 istek, const kit::WebRequest::Reply& reply) {
+    const auto biten = FIstekler.extract(istek); // its request goes when this returns
+    if (reply.body.isEmpty()) return;
+    if (ResmiYukle(reply.contentType, reply.body)) update();
 }
 
 bool TAsyncResim::ResmiYukle(const QString& contentType, const QByteArray& body) {

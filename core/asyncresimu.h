@@ -1,11 +1,12 @@
 #pragma once
 
+#include "kit/net/WebRequest.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QString>
-
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <map>
+#include <memory>
 
 // A picture fetched from an address without blocking the window. The picture shown stays
 // until a new one has loaded; an answer that is not a PNG, BMP or JPEG picture changes
@@ -23,6 +24,7 @@ public:
     // any case) and shows the picture; false leaves the picture as it was.
     bool ResmiYukle(const QString& contentType, const QByteArray& body);
     const QImage& picture() const { return m_picture; }
+    bool isLoading() const { return !FIstekler.empty(); }
 
 signals:
     void resimGeldi(); // a new picture is shown
@@ -32,9 +34,10 @@ protected:
 
 private:
     void IstekBaslat();
-    void Geldi(QNetworkReply* reply);
+    void Geldi(quint64 istek, const kit::WebRequest::Reply& reply);
 
     QString FUrl;
-    QNetworkAccessManager* FHTTPClient;
+    quint64 FSonIstek = 0;
+    std::map<quint64, std::unique_ptr<kit::WebRequest>> FIstekler; // running, by number
     QImage m_picture;
 };

@@ -1,22 +1,15 @@
 #include "kit/ui/BrowserView.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "kit/sys/RuntimeModule.h"
+
 #include <QLabel>
-#include <QLibrary>
 #include <QVBoxLayout>
 
 namespace kit {
 
 namespace {
 using CreateView = QWidget* (*)(QWidget* parent);
-
-// Candidates in order: beside the program, then the build tree the program came from.
-QStringList moduleCandidates() {
-    const QString name = QStringLiteral("libkelvar_webview.so");
-    return {QCoreApplication::applicationDirPath() + QLatin1Char('/') + name,
-            QStringLiteral(KELVAR_WEBVIEW_DIR "/") + name};
-}
+const QString kModule = QStringLiteral("libkelvar_webview.so");
 } // namespace
 
 BrowserView::BrowserView(QWidget* parent)
@@ -25,31 +18,21 @@ BrowserView::BrowserView(QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
 }
 
-QString BrowserView::modulePath() {
-    for (const QString& candidate : moduleCandidates()) {
-        if (QFileInfo::exists(candidate)) return candidate;
-    }
-    return moduleCandidates().constFirst();
-}
-
 bool BrowserView::engineAvailable() {
-    static const bool available = [] {
-        QLibrary module(modulePath());
-        return module.resolve("kelvar_create_web_view") != nullptr;
-    }();
+    static const bool available = RuntimeModule::resolve(kModule, "kelvar_create_web_view") != nullptr;
     return available;
 }
 
 void BrowserView::navigate(const QUrl& url) {
     m_url = url;
     if (!m_page && m_loadError.isEmpty()) {
-        QLibrary module(modulePath());
-        const auto create = reinterpret_cast<CreateView>(module.resolve("kelvar_create_web_view"));
+        const auto create = reinterpret_cast<CreateView>(
+            RuntimeModule::resolve(kModule, "kelvar_create_web_view", &m_loadError));
         if (create) m_page = create(this);
         if (m_page) {
             m_layout->addWidget(m_page);
         } else {
-            m_loadError = module.errorString();
+            if (m_loadError.isEmpty()) m_loadError = QStringLiteral("modül sayfa oluşturmadı");
             auto* notice = new QLabel(QStringLiteral("Tarayıcı bileşeni yüklenemedi: %1\nAdres: %2")
                                           .arg(m_loadError, url.toString()),
                                       this);

@@ -20,7 +20,6 @@ public:
     bool hasEngine() const { return m_page != nullptr; }
     QString loadError() const { return m_loadError; }
 
-    static QString modulePath(); // where the module is looked for first
     // Whether the engine module loads here (asked once; the module then stays loaded).
     static bool engineAvailable();
 

@@ -1,6 +1,7 @@
 #include "kit/ui/ExcelExport.h"
 
 #include "kit/data/Dataset.h"
+#include "kit/ui/SheetWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <xlsxwriter.h>
 
 namespace kit {
 
@@ -54,50 +54,43 @@ QString ExcelExport::write(const Dataset& data, const QList<Column>& columns, co
     temporary.close();
     const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
 
-    lxw_workbook* workbook = workbook_new(temporaryName.constData());
-    if (!workbook) return QStringLiteral("Excel dosyası oluşturulamadı");
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    lxw_format* header = workbook_add_format(workbook);
-    format_set_bold(header);
-    std::map<QString, lxw_format*> formats;
-    const auto formatFor = [&](const QString& text) -> lxw_format* {
-        if (text.isEmpty()) return nullptr;
-        auto& slot = formats[text];
-        if (!slot) {
-            slot = workbook_add_format(workbook);
-            format_set_num_format(slot, text.toUtf8().constData());
-        }
+    QString error;
+    const std::unique_ptr<SheetWriter> sheet = SheetWriter::create(temporary.fileName(), error);
+    if (!sheet) return error;
+    const int header = sheet->addFormat(true, {});
+    std::map<QString, int> formats;
+    const auto formatFor = [&](const QString& text) {
+        if (text.isEmpty()) return 0;
+        int& slot = formats[text];
+        if (!slot) slot = sheet->addFormat(false, text);
         return slot;
     };
-    QList<lxw_format*> cellFormats;
+    QList<int> cellFormats;
     for (int c = 0; c < columns.size(); ++c) {
         const QString caption = columns[c].caption.isEmpty() ? columns[c].field : columns[c].caption;
-        worksheet_write_string(sheet, 0, lxw_col_t(c), caption.toUtf8().constData(), header);
+        sheet->writeString(0, c, caption, header);
         const kit::Column& field = *fields[c];
         const QString shown =
             field.displayFormat().isEmpty() ? defaultFormat(field.type()) : field.displayFormat();
-        cellFormats.append(isNumericType(field.type()) || isTemporalType(field.type())
-                               ? formatFor(excelFormat(shown))
-                               : nullptr);
+        cellFormats.append(
+            isNumericType(field.type()) || isTemporalType(field.type()) ? formatFor(excelFormat(shown)) : 0);
     }
-    lxw_row_t excelRow = 1;
+    int excelRow = 1;
     const auto writeRow = [&](int row) {
         for (int c = 0; c < fields.size(); ++c) {
             const kit::Column& field = *fields[c];
             if (field.isNull(row)) continue;
-            const auto col = lxw_col_t(c);
             switch (field.type()) {
             case FieldType::String:
-                worksheet_write_string(sheet, excelRow, col, field.stringAt(row).toUtf8().constData(),
-                                       nullptr);
+                sheet->writeString(excelRow, c, field.stringAt(row), 0);
                 break;
             case FieldType::Blob:
                 break; // pictures and memos have no cell form
             case FieldType::Bool:
-                worksheet_write_boolean(sheet, excelRow, col, field.boolAt(row), nullptr);
+                sheet->writeBoolean(excelRow, c, field.boolAt(row), 0);
                 break;
             default:
-                worksheet_write_number(sheet, excelRow, col, field.doubleAt(row), cellFormats[c]);
+                sheet->writeNumber(excelRow, c, field.doubleAt(row), cellFormats[c]);
                 break;
             }
         }
@@ -114,38 +107,31 @@ QString ExcelExport::write(const Dataset& data, const QList<Column>& columns, co
                 if (groupSummaries[k].field.compare(columns[c].field, Qt::CaseInsensitive) == 0)
                     summaryOf[c] = k;
         // Bold, in the column's number format for sums and averages.
-        QList<lxw_format*> totalFormats;
-        lxw_format* boldCount = workbook_add_format(workbook);
-        format_set_bold(boldCount);
+        QList<int> totalFormats;
+        const int boldCount = sheet->addFormat(true, {});
         for (int c = 0; c < columns.size(); ++c) {
             const kit::Column& field = *fields[c];
             const QString shown =
                 field.displayFormat().isEmpty() ? defaultFormat(field.type()) : field.displayFormat();
-            lxw_format* total = workbook_add_format(workbook);
-            format_set_bold(total);
-            if (!shown.isEmpty()) format_set_num_format(total, excelFormat(shown).toUtf8().constData());
-            totalFormats.append(total);
+            totalFormats.append(sheet->addFormat(true, shown.isEmpty() ? QString() : excelFormat(shown)));
         }
-        lxw_row_col_options detail = {};
-        detail.level = 1;
         // Summary rows below their groups, as the sheet's outline buttons expect.
-        worksheet_outline_settings(sheet, LXW_TRUE, LXW_TRUE, LXW_TRUE, LXW_FALSE);
+        sheet->outlineBelow();
         for (const Group& group : groups) {
             if (group.first < 0 || group.count < 0 || group.first > rows.size() - group.count) continue;
-            worksheet_write_string(sheet, excelRow++, 0, group.caption.toUtf8().constData(), header);
-            const lxw_row_t firstRow = excelRow;
+            sheet->writeString(excelRow++, 0, group.caption, header);
+            const int firstRow = excelRow;
             for (int i = group.first; i < group.first + group.count; ++i) {
-                worksheet_set_row_opt(sheet, excelRow, LXW_DEF_ROW_HEIGHT, nullptr, &detail);
+                sheet->setOutlineLevel(excelRow, 1);
                 writeRow(rows[i]);
             }
             if (std::all_of(summaryOf.begin(), summaryOf.end(), [](int k) { return k < 0; })) continue;
-            const lxw_row_t lastRow = excelRow - 1;
+            const int lastRow = excelRow - 1;
             for (int c = 0; c < columns.size(); ++c) {
                 const int k = summaryOf[c];
                 if (k < 0) continue;
                 const kit::Column& field = *fields[c];
-                char range[64] = {};
-                lxw_rowcol_to_range(range, firstRow, lxw_col_t(c), lastRow, lxw_col_t(c));
+                const QByteArray range = sheet->range(firstRow, lastRow, c);
                 // As the grid's footer: a count is of rows, sums and averages take the cells
                 // that hold a value (SUBTOTAL skips empty cells as well).
                 double sum = 0;
@@ -157,7 +143,7 @@ QString ExcelExport::write(const Dataset& data, const QList<Column>& columns, co
                 }
                 QByteArray formula;
                 double value = 0;
-                lxw_format* format = totalFormats[c];
+                int format = totalFormats[c];
                 switch (groupSummaries[k].kind) {
                 case GridRows::Summary::Count:
                     formula = QByteArray("=ROWS(") + range + ")";
@@ -174,15 +160,13 @@ QString ExcelExport::write(const Dataset& data, const QList<Column>& columns, co
                     value = sum / filled;
                     break;
                 }
-                worksheet_write_formula_num(sheet, excelRow, lxw_col_t(c), formula.constData(), format,
-                                            value);
+                sheet->writeFormula(excelRow, c, formula, value, format);
             }
             ++excelRow;
         }
     }
-    const lxw_error error = workbook_close(workbook);
-    if (error != LXW_NO_ERROR)
-        return QStringLiteral("Excel dosyası yazılamadı: %1").arg(QString::fromUtf8(lxw_strerror(error)));
+    error = sheet->close();
+    if (!error.isEmpty()) return error;
     if (std::rename(temporaryName.constData(), QFile::encodeName(target).constData()) != 0)
         return QStringLiteral("%1 yazılamıyor").arg(QDir::toNativeSeparators(target));
     temporary.setAutoRemove(false); // renamed: nothing left to remove

@@ -4,8 +4,6 @@
 #include "tests/support/TestHttpServer.h"
 
 #include <QBuffer>
-#include <QNetworkReply>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <atomic>
@@ -101,13 +99,12 @@ void TstResim::sameAddressOnceAndClosingWhileLoading() {
     auto* resim = new TAsyncResim;
     resim->setUrl(QStringLiteral("http://127.0.0.1:%1/yavas").arg(server.port()));
     QTRY_COMPARE(gets.load(), 2);
-    QPointer<QNetworkReply> pending = resim->findChild<QNetworkReply*>();
-    QVERIFY(pending);
-    QVERIFY(pending->isRunning());
-    delete resim;
-    QVERIFY(pending.isNull()); // the transfer went with the control: no completion can reach it
+    QVERIFY(resim->isLoading());
+    QSignalSpy geldi(resim, &TAsyncResim::resimGeldi);
+    delete resim; // the transfer goes with the control: its answer reaches nothing (ASan)
     release = true;
-    QTest::qWait(200);
+    QTest::qWait(300);
+    QCOMPARE(geldi.count(), 0);
 }
 
 void TstResim::gifAnimation() {
