@@ -13,13 +13,9 @@ bool WorkbookReader::isWorkbook(const QByteArray& head) {
 }
 
 WorkbookReader::Rows WorkbookReader::read(const QString& path, QString& error) {
-    QString reason;
-    const auto read = reinterpret_cast<Read>(kit::RuntimeModule::resolve(
-        QStringLiteral("libkelvar_workbook.so"), "kelvar_workbook_read", &reason));
-    if (!read) {
-        error = QStringLiteral("Excel bileşeni yüklenemedi: %1").arg(reason);
-        return {};
-    }
+    const auto read = reinterpret_cast<Read>(
+        kit::RuntimeModule::resolve(kit::RuntimeModule::kWorkbook, "kelvar_workbook_read", &error));
+    if (!read) return {};
     Rows rows;
     read(path, rows, error);
     return rows;

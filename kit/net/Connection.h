@@ -8,6 +8,8 @@
 
 namespace kit {
 
+class HttpChannel;
+
 // A connection to the application server: host, port and context path, opened by
 // establishing the TCP connection (with a time-out), closed by closing it. A remote call
 // runs over the open connection. A connection belongs to one thread at a time; work on
@@ -48,7 +50,6 @@ public:
     std::string call(const std::string& requestBody);
 
 private:
-    struct Session;
     QString address() const;
 
     QString m_hostName;
@@ -57,7 +58,7 @@ private:
     int m_connectTimeoutMs;
     int m_readTimeoutMs;
     WireLimits m_limits;
-    std::unique_ptr<Session> m_session;
+    std::unique_ptr<HttpChannel> m_channel; // cpp-httplib, in the transport module
 };
 
 } // namespace kit

@@ -17,11 +17,11 @@ std::unique_ptr<WebRequest> WebRequest::get(const QUrl& url, const Options& opti
     static const Module module = [] {
         Module m;
         m.start = reinterpret_cast<StartGet>(
-            RuntimeModule::resolve(QStringLiteral("libkelvar_network.so"), "kelvar_web_get", &m.reason));
+            RuntimeModule::resolve(RuntimeModule::kNetwork, "kelvar_web_get", &m.reason));
         return m;
     }();
     if (!module.start) {
-        if (error) *error = QStringLiteral("Ağ bileşeni yüklenemedi: %1").arg(module.reason);
+        if (error) *error = module.reason;
         return nullptr;
     }
     return std::unique_ptr<WebRequest>(module.start(url, options, callbacks));

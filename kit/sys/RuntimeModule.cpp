@@ -8,30 +8,32 @@
 namespace kit {
 
 namespace {
-QStringList candidates(const QString& fileName) {
+QStringList candidates(const QString& file) {
     QStringList found;
     if (QCoreApplication::instance())
-        found.append(QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName);
+        found.append(QCoreApplication::applicationDirPath() + QLatin1Char('/') + file);
 #ifdef KELVAR_MODULE_DIR // programs run from the build tree
-    found.append(QStringLiteral(KELVAR_MODULE_DIR "/") + fileName);
+    found.append(QStringLiteral(KELVAR_MODULE_DIR "/") + file);
 #endif
     return found;
 }
 } // namespace
 
-QString RuntimeModule::path(const QString& fileName) {
-    const QStringList all = candidates(fileName);
-    if (all.isEmpty()) return fileName; // the loader's own search
+QString RuntimeModule::path(const char* file) {
+    const QString name = QString::fromLatin1(file);
+    const QStringList all = candidates(name);
     for (const QString& candidate : all) {
         if (QFileInfo::exists(candidate)) return candidate;
     }
-    return all.constFirst();
+    return all.isEmpty() ? name : all.constFirst(); // else the loader's own search
 }
 
-QFunctionPointer RuntimeModule::resolve(const QString& fileName, const char* symbol, QString* error) {
-    QLibrary module(path(fileName));
-    const QFunctionPointer function = module.resolve(symbol);
-    if (!function && error) *error = module.errorString();
+QFunctionPointer RuntimeModule::resolve(const Module& module, const char* symbol, QString* error) {
+    QLibrary library(path(module.file));
+    const QFunctionPointer function = library.resolve(symbol);
+    if (!function && error)
+        *error = QStringLiteral("%1 yüklenemedi: %2")
+                     .arg(QString::fromUtf8(module.caption), library.errorString());
     return function;
 }
 

@@ -7,16 +7,25 @@ namespace kit {
 
 // A module of ours (a shared object built beside the client program) loaded the first time
 // it is needed. What a module links (the browser engine, Qt's network stack, the workbook
-// libraries) is then loaded, relocated and bound only by the programs and at the moment
-// that use it, never at every start.
+// libraries, cpp-httplib with OpenSSL) is then loaded, relocated and bound only by the
+// programs and at the moment that use it, never at every start.
 class RuntimeModule {
 public:
-    // Where the module is looked for first: beside the program, then in the build tree the
+    struct Module {
+        const char* file;
+        const char* caption; // for the user: "<caption> yüklenemedi: <reason>"
+    };
+    static constexpr Module kWebView{"libkelvar_webview.so", "Tarayıcı bileşeni"};
+    static constexpr Module kNetwork{"libkelvar_network.so", "Ağ bileşeni"};
+    static constexpr Module kWorkbook{"libkelvar_workbook.so", "Excel bileşeni"};
+    static constexpr Module kTransport{"libkelvar_transport.so", "İletişim bileşeni"};
+
+    // Where a module is looked for first: beside the program, then in the build tree the
     // program came from.
-    static QString path(const QString& fileName);
-    // The module's exported function, or nullptr with the loader's reason in error. The
+    static QString path(const char* file);
+    // The module's exported function, or nullptr with the reason for the user in error. The
     // module stays loaded. Safe from any thread.
-    static QFunctionPointer resolve(const QString& fileName, const char* symbol, QString* error = nullptr);
+    static QFunctionPointer resolve(const Module& module, const char* symbol, QString* error = nullptr);
 };
 
 } // namespace kit

@@ -4,19 +4,20 @@
 
 namespace kit {
 
-// Detached Ed25519 signatures (OpenSSL): the update's setup program is signed by the
-// distributor and checked by the client before anything runs. Keys: the private one in
-// PEM, the public one as its 32 raw bytes.
+// Detached Ed25519 signatures: the update's setup program is signed by the distributor and
+// checked by the client before anything runs. Keys: the private one in PEM, the public one
+// as its 32 raw bytes. The work (OpenSSL) is in the transport module.
 class Signature {
 public:
     struct KeyPair {
         QByteArray privatePem;
         QByteArray publicKey;
     };
+    // Both throw std::runtime_error (Turkish) when the transport module cannot be loaded, and
+    // sign for a key that is not an Ed25519 private key.
     static KeyPair generate();
-    // Throws std::runtime_error (Turkish) for a key that is not an Ed25519 private key.
     static QByteArray sign(const QByteArray& privatePem, const QByteArray& data);
-    // False for a wrong, malformed or missing signature or key.
+    // False for a wrong, malformed or missing signature or key, and without the module.
     static bool verify(const QByteArray& publicKey, const QByteArray& data, const QByteArray& signature);
 };
 

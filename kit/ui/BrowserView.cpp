@@ -9,7 +9,6 @@ namespace kit {
 
 namespace {
 using CreateView = QWidget* (*)(QWidget* parent);
-const QString kModule = QStringLiteral("libkelvar_webview.so");
 } // namespace
 
 BrowserView::BrowserView(QWidget* parent)
@@ -19,7 +18,8 @@ BrowserView::BrowserView(QWidget* parent)
 }
 
 bool BrowserView::engineAvailable() {
-    static const bool available = RuntimeModule::resolve(kModule, "kelvar_create_web_view") != nullptr;
+    static const bool available =
+        RuntimeModule::resolve(RuntimeModule::kWebView, "kelvar_create_web_view") != nullptr;
     return available;
 }
 
@@ -27,15 +27,13 @@ void BrowserView::navigate(const QUrl& url) {
     m_url = url;
     if (!m_page && m_loadError.isEmpty()) {
         const auto create = reinterpret_cast<CreateView>(
-            RuntimeModule::resolve(kModule, "kelvar_create_web_view", &m_loadError));
+            RuntimeModule::resolve(RuntimeModule::kWebView, "kelvar_create_web_view", &m_loadError));
         if (create) m_page = create(this);
         if (m_page) {
             m_layout->addWidget(m_page);
         } else {
-            if (m_loadError.isEmpty()) m_loadError = QStringLiteral("modül sayfa oluşturmadı");
-            auto* notice = new QLabel(QStringLiteral("Tarayıcı bileşeni yüklenemedi: %1\nAdres: %2")
-                                          .arg(m_loadError, url.toString()),
-                                      this);
+            if (m_loadError.isEmpty()) m_loadError = QStringLiteral("Tarayıcı bileşeni sayfa oluşturmadı");
+            auto* notice = new QLabel(QStringLiteral("%1\nAdres: %2").arg(m_loadError, url.toString()), this);
             notice->setWordWrap(true);
             notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
             m_layout->addWidget(notice);

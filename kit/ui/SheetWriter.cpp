@@ -9,13 +9,9 @@ using Create = SheetWriter* (*)(const QString& path, QString& error);
 }
 
 std::unique_ptr<SheetWriter> SheetWriter::create(const QString& path, QString& error) {
-    QString reason;
     const auto create = reinterpret_cast<Create>(
-        RuntimeModule::resolve(QStringLiteral("libkelvar_workbook.so"), "kelvar_workbook_writer", &reason));
-    if (!create) {
-        error = QStringLiteral("Excel bileşeni yüklenemedi: %1").arg(reason);
-        return nullptr;
-    }
+        RuntimeModule::resolve(RuntimeModule::kWorkbook, "kelvar_workbook_writer", &error));
+    if (!create) return nullptr;
     return std::unique_ptr<SheetWriter>(create(path, error));
 }
 

@@ -120,9 +120,10 @@ void TstWebRequest::abortAndDestroy() {
 
 void TstWebRequest::aMissingModuleIsAReason() {
     QString error;
-    QVERIFY(!kit::RuntimeModule::resolve(QStringLiteral("libkelvar_yok.so"), "kelvar_web_get", &error));
+    QVERIFY(!kit::RuntimeModule::resolve({"libkelvar_yok.so", "Deneme bileşeni"}, "kelvar_web_get", &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Deneme bileşeni yüklenemedi: ")), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("libkelvar_yok.so")), qPrintable(error));
-    QVERIFY(kit::RuntimeModule::resolve(QStringLiteral("libkelvar_network.so"), "kelvar_web_get"));
+    QVERIFY(kit::RuntimeModule::resolve(kit::RuntimeModule::kNetwork, "kelvar_web_get"));
 }
 
 QTEST_MAIN(TstWebRequest)
