@@ -10,21 +10,14 @@ using StartGet = WebRequest* (*)(const QUrl&, const WebRequest::Options&, WebReq
 
 std::unique_ptr<WebRequest> WebRequest::get(const QUrl& url, const Options& options, Callbacks callbacks,
                                             QString* error) {
-    struct Module {
-        StartGet start = nullptr;
-        QString reason;
-    };
-    static const Module module = [] {
-        Module m;
-        m.start = reinterpret_cast<StartGet>(
-            RuntimeModule::resolve(RuntimeModule::kNetwork, "kelvar_web_get", &m.reason));
-        return m;
-    }();
-    if (!module.start) {
-        if (error) *error = module.reason;
+    QString reason;
+    const auto start = reinterpret_cast<StartGet>(
+        RuntimeModule::resolve(RuntimeModule::kNetwork, "kelvar_web_get", &reason));
+    if (!start) {
+        if (error) *error = reason;
         return nullptr;
     }
-    return std::unique_ptr<WebRequest>(module.start(url, options, callbacks));
+    return std::unique_ptr<WebRequest>(start(url, options, callbacks));
 }
 
 } // namespace kit

@@ -24,7 +24,7 @@ public:
     // program came from.
     static QString path(const char* file);
     // The module's exported function, or nullptr with the reason for the user in error. The
-    // module stays loaded. Safe from any thread.
+    // module stays loaded; the answer is kept. Safe from any thread.
     static QFunctionPointer resolve(const Module& module, const char* symbol, QString* error = nullptr);
 };
 
