@@ -17,9 +17,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# What the modules hold stays off the start: the browser engine, Qt's network stack, the
-# workbook libraries.
-if ldd "$build/app/kelvar" | grep -Ei 'webengine|Qt6Network|xlsxwriter|libzip|freexl'; then
+# What the modules hold stays off the start: the browser engine, Qt's network stack,
+# cpp-httplib with OpenSSL, the workbook libraries.
+if ldd "$build/app/kelvar" | grep -Ei 'webengine|Qt6Network|httplib|libssl|libcrypto|xlsxwriter|libzip|freexl'; then
   echo "startup: the client links at start what a module should hold (above)" >&2
   exit 1
 fi

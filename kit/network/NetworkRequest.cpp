@@ -40,14 +40,20 @@ NetworkRequest::NetworkRequest(const QUrl& url, const Options& options, Callback
         request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (options.transferTimeoutMs > 0) request.setTransferTimeout(options.transferTimeoutMs);
     m_reply = m_manager->get(request);
-    connect(m_reply, &QNetworkReply::requestSent, this, [this] {
-        if (m_callbacks.sent) m_callbacks.sent();
-    });
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (m_callbacks.progress) m_callbacks.progress(received, total);
-    });
-    // Queued: the reply has left its own signal before the callback may destroy this
-    // request, and with it the manager and the reply.
+    // Queued: the reply has left its own signal before a callback may destroy this request,
+    // and with it the manager and the reply.
+    connect(
+        m_reply, &QNetworkReply::requestSent, this,
+        [this] {
+            if (m_callbacks.sent) m_callbacks.sent();
+        },
+        Qt::QueuedConnection);
+    connect(
+        m_reply, &QNetworkReply::downloadProgress, this,
+        [this](qint64 received, qint64 total) {
+            if (m_callbacks.progress) m_callbacks.progress(received, total);
+        },
+        Qt::QueuedConnection);
     connect(m_reply, &QNetworkReply::finished, this, &NetworkRequest::done, Qt::QueuedConnection);
 }
 

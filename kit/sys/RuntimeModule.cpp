@@ -30,29 +30,30 @@ QString RuntimeModule::path(const char* file) {
     return all.isEmpty() ? name : all.constFirst(); // else the loader's own search
 }
 
-// Each symbol is looked up once: a connection is opened for every remote call, and the
-// answer, found or not, does not change while the program runs.
+// A function found is kept: a connection is opened for every remote call, and the module's
+// answer does not change while the program runs.
 QFunctionPointer RuntimeModule::resolve(const Module& module, const char* symbol, QString* error) {
-    struct Found {
-        QFunctionPointer function = nullptr;
-        QString error;
-    };
     static QMutex mutex;
-    static QHash<QByteArray, Found> found;
+    static QHash<QByteArray, QFunctionPointer> found;
     const QByteArray key = QByteArray(module.file) + '\0' + symbol;
     const QMutexLocker lock(&mutex);
-    auto entry = found.constFind(key);
-    if (entry == found.cend()) {
-        QLibrary library(path(module.file));
-        Found made;
-        made.function = library.resolve(symbol);
-        if (!made.function)
-            made.error = QStringLiteral("%1 yüklenemedi: %2")
-                             .arg(QString::fromUtf8(module.caption), library.errorString());
-        entry = found.insert(key, made);
-    }
-    if (!entry->function && error) *error = entry->error;
-    return entry->function;
+    if (const auto kept = found.constFind(key); kept != found.cend()) return *kept;
+    QLibrary library(path(module.file));
+    QString reason;
+    QFunctionPointer function = nullptr;
+    using Abi = int (*)();
+    const auto abi = reinterpret_cast<Abi>(library.resolve("kelvar_module_abi"));
+    if (!abi)
+        reason = library.errorString();
+    else if (abi() != kAbi)
+        reason = QStringLiteral("%1 bu programın sürümüne ait değil").arg(library.fileName());
+    else if (!(function = library.resolve(symbol)))
+        reason = library.errorString();
+    if (function)
+        found.insert(key, function);
+    else if (error)
+        *error = QStringLiteral("%1 yüklenemedi: %2").arg(QString::fromUtf8(module.caption), reason);
+    return function;
 }
 
 } // namespace kit

@@ -19,13 +19,24 @@ public:
     static constexpr Module kNetwork{"libkelvar_network.so", "Ağ bileşeni"};
     static constexpr Module kWorkbook{"libkelvar_workbook.so", "Excel bileşeni"};
     static constexpr Module kTransport{"libkelvar_transport.so", "İletişim bileşeni"};
+    // The layout of what crosses into a module (the interfaces, the entry points' arguments).
+    // Raised whenever that changes: a module left from another build is then refused
+    // instead of misread.
+    static constexpr int kAbi = 1;
 
     // Where a module is looked for first: beside the program, then in the build tree the
     // program came from.
     static QString path(const char* file);
     // The module's exported function, or nullptr with the reason for the user in error. The
-    // module stays loaded; the answer is kept. Safe from any thread.
+    // module stays loaded and a function found is kept; a failure is tried again next time.
+    // Safe from any thread.
     static QFunctionPointer resolve(const Module& module, const char* symbol, QString* error = nullptr);
 };
 
 } // namespace kit
+
+// In each module: the layout it was built with, which resolve() checks first.
+#define KELVAR_MODULE_ABI                                                                                    \
+    extern "C" Q_DECL_EXPORT int kelvar_module_abi() {                                                       \
+        return kit::RuntimeModule::kAbi;                                                                     \
+    }

@@ -40,9 +40,7 @@ QByteArray Signature::sign(const QByteArray& privatePem, const QByteArray& data)
 
 bool Signature::verify(const QByteArray& publicKey, const QByteArray& data, const QByteArray& signature) {
     using Verify = bool (*)(const QByteArray&, const QByteArray&, const QByteArray&);
-    const auto verify = reinterpret_cast<Verify>(
-        RuntimeModule::resolve(RuntimeModule::kTransport, "kelvar_signature_verify"));
-    return verify && verify(publicKey, data, signature); // nothing to check with: not verified
+    return reinterpret_cast<Verify>(entry("kelvar_signature_verify"))(publicKey, data, signature);
 }
 
 } // namespace kit

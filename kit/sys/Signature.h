@@ -13,11 +13,11 @@ public:
         QByteArray privatePem;
         QByteArray publicKey;
     };
-    // Both throw std::runtime_error (Turkish) when the transport module cannot be loaded, and
-    // sign for a key that is not an Ed25519 private key.
+    // All three throw std::runtime_error (Turkish) when the transport module cannot be loaded;
+    // sign also for a key that is not an Ed25519 private key.
     static KeyPair generate();
     static QByteArray sign(const QByteArray& privatePem, const QByteArray& data);
-    // False for a wrong, malformed or missing signature or key, and without the module.
+    // False for a wrong, malformed or missing signature or key.
     static bool verify(const QByteArray& publicKey, const QByteArray& data, const QByteArray& signature);
 };
 

@@ -1,10 +1,13 @@
 // The remote calls' HTTP client (cpp-httplib) and the update's signatures (OpenSSL) in a
 // module of their own, so that programs load those libraries only with their first
 // connection or signature, not at start.
+#include "kit/sys/RuntimeModule.h"
 #include "kit/transport/HttplibChannel.h"
 #include "kit/transport/OpenSslSignature.h"
 
 #include <stdexcept>
+
+KELVAR_MODULE_ABI
 
 extern "C" Q_DECL_EXPORT kit::HttpChannel* kelvar_http_channel(const kit::HttpChannel::Settings& settings) {
     return new kit::HttplibChannel(settings);

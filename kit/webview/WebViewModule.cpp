@@ -1,5 +1,7 @@
 // The browser engine behind kit::BrowserView, in a module of its own so that programs load
 // it only when a page opens.
+#include "kit/sys/RuntimeModule.h"
+
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QWebEngineView>
@@ -11,6 +13,8 @@
 // the first page.
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+KELVAR_MODULE_ABI
 
 extern "C" Q_DECL_EXPORT QWidget* kelvar_create_web_view(QWidget* parent) {
     // The engine's process sandbox refuses to run for the superuser (build and test machines).

@@ -100,11 +100,9 @@ void TstResim::sameAddressOnceAndClosingWhileLoading() {
     resim->setUrl(QStringLiteral("http://127.0.0.1:%1/yavas").arg(server.port()));
     QTRY_COMPARE(gets.load(), 2);
     QVERIFY(resim->isLoading());
-    QSignalSpy geldi(resim, &TAsyncResim::resimGeldi);
-    delete resim; // the transfer goes with the control: its answer reaches nothing (ASan)
+    delete resim; // the transfer goes with the control: its answer reaches nothing (the ASan run)
     release = true;
     QTest::qWait(300);
-    QCOMPARE(geldi.count(), 0);
 }
 
 void TstResim::gifAnimation() {

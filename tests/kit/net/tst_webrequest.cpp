@@ -20,7 +20,7 @@ private slots:
     void answers_data();
     void answers();
     void abortAndDestroy();
-    void aMissingModuleIsAReason();
+    void aMissingOrForeignModuleIsAReason();
 
 private:
     static std::optional<WebRequest::Reply> fetch(const QUrl& url,
@@ -118,12 +118,17 @@ void TstWebRequest::abortAndDestroy() {
     QCOMPARE(calls, 1);
 }
 
-void TstWebRequest::aMissingModuleIsAReason() {
+void TstWebRequest::aMissingOrForeignModuleIsAReason() {
     QString error;
     QVERIFY(!kit::RuntimeModule::resolve({"libkelvar_yok.so", "Deneme bileşeni"}, "kelvar_web_get", &error));
     QVERIFY2(error.startsWith(QStringLiteral("Deneme bileşeni yüklenemedi: ")), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("libkelvar_yok.so")), qPrintable(error));
     QVERIFY(kit::RuntimeModule::resolve(kit::RuntimeModule::kNetwork, "kelvar_web_get"));
+    // A module of another build is refused, not misread.
+    error.clear();
+    QVERIFY(
+        !kit::RuntimeModule::resolve({"libkelvar_oldmodule.so", "Eski bileşen"}, "kelvar_web_get", &error));
+    QVERIFY2(error.contains(QStringLiteral("bu programın sürümüne ait değil")), qPrintable(error));
 }
 
 QTEST_MAIN(TstWebRequest)
