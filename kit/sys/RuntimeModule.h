@@ -24,13 +24,15 @@ public:
     // instead of misread.
     static constexpr int kAbi = 1;
 
-    // Where a module is looked for first: beside the program, then in the build tree the
-    // program came from.
-    static QString path(const char* file);
     // The module's exported function, or nullptr with the reason for the user in error. The
     // module stays loaded and a function found is kept; a failure is tried again next time.
     // Safe from any thread.
     static QFunctionPointer resolve(const Module& module, const char* symbol, QString* error = nullptr);
+
+private:
+    // Where a module is looked for first: beside the program, then in the build tree the
+    // program came from.
+    static QString path(const char* file);
 };
 
 } // namespace kit

@@ -11,8 +11,6 @@
 namespace kit {
 
 namespace {
-const QByteArray kZip("PK\x03\x04", 4);
-const QByteArray kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 
 const QString kBroken =
     QStringLiteral("Excel dosyası okunamadı: dosya bozuk ya da bir Excel çalışma kitabı değil.");
@@ -151,10 +149,6 @@ int columnOf(QStringView reference) {
 }
 } // namespace
 
-bool WorkbookParser::isWorkbook(const QByteArray& head) {
-    return head.startsWith(kZip) || head.startsWith(kCompound);
-}
-
 WorkbookParser::Rows WorkbookParser::read(const QString& path, QString& error) {
     error.clear();
     QFile file(path);
@@ -165,8 +159,8 @@ WorkbookParser::Rows WorkbookParser::read(const QString& path, QString& error) {
     const QByteArray head = file.read(8);
     file.close();
     try {
-        if (head.startsWith(kZip)) return readXlsx(path, error);
-        if (head.startsWith(kCompound)) return readXls(path, error);
+        if (isXlsx(head)) return readXlsx(path, error);
+        if (isXls(head)) return readXls(path, error);
         error = kBroken;
     } catch (const Refusal& r) {
         error = QString::fromStdString(r.what());

@@ -19,8 +19,13 @@ public:
     static constexpr int kMaxColumns = 200;
     static constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024; // one unpacked part of an .xlsx
 
-    // Whether the first bytes are those of a workbook (a zip archive or a compound document).
-    static bool isWorkbook(const QByteArray& head);
+    // Whether the first bytes are those of a workbook: an .xlsx (a zip archive) or an .xls (a
+    // compound document). Inline, so that a program asks without loading the module.
+    static bool isXlsx(const QByteArray& head) { return head.startsWith(QByteArrayView("PK\x03\x04", 4)); }
+    static bool isXls(const QByteArray& head) {
+        return head.startsWith(QByteArrayView("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    }
+    static bool isWorkbook(const QByteArray& head) { return isXlsx(head) || isXls(head); }
     static Rows read(const QString& path, QString& error);
 
 private:
