@@ -11,6 +11,7 @@
 #include "appserver/http/MethodError.h"
 #include "appserver/http/ServerSettings.h"
 #include "kit/data/DayCount.h"
+#include "kit/net/JsonOut.h"
 #include "kit/net/NetError.h"
 
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <httplib.h>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -97,9 +99,17 @@ int RemoteServer::start(const QString& address, int port) {
     m_server->set_tcp_nodelay(true); // small replies go out at once, not after a delayed ACK
     m_server->Post("/datasnap/call", [this, caller = CallerAddress(m_settings.trustedProxies)](
                                          const httplib::Request& request, httplib::Response& response) {
-        auto [status, body] = handle(request.body, caller.of(request));
+        auto [status, text] = handle(request.body, caller.of(request));
         response.status = status;
-        response.set_content(std::move(body), "application/json; charset=utf-8");
+        // Sent from the reply's own string (set_content would copy it), which goes back to
+        // this thread's writers once the response is done.
+        auto body = std::make_shared<std::string>(std::move(text));
+        response.set_content_provider(
+            body->size(), "application/json; charset=utf-8",
+            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                return sink.write(body->data() + offset, length);
+            },
+            [body](bool) { kit::JsonOut::recycle(std::move(*body)); });
     });
     return m_server->start(address, port);
 }

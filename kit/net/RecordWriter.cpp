@@ -76,10 +76,10 @@ void RecordWriter::write(const JsonRecord* record) {
 }
 
 std::string RecordWriter::toJson(const JsonRecord* record) {
-    rapidjson::StringBuffer buffer;
-    JsonWriter out(buffer);
+    JsonOut text;
+    JsonWriter out(text);
     RecordWriter(out).write(record);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return text.take();
 }
 
 void RecordWriter::writeString(JsonWriter& out, const QString& value) {

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "kit/net/JsonOut.h"
 #include "kit/net/JsonRecord.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 #include <string>
 #include <unordered_map>
 
 namespace kit {
 
-using JsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+using JsonWriter = rapidjson::Writer<JsonOut>;
 
 // Writes records in their JSON form. One writer is one marshalling run: objects are
 // numbered from 1 in the order written, and an object met again is written as a

@@ -3,11 +3,13 @@
 #include "kit/data/Dataset.h"
 #include "kit/net/RecordWriter.h"
 
+#include <stdexcept>
+
 namespace kit {
 
 struct WireWriter::State {
-    rapidjson::StringBuffer buffer;
-    JsonWriter out{buffer};
+    JsonOut text;
+    JsonWriter out{text};
     bool finished = false;
 };
 
@@ -34,13 +36,13 @@ WireWriter WireWriter::reply() {
 }
 
 std::string WireWriter::error(const QString& text) {
-    rapidjson::StringBuffer buffer;
-    JsonWriter out(buffer);
+    JsonOut json;
+    JsonWriter out(json);
     out.StartObject();
     out.Key("error");
     RecordWriter::writeString(out, text);
     out.EndObject();
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return json.take();
 }
 
 void WireWriter::addInt(std::int64_t value) {
@@ -168,12 +170,11 @@ void WireWriter::addStream(const QByteArray& bytes) {
 }
 
 std::string WireWriter::finish() {
-    if (!d->finished) {
-        d->out.EndArray();
-        d->out.EndObject();
-        d->finished = true;
-    }
-    return std::string(d->buffer.GetString(), d->buffer.GetSize());
+    if (d->finished) throw std::logic_error("WireWriter::finish: the message was already taken");
+    d->out.EndArray();
+    d->out.EndObject();
+    d->finished = true;
+    return d->text.take();
 }
 
 } // namespace kit

@@ -49,7 +49,7 @@ public:
     void cellBlob(std::string_view bytes);
     void endRow();
     void endTable();
-    std::string finish();
+    std::string finish(); // the message, taken once
 
 private:
     WireWriter(std::string_view member, const QString* command);

@@ -1,9 +1,11 @@
 #include "kit/data/Dataset.h"
+#include "kit/net/JsonOut.h"
 #include "kit/net/NetError.h"
 #include "kit/net/WireReader.h"
 #include "kit/net/WireWriter.h"
 
 #include <QTest>
+#include <cstring>
 
 using kit::Dataset;
 using kit::FieldType;
@@ -21,6 +23,7 @@ private slots:
     void faultsAreCleanErrors_data();
     void faultsAreCleanErrors();
     void limits();
+    void aSentReplysMemoryIsReusedWithoutItsText();
     void threadKeepsAtMostEightMiBOfParser();
 };
 
@@ -60,8 +63,9 @@ void TstWireCodec::tableRoundTripKeepsKindsNullsAndText() {
     QCOMPARE(table->field(10).bytesAt(0), std::string_view("\x00\x01\xff", 3));
 }
 
-// Texts without escapes are copied from the message in 32-byte blocks, the others unescaped:
-// every length around the block size, escapes anywhere, and spaces between tokens.
+// Texts without escapes are copied in runs, on the way out and from the message in 32-byte
+// blocks on the way in, the others escaped and unescaped: every length around the block size,
+// escapes and control characters at the start, the middle and the end, and spaces between tokens.
 void TstWireCodec::textsOfEveryLengthAndEscape() {
     Dataset source;
     source.addField(QStringLiteral("T"), FieldType::String);
@@ -70,9 +74,11 @@ void TstWireCodec::textsOfEveryLengthAndEscape() {
         const QString plain = QString(length, QLatin1Char('a')) + QStringLiteral("ş").repeated(length % 3);
         texts << plain;
         if (length > 0) {
-            for (const QString& escape : {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("\n")}) {
+            for (const QString& escape :
+                 {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("\n"), QString(QChar(0x1f))}) {
                 QString withEscape = plain;
-                withEscape.insert(length % 2 ? 0 : withEscape.size(), escape);
+                const qsizetype at[] = {0, withEscape.size() / 2, withEscape.size()};
+                withEscape.insert(at[length % 3], escape);
                 texts << withEscape;
             }
         }
@@ -215,6 +221,27 @@ void TstWireCodec::limits() {
 // A thread keeps its parser for the next message only while the parser's buffers stay
 // within 8 MiB: a large message is read with a parser of its own, which goes with it and
 // leaves the thread's small one in place.
+// A server gives each sent reply's string back to its thread; the next message is written in
+// it, whole and alone, and a string larger than the thread keeps is let go.
+void TstWireCodec::aSentReplysMemoryIsReusedWithoutItsText() {
+    auto reply = [](const QString& text) {
+        WireWriter writer = WireWriter::reply();
+        writer.addString(text);
+        return writer.finish();
+    };
+    std::string large = reply(QString(300000, QLatin1Char('x')));
+    const std::size_t room = large.capacity();
+    kit::JsonOut::recycle(std::move(large));
+    const std::string small = reply(QStringLiteral("şu"));
+    QCOMPARE(QByteArray::fromStdString(small), QByteArray(R"({"result":["şu"]})"));
+    QVERIFY(small.capacity() >= room);
+    QVERIFY(reply(QStringLiteral("a")).capacity() < room); // the room went with the message that took it
+
+    std::string huge(kit::JsonOut::kKeptBytes + 1, 'x');
+    kit::JsonOut::recycle(std::move(huge));
+    QVERIFY(reply(QStringLiteral("a")).capacity() < kit::JsonOut::kKeptBytes);
+}
+
 void TstWireCodec::threadKeepsAtMostEightMiBOfParser() {
     auto message = [](std::size_t textBytes) {
         Dataset table;

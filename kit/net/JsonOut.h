@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <rapidjson/writer.h>
+#include <string>
+
+namespace kit {
+
+// Where a JSON writer puts its text: straight into the string the caller takes at the end,
+// so a reply of some hundred kilobytes is written once and moved, never copied out of a
+// writer's buffer into the string the HTTP server sends. A server gives each reply's string
+// back once it is sent (recycle), and the thread's next writer starts in it: fresh memory
+// for every reply costs a page fault per 4 KiB, more than writing the text.
+class JsonOut {
+public:
+    using Ch = char;
+
+    JsonOut(); // starts in the thread's recycled string, if it has one
+    JsonOut(const JsonOut&) = delete;
+    JsonOut& operator=(const JsonOut&) = delete;
+
+    // Keeps a sent reply's memory for this thread's next writer: the larger of the two,
+    // at most kKeptBytes.
+    static void recycle(std::string&& text);
+    static constexpr std::size_t kKeptBytes = 8 << 20;
+
+    void Put(char c) {
+        if (m_used == m_text.size()) grow(1);
+        m_text[m_used++] = c;
+    }
+    void Flush() {}
+
+    void reserve(std::size_t count) {
+        if (m_text.size() - m_used < count) grow(count);
+    }
+    void putUnsafe(char c) { m_text[m_used++] = c; } // after reserve
+    void append(const char* bytes, std::size_t count) {
+        reserve(count);
+        std::memcpy(m_text.data() + m_used, bytes, count);
+        m_used += count;
+    }
+
+    std::string take(); // the text so far; the stream starts again empty
+
+private:
+    void grow(std::size_t count);
+
+    std::string m_text; // its size is the room; the text is the first m_used bytes
+    std::size_t m_used = 0;
+};
+
+// Found by argument-dependent lookup from rapidjson's writer: one room check per value, not per byte.
+inline void PutReserve(JsonOut& out, std::size_t count) {
+    out.reserve(count);
+}
+inline void PutUnsafe(JsonOut& out, char c) {
+    out.putUnsafe(c);
+}
+
+} // namespace kit
+
+namespace rapidjson {
+// A string's bytes that need no escape go out in one copy: a reply's text cells are short
+// names and codes, and the writer's own loop takes each byte through the transcoder.
+template <>
+inline bool Writer<kit::JsonOut>::ScanWriteUnescapedString(StringStream& is, size_t length) {
+    const char* p = is.src_;
+    const char* const end = is.head_ + length;
+    const char* const start = p;
+    while (p != end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == '"' || c == '\\') break;
+        ++p;
+    }
+    os_->append(start, std::size_t(p - start));
+    is.src_ = p;
+    return p != end;
+}
+} // namespace rapidjson
