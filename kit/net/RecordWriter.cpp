@@ -4,7 +4,9 @@
 #include "kit/net/RecordFields.h"
 #include "kit/net/RecordList.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace kit {
 
@@ -90,6 +92,30 @@ void RecordWriter::writeString(JsonWriter& out, const QString& value) {
 void RecordWriter::writeDouble(JsonWriter& out, double value) {
     if (!std::isfinite(value))
         throw NetError(NetError::Kind::Request, QStringLiteral("Sonlu olmayan bir sayı gönderilemez."));
+    // Prices, rates and quantities have at most four decimals, and a reply holds thousands of
+    // them: such a value is written from its whole ten-thousandths, which is exact, as the
+    // division that checks it rounds to the nearest double the way a reader's parse does.
+    // Any other value takes the shortest form that reads back the same.
+    if (std::fabs(value) < 1e11 && !(value == 0 && std::signbit(value))) {
+        const long long tenThousandths = std::llround(value * 10000.0);
+        if (double(tenThousandths) / 10000.0 == value) {
+            char text[32];
+            char* end = text;
+            if (tenThousandths < 0) *end++ = '-';
+            const unsigned long long magnitude = std::llabs(tenThousandths);
+            end = std::to_chars(end, text + sizeof text, magnitude / 10000).ptr;
+            *end++ = '.';
+            unsigned fraction = unsigned(magnitude % 10000);
+            int digits = 4;
+            for (; digits > 1 && fraction % 10 == 0; --digits)
+                fraction /= 10;
+            for (int i = digits - 1; i >= 0; --i, fraction /= 10)
+                end[i] = char('0' + fraction % 10);
+            end += digits;
+            out.RawValue(text, std::size_t(end - text), rapidjson::kNumberType);
+            return;
+        }
+    }
     out.Double(value);
 }
 

@@ -19,6 +19,8 @@ private slots:
     void tableRoundTripKeepsKindsNullsAndText();
     void textsOfEveryLengthAndEscape();
     void scalarsInOrder();
+    void doublesReadBackExactly_data();
+    void doublesReadBackExactly();
     void requestCarriesCommandAndParams();
     void faultsAreCleanErrors_data();
     void faultsAreCleanErrors();
@@ -125,6 +127,38 @@ void TstWireCodec::scalarsInOrder() {
     QCOMPARE(reader.stream(), QByteArray("%PDF-1.4\n\x00", 10));
     QVERIFY(reader.atEnd());
     reader.finish();
+}
+
+// Values of up to four decimals are written from their ten-thousandths, the rest in their
+// shortest form; either way the reader gets the very same double.
+void TstWireCodec::doublesReadBackExactly_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QByteArray>("text"); // as written; empty where only the value matters
+    QTest::newRow("whole") << 12.0 << QByteArray("12.0");
+    QTest::newRow("zero") << 0.0 << QByteArray("0.0");
+    QTest::newRow("negative zero") << -0.0 << QByteArray("-0.0");
+    QTest::newRow("cents") << 1234.05 << QByteArray("1234.05");
+    QTest::newRow("negative rate") << -12.5 << QByteArray("-12.5");
+    QTest::newRow("four decimals") << 0.0001 << QByteArray("0.0001");
+    QTest::newRow("large price") << 98765432.1234 << QByteArray("98765432.1234");
+    QTest::newRow("five decimals") << 0.00001 << QByteArray();
+    QTest::newRow("sum off by an ulp") << 0.1 + 0.2 << QByteArray();
+    QTest::newRow("third") << 1.0 / 3.0 << QByteArray();
+    QTest::newRow("beyond the fast range") << 123456789012.5 << QByteArray();
+    QTest::newRow("huge") << 1e300 << QByteArray();
+    QTest::newRow("tiny") << -5e-324 << QByteArray();
+}
+
+void TstWireCodec::doublesReadBackExactly() {
+    QFETCH(double, value);
+    QFETCH(QByteArray, text);
+    WireWriter writer = WireWriter::reply();
+    writer.addDouble(value);
+    const std::string json = writer.finish();
+    if (!text.isEmpty()) QCOMPARE(QByteArray::fromStdString(json), "{\"result\":[" + text + "]}");
+    WireReader reader(json, "result");
+    const double back = reader.number();
+    QCOMPARE(std::memcmp(&back, &value, sizeof value), 0);
 }
 
 void TstWireCodec::requestCarriesCommandAndParams() {
