@@ -1,22 +1,34 @@
 #include "kit/net/JsonOut.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace kit {
 
 namespace {
-thread_local std::string t_kept;
+std::mutex g_mutex;
+std::vector<std::string> g_kept; // the last one given back is taken first
+std::size_t g_keptBytes = 0;
 } // namespace
 
-JsonOut::JsonOut()
-    : m_text(std::move(t_kept)) {
-    t_kept.clear();
+JsonOut::JsonOut(Room room) {
+    if (room == Room::Fresh) return;
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_kept.empty()) return;
+    m_text = std::move(g_kept.back());
+    g_kept.pop_back();
+    g_keptBytes -= m_text.capacity();
 }
 
 void JsonOut::recycle(std::string&& text) {
-    if (text.capacity() > kKeptBytes || text.capacity() <= t_kept.capacity()) return;
-    text.resize(text.capacity()); // all of its room, once: the pages stay with the thread
-    t_kept = std::move(text);
+    const std::size_t room = text.capacity();
+    if (room < kSmallest) return;
+    text.resize(room); // all of its room, once: the pages stay mapped while it is kept
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    if (room > kKeptBytes - g_keptBytes) return;
+    g_keptBytes += room;
+    g_kept.push_back(std::move(text));
 }
 
 std::string JsonOut::take() {

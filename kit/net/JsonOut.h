@@ -9,21 +9,24 @@ namespace kit {
 
 // Where a JSON writer puts its text: straight into the string the caller takes at the end,
 // so a reply of some hundred kilobytes is written once and moved, never copied out of a
-// writer's buffer into the string the HTTP server sends. A server gives each reply's string
-// back once it is sent (recycle), and the thread's next writer starts in it: fresh memory
-// for every reply costs a page fault per 4 KiB, more than writing the text.
+// writer's buffer into the string the HTTP server sends. The server gives each reply's
+// string back once it is sent (recycle), and the next reply is written in it: fresh memory
+// for every reply costs a page fault per 4 KiB, more than writing the text. The strings
+// are shared by all threads, so what is kept does not grow with the connections.
 class JsonOut {
 public:
     using Ch = char;
 
-    JsonOut(); // starts in the thread's recycled string, if it has one
+    enum class Room { Fresh, Recycled }; // Recycled: a reply's, in a sent reply's string if one is kept
+    explicit JsonOut(Room room = Room::Fresh);
     JsonOut(const JsonOut&) = delete;
     JsonOut& operator=(const JsonOut&) = delete;
 
-    // Keeps a sent reply's memory for this thread's next writer: the larger of the two,
-    // at most kKeptBytes.
+    // Keeps a sent reply's string for a later reply, while all that is kept stays within
+    // kKeptBytes; strings under kSmallest cost little to allocate and are let go.
     static void recycle(std::string&& text);
-    static constexpr std::size_t kKeptBytes = 8 << 20;
+    static constexpr std::size_t kKeptBytes = 16 << 20;
+    static constexpr std::size_t kSmallest = 64 << 10;
 
     void Put(char c) {
         if (m_used == m_text.size()) grow(1);

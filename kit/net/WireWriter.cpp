@@ -8,13 +8,16 @@
 namespace kit {
 
 struct WireWriter::State {
+    explicit State(JsonOut::Room room)
+        : text(room) {}
     JsonOut text;
     JsonWriter out{text};
     bool finished = false;
 };
 
 WireWriter::WireWriter(std::string_view member, const QString* command)
-    : d(std::make_unique<State>()) {
+    // A server's replies are the large messages, and the server gives their strings back.
+    : d(std::make_unique<State>(command ? JsonOut::Room::Fresh : JsonOut::Room::Recycled)) {
     d->out.StartObject();
     if (command) {
         d->out.Key("command");

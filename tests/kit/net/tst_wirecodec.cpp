@@ -255,8 +255,8 @@ void TstWireCodec::limits() {
 // A thread keeps its parser for the next message only while the parser's buffers stay
 // within 8 MiB: a large message is read with a parser of its own, which goes with it and
 // leaves the thread's small one in place.
-// A server gives each sent reply's string back to its thread; the next message is written in
-// it, whole and alone, and a string larger than the thread keeps is let go.
+// A server gives each sent reply's string back; a later reply is written in it, whole and
+// alone. Requests start in memory of their own, and a string beyond the bound is let go.
 void TstWireCodec::aSentReplysMemoryIsReusedWithoutItsText() {
     auto reply = [](const QString& text) {
         WireWriter writer = WireWriter::reply();
@@ -266,14 +266,14 @@ void TstWireCodec::aSentReplysMemoryIsReusedWithoutItsText() {
     std::string large = reply(QString(300000, QLatin1Char('x')));
     const std::size_t room = large.capacity();
     kit::JsonOut::recycle(std::move(large));
+    QVERIFY(WireWriter::request(QStringLiteral("EnVer")).finish().capacity() < room);
     const std::string small = reply(QStringLiteral("şu"));
     QCOMPARE(QByteArray::fromStdString(small), QByteArray(R"({"result":["şu"]})"));
     QVERIFY(small.capacity() >= room);
-    QVERIFY(reply(QStringLiteral("a")).capacity() < room); // the room went with the message that took it
+    QVERIFY(reply(QStringLiteral("a")).capacity() < room); // the room went with the reply that took it
 
-    std::string huge(kit::JsonOut::kKeptBytes + 1, 'x');
-    kit::JsonOut::recycle(std::move(huge));
-    QVERIFY(reply(QStringLiteral("a")).capacity() < kit::JsonOut::kKeptBytes);
+    kit::JsonOut::recycle(std::string(kit::JsonOut::kKeptBytes + 1, 'x'));
+    QVERIFY(reply(QStringLiteral("a")).capacity() < kit::JsonOut::kSmallest);
 }
 
 void TstWireCodec::threadKeepsAtMostEightMiBOfParser() {
