@@ -1,12 +1,13 @@
 // Catalogue search on 1,000,000 parts, in one run on one database: the search's own
 // selection of the parts for an OEM fragment and for a part code, each against reading
 // every part's search text for the same matches; and the whole remote call for a typical
-// code search (decode, query, prices, encode).
+// code search and a two-word name search (decode, query, prices, encode).
 // The database is generated once (deterministic demo data) and kept under build/.
 #include "BenchRun.h"
 #include "appserver/AppServer.h"
 #include "appserver/db/Database.h"
 #include "appserver/db/SearchFilter.h"
+#include "kit/net/JsonOut.h"
 #include "kit/net/WireReader.h"
 #include "kit/net/WireWriter.h"
 #include "server/TSonucBilgisi.h"
@@ -110,9 +111,30 @@ const TSonucBilgisi& dealer() {
     return record;
 }
 
-// The whole remote call a dealer makes when he types a code.
-void BM_RemoteCodeSearch(benchmark::State& state) {
-    const auto& values = codes();
+// Two words of a part's name, the part's last word and its vehicle's model ("DISKI ACCENT"):
+// each finds more parts than a search returns, as most name searches do.
+const std::vector<QString>& nameWords() {
+    static const auto values = [] {
+        std::vector<QString> v;
+        Statement q = db().prepare("SELECT adi, model FROM parts WHERE stokno % 9973 = 3");
+        while (q.step()) {
+            const QString name = q.text(0), model = q.text(1);
+            const QStringList part =
+                name.left(name.size() - model.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const QStringList vehicle = model.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!part.isEmpty() && vehicle.size() >= 2)
+                v.push_back(part.last() + QLatin1Char(' ') + vehicle[1]);
+        }
+        return v;
+    }();
+    return values;
+}
+
+// The whole remote call a dealer makes when he types a code or a name: decode, selection,
+// prices, the reply written.
+// The reply's string goes back to the writers as the HTTP server gives it back once sent,
+// unless fresh: then every reply is written in memory the process has not touched yet.
+void remoteSearch(benchmark::State& state, const std::vector<QString>& values, bool fresh = false) {
     std::size_t i = 0;
     for (auto _ : state) {
         kit::WireWriter request =
@@ -122,7 +144,20 @@ void BM_RemoteCodeSearch(benchmark::State& state) {
         auto reply = server->remote().handle(request.finish());
         if (reply.first != 200) state.SkipWithError("search failed");
         benchmark::DoNotOptimize(reply);
+        if (!fresh) kit::JsonOut::recycle(std::move(reply.second));
     }
+}
+
+void BM_RemoteCodeSearch(benchmark::State& state) {
+    remoteSearch(state, codes());
+}
+
+void BM_RemoteNameSearch(benchmark::State& state) {
+    remoteSearch(state, nameWords());
+}
+
+void BM_RemoteNameSearchFreshMemory(benchmark::State& state) {
+    remoteSearch(state, nameWords(), true);
 }
 } // namespace
 
@@ -136,6 +171,11 @@ BENCHMARK(BM_SubstringScan)->Unit(benchmark::kMillisecond)->Iterations(10)->Appl
 BENCHMARK(BM_CodeSearch)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Apply(fiveRepetitions);
 BENCHMARK(BM_CodeScan)->Unit(benchmark::kMillisecond)->Iterations(10)->Apply(fiveRepetitions);
 BENCHMARK(BM_RemoteCodeSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Apply(fiveRepetitions);
+BENCHMARK(BM_RemoteNameSearch)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Apply(fiveRepetitions);
+BENCHMARK(BM_RemoteNameSearchFreshMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->Apply(fiveRepetitions);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
