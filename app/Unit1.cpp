@@ -34,6 +34,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
@@ -57,9 +58,13 @@ void TForm1::KontrolleriKur() {
         resimler[i]->setPixmap(
             QIcon(QStringLiteral(":/kelvar/%1.svg").arg(QLatin1String(durumlar[i]))).pixmap(QSize(16, 16)));
 
-    // The banners never widen the window: on a narrow screen they are cut at the right.
-    for (QLabel* banner : {static_cast<QLabel*>(ui->GifResim1), static_cast<QLabel*>(ui->RxGIFAnimator2)})
-        banner->setMinimumWidth(1);
+    // The banners never widen the window: on a narrow screen they are cut at the right. The
+    // header's labels neither, but they keep their text before the banner keeps its width.
+    for (QLabel* label : {static_cast<QLabel*>(ui->GifResim1), static_cast<QLabel*>(ui->RxGIFAnimator2),
+                          ui->kullanicilbl, ui->cariadilbl, ui->saticilbl})
+        label->setMinimumWidth(1); // not 0: that would fall back to the whole text or picture
+    m_bannerWidth = ui->GifResim1->maximumWidth();
+    ui->Panel1->installEventFilter(this);
     ui->RxGIFAnimator2->setAlignment(Qt::AlignCenter);
 
     m_genelmenu->addAction(ui->M1);
@@ -198,12 +203,39 @@ void TForm1::MusteriTipiAyarla() {
 }
 
 void TForm1::AnaBilgiAl() {
-    kit::GuiThread::invoke([this] {
-        ui->kullanicilbl->setText(sbilgi.ADI());
-        ui->cariadilbl->setText(sbilgi.CariAdi());
-        ui->saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() +
-                               QStringLiteral(" email: ") + sbilgi.SaticiMail());
-    });
+    kit::GuiThread::invoke([this] { BaslikYaz(); });
+}
+
+void TForm1::BaslikYaz() {
+    ui->kullanicilbl->setText(sbilgi.ADI());
+    ui->cariadilbl->setText(sbilgi.CariAdi());
+    ui->saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() +
+                           QStringLiteral(" email: ") + sbilgi.SaticiMail());
+    BaslikSigdir();
+}
+
+// The header banner gets the width the rest of the header row leaves, the labels' whole
+// texts counted, up to its designed width, and none when that is under a third of it: a
+// layout would take the shortfall of a narrow window from the labels and the banner alike,
+// and cut the customer's name.
+void TForm1::BaslikSigdir() {
+    ui->etiketler->invalidate(); // a label's new text is not in the block's kept size yet
+    const QBoxLayout* row = ui->Panel1Layout;
+    const QMargins margins = row->contentsMargins();
+    int rest = margins.left() + margins.right() + row->spacing() * (row->count() - 1);
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem* item = row->itemAt(i);
+        if (item->widget() != ui->GifResim1 && !item->spacerItem()) rest += item->sizeHint().width();
+    }
+    int room = std::min(ui->Panel1->width() - rest, m_bannerWidth);
+    if (room < m_bannerWidth / 3) room = 0; // no sliver of a picture
+    ui->GifResim1->setMinimumWidth(std::min(room, 1));
+    ui->GifResim1->setMaximumWidth(room);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui->Panel1 && event->type() == QEvent::Resize) BaslikSigdir();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -235,10 +267,7 @@ void TForm1::CariDegistir() {
         pencere.exec();
     }
     m_context->setSbilgi(sbilgi);
-    ui->kullanicilbl->setText(sbilgi.ADI());
-    ui->cariadilbl->setText(sbilgi.CariAdi());
-    ui->saticilbl->setText(sbilgi.SaticiAdi() + QStringLiteral(" Telefonu: ") + sbilgi.SaticiTelefon() +
-                           QStringLiteral(" email: ") + sbilgi.SaticiMail());
+    BaslikYaz();
     findChild<BasketTab*>()->ssepetShow();
     auto* stok = findChild<StockTab*>();
     stok->CariDegisti();

@@ -44,17 +44,21 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override; // FormCloseQuery
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void KontrolleriKur();
     bool GirisYap();
     void MusteriTipiAyarla();
     void AnaBilgiAl();
+    void BaslikYaz(); // the header's user, customer and representative
+    void BaslikSigdir();
     // A screen into its tab page: its caption on the tab, its busy indicator in the search bar.
     void placeScreen(QWidget* page, Screen* screen);
     void showScreen(QWidget* screen);
 
     std::unique_ptr<Ui::TForm1> ui;
     QMenu* m_genelmenu;
+    int m_bannerWidth = 0; // the header banner's widest, as designed
     std::shared_ptr<ClientContext> m_context;
 };

@@ -59,6 +59,7 @@ private slots:
     void webSiteMenu();
     void againstTheDemoServer();
     void everyTabIsReachableAtAThousandPixels();
+    void headerLabelsKeepTheirTextBeforeTheBanner();
 };
 
 void TstUnit1::init() {
@@ -234,6 +235,34 @@ void TstUnit1::everyTabIsReachableAtAThousandPixels() {
         QCOMPARE(tabs.currentIndex(), i);
     }
     QCOMPARE(tabs.tabText(tabs.indexOf(&child<QWidget>(*window, "ss"))), QStringLiteral("Sanal Pos"));
+}
+
+// The header's user, customer and representative are read whole at a thousand pixels: the
+// banner beside them gets what they leave (here none), and its full width again on a wide
+// window.
+void TstUnit1::headerLabelsKeepTheirTextBeforeTheBanner() {
+    DemoServerFixture demo(100);
+    TForm1* window = demo.login(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"), QSize(1000, 700));
+    QVERIFY(window);
+    const QLabel& banner = child<QLabel>(*window, "GifResim1");
+    const QLabel& representative = child<QLabel>(*window, "saticilbl");
+    QTRY_VERIFY(banner.movie() || !banner.pixmap().isNull());  // the banner has come
+    const int full = std::min(banner.sizeHint().width(), 409); // its picture, at most its designed width
+    QTRY_VERIFY(representative.text().contains(QStringLiteral(" email: ")));
+    for (const char* name : {"kullanicilbl", "cariadilbl", "saticilbl"}) {
+        const QLabel& label = child<QLabel>(*window, name);
+        QTRY_VERIFY2(label.width() >= label.fontMetrics().horizontalAdvance(label.text()), name);
+    }
+    QCOMPARE(banner.width(), 0);
+
+    window->resize(1600, 900);
+    QTRY_COMPARE(banner.width(), full);
+    QVERIFY(representative.geometry().right() < banner.geometry().left());
+
+    window->resize(1000, 700); // and back, by the window's own resize
+    QTRY_COMPARE(banner.width(), 0);
+    QTRY_VERIFY(representative.width() >=
+                representative.fontMetrics().horizontalAdvance(representative.text()));
 }
 
 KELVAR_GUI_TEST_MAIN(TstUnit1)
