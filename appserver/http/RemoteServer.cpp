@@ -102,7 +102,7 @@ int RemoteServer::start(const QString& address, int port) {
         auto [status, text] = handle(request.body, caller.of(request));
         response.status = status;
         // Sent from the reply's own string (set_content would copy it), which goes back to
-        // this thread's writers once the response is done.
+        // the replies' pool once the response is done.
         auto body = std::make_shared<std::string>(std::move(text));
         response.set_content_provider(
             body->size(), "application/json; charset=utf-8",
