@@ -222,11 +222,15 @@ void TForm1::BaslikSigdir() {
     ui->etiketler->invalidate(); // a label's new text is not in the block's kept size yet
     const QBoxLayout* row = ui->Panel1Layout;
     const QMargins margins = row->contentsMargins();
-    int rest = margins.left() + margins.right() + row->spacing() * (row->count() - 1);
+    int rest = margins.left() + margins.right();
+    int shown = 1; // the banner, counted while its loader has it hidden: it is shown later as it is
     for (int i = 0; i < row->count(); ++i) {
         QLayoutItem* item = row->itemAt(i);
-        if (item->widget() != ui->GifResim1 && !item->spacerItem()) rest += item->sizeHint().width();
+        if (item->widget() == ui->GifResim1 || item->isEmpty()) continue; // a spacer is empty
+        rest += item->sizeHint().width();
+        ++shown;
     }
+    rest += row->spacing() * (shown - 1); // the layout puts spacing between shown items only
     int room = std::min(ui->Panel1->width() - rest, m_bannerWidth);
     if (room < m_bannerWidth / 3) room = 0; // no sliver of a picture
     ui->GifResim1->setMinimumWidth(std::min(room, 1));

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <httplib.h>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -101,15 +100,15 @@ int RemoteServer::start(const QString& address, int port) {
                                          const httplib::Request& request, httplib::Response& response) {
         auto [status, text] = handle(request.body, caller.of(request));
         response.status = status;
-        // Sent from the reply's own string (set_content would copy it), which goes back to
-        // the replies' pool once the response is done.
-        auto body = std::make_shared<std::string>(std::move(text));
-        response.set_content_provider(
-            body->size(), "application/json; charset=utf-8",
-            [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                return sink.write(body->data() + offset, length);
-            },
-            [body](bool) { kit::JsonOut::recycle(std::move(*body)); });
+        // The reply's own string is the body (set_content would copy it), and goes back to the
+        // replies' pool when the response is destroyed, once it has been sent. httplib calls
+        // this releaser from its destructor and offers no other hook after the send; the body
+        // itself goes out the ordinary way, an empty one and one sent while stopping included.
+        response.body = std::move(text);
+        response.set_header("Content-Type", "application/json; charset=utf-8");
+        response.content_provider_resource_releaser_ = [&response](bool) {
+            kit::JsonOut::recycle(std::move(response.body));
+        };
     });
     return m_server->start(address, port);
 }

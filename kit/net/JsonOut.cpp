@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace kit {
@@ -21,14 +22,21 @@ JsonOut::JsonOut(Room room) {
     g_keptBytes -= m_text.capacity();
 }
 
-void JsonOut::recycle(std::string&& text) {
+void JsonOut::recycle(std::string&& text) noexcept {
     const std::size_t room = text.capacity();
-    if (room < kSmallest) return;
-    text.resize(room); // all of its room, once: the pages stay mapped while it is kept
+    if (room < kSmallest || room > kKeptBytes) return;
+    {
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        if (room > kKeptBytes - g_keptBytes) return;
+        g_keptBytes += room; // counted at once: two threads never both take the last room
+    }
+    text.resize(room); // all of its room, once (no allocation): the pages stay mapped while it is kept
     const std::lock_guard<std::mutex> lock(g_mutex);
-    if (room > kKeptBytes - g_keptBytes) return;
-    g_keptBytes += room;
-    g_kept.push_back(std::move(text));
+    try {
+        g_kept.push_back(std::move(text));
+    } catch (const std::bad_alloc&) {
+        g_keptBytes -= room;
+    }
 }
 
 std::string JsonOut::take() {

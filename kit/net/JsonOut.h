@@ -23,8 +23,9 @@ public:
     JsonOut& operator=(const JsonOut&) = delete;
 
     // Keeps a sent reply's string for a later reply, while all that is kept stays within
-    // kKeptBytes; strings under kSmallest cost little to allocate and are let go.
-    static void recycle(std::string&& text);
+    // kKeptBytes; strings under kSmallest cost little to allocate and are let go. Called from
+    // a destructor, so it never throws.
+    static void recycle(std::string&& text) noexcept;
     static constexpr std::size_t kKeptBytes = 16 << 20;
     static constexpr std::size_t kSmallest = 64 << 10;
 
@@ -34,12 +35,8 @@ public:
     }
     void Flush() {}
 
-    void reserve(std::size_t count) {
-        if (m_text.size() - m_used < count) grow(count);
-    }
-    void putUnsafe(char c) { m_text[m_used++] = c; } // after reserve
     void append(const char* bytes, std::size_t count) {
-        reserve(count);
+        if (m_text.size() - m_used < count) grow(count);
         std::memcpy(m_text.data() + m_used, bytes, count);
         m_used += count;
     }
@@ -53,13 +50,9 @@ private:
     std::size_t m_used = 0;
 };
 
-// Found by argument-dependent lookup from rapidjson's writer: one room check per value, not per byte.
-inline void PutReserve(JsonOut& out, std::size_t count) {
-    out.reserve(count);
-}
-inline void PutUnsafe(JsonOut& out, char c) {
-    out.putUnsafe(c);
-}
+// rapidjson's own PutReserve and PutUnsafe serve: the first does nothing and the second
+// calls Put, which checks the room. Reserving what the writer asks would commit six times a
+// string's length for its worst-case escapes (a picture's base64 of megabytes).
 
 } // namespace kit
 

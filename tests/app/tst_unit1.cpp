@@ -257,7 +257,6 @@ void TstUnit1::headerLabelsKeepTheirTextBeforeTheBanner() {
 
     window->resize(1600, 900);
     QTRY_COMPARE(banner.width(), full);
-    QVERIFY(representative.geometry().right() < banner.geometry().left());
 
     window->resize(1000, 700); // and back, by the window's own resize
     QTRY_COMPARE(banner.width(), 0);

@@ -252,17 +252,21 @@ void TstWireCodec::limits() {
              QString());
 }
 
-// A thread keeps its parser for the next message only while the parser's buffers stay
-// within 8 MiB: a large message is read with a parser of its own, which goes with it and
-// leaves the thread's small one in place.
 // A server gives each sent reply's string back; a later reply is written in it, whole and
-// alone. Requests start in memory of their own, and a string beyond the bound is let go.
+// alone. Requests start in memory of their own, a string beyond the bound is let go, and a
+// long text is not given room for six times its length.
 void TstWireCodec::aSentReplysMemoryIsReusedWithoutItsText() {
     auto reply = [](const QString& text) {
         WireWriter writer = WireWriter::reply();
         writer.addString(text);
         return writer.finish();
     };
+    // A long text gets room for itself, not for the escapes it might have had (six times).
+    WireWriter picture = WireWriter::request(QStringLiteral("ResimVer"));
+    picture.addStream(QByteArray(3 << 20, 'p'));
+    const std::string sent = picture.finish();
+    QVERIFY(sent.capacity() < 2 * sent.size());
+
     std::string large = reply(QString(300000, QLatin1Char('x')));
     const std::size_t room = large.capacity();
     kit::JsonOut::recycle(std::move(large));
@@ -274,8 +278,19 @@ void TstWireCodec::aSentReplysMemoryIsReusedWithoutItsText() {
 
     kit::JsonOut::recycle(std::string(kit::JsonOut::kKeptBytes + 1, 'x'));
     QVERIFY(reply(QStringLiteral("a")).capacity() < kit::JsonOut::kSmallest);
+
+    // What is kept in all stays within the bound: of two 10 MiB strings only the first.
+    std::string first(10 << 20, 'x');
+    const std::size_t tenMiB = first.capacity();
+    kit::JsonOut::recycle(std::move(first));
+    kit::JsonOut::recycle(std::string(10 << 20, 'y'));
+    QVERIFY(reply(QStringLiteral("a")).capacity() >= tenMiB);
+    QVERIFY(reply(QStringLiteral("a")).capacity() < kit::JsonOut::kSmallest);
 }
 
+// A thread keeps its parser for the next message only while the parser's buffers stay
+// within 8 MiB: a large message is read with a parser of its own, which goes with it and
+// leaves the thread's small one in place.
 void TstWireCodec::threadKeepsAtMostEightMiBOfParser() {
     auto message = [](std::size_t textBytes) {
         Dataset table;
