@@ -132,7 +132,7 @@ const std::vector<QString>& nameWords() {
 
 // The whole remote call a dealer makes when he types a code or a name: decode, selection,
 // prices, the reply written.
-// The reply's string goes back to the writers as the HTTP server gives it back once sent,
+// The reply's string goes back to the replies' pool as the HTTP server gives it back once sent,
 // unless fresh: then every reply is written in memory the process has not touched yet.
 void remoteSearch(benchmark::State& state, const std::vector<QString>& values, bool fresh = false) {
     std::size_t i = 0;

@@ -24,7 +24,7 @@ JsonOut::JsonOut(Room room) {
 
 void JsonOut::recycle(std::string&& text) noexcept {
     const std::size_t room = text.capacity();
-    if (room < kSmallest || room > kKeptBytes) return;
+    if (room < kSmallest) return;
     {
         const std::lock_guard<std::mutex> lock(g_mutex);
         if (room > kKeptBytes - g_keptBytes) return;
