@@ -3,7 +3,6 @@
 #include "account/ayrinti_siparisu.h"
 #include "core/ClientContext.h"
 #include "core/QuickOrderWindow.h"
-#include "core/ScopedCall.h"
 #include "core/tumsiparislerU.h"
 #include "core/utils.h"
 #include "kit/ui/DataGrid.h"
@@ -71,8 +70,8 @@ void OrdersTab::soncekiShow() {
     // what it held.
     load<std::unique_ptr<kit::Dataset>>(
         [carino](TServerMethods1Client& istemci) { return istemci.OncekiSiparisler(carino); },
-        [this](std::unique_ptr<kit::Dataset> paket, const LoadOutcome& sonuc) {
-            if (!sonuc.failed) VeriYukle(ONCEKILER, std::move(paket));
+        [this](std::unique_ptr<kit::Dataset> paket, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) VeriYukle(ONCEKILER, std::move(paket));
         });
 }
 
@@ -87,26 +86,27 @@ void OrdersTab::afterLoad(bool) {
 void OrdersTab::S1Click() {
     if (!focusedRow(ONCEKILER)) return;
     const int siparisNo = ONCEKILER.value(QStringLiteral("IDNO")).toInt();
-    Tayrinti_siparis::Goster(context(), siparisNo);
+    Tayrinti_siparis::Goster(calls(), context(), siparisNo);
 }
 
 void OrdersTab::SipariBakiyeleriniz1Click() {
     if (context().bakiyeleriGoster)
-        context().bakiyeleriGoster(context().window(), context().sbilgi(), ClientContext::BakiyeAcilis::Menu);
+        context().bakiyeleriGoster(calls(), context().window(), context().sbilgi(),
+                                   ClientContext::BakiyeAcilis::Menu);
 }
 
 void OrdersTab::SiparisiTekrarla1Click() {
     if (!focusedRow(ONCEKILER)) return;
     const int siparisNo = ONCEKILER.value(QStringLiteral("IDNO")).toInt();
-    std::unique_ptr<kit::Dataset> satirlar;
-    {
-        ScopedCall call(context().connection(), 1);
-        if (!call) return;
-        satirlar = call->SiparisAyrintisi2(context().sbilgi().CARINO(), siparisNo);
-    }
-    QuickOrderWindow::SiparisiTekrarla(this, context(), *satirlar);
+    const int carino = context().sbilgi().CARINO();
+    call<std::unique_ptr<kit::Dataset>>(
+        [carino, siparisNo](TServerMethods1Client& c) { return c.SiparisAyrintisi2(carino, siparisNo); },
+        [this](std::unique_ptr<kit::Dataset> satirlar, const CallOutcome& sonuc) {
+            if (sonuc.failed() || !satirlar) return;
+            QuickOrderWindow::SiparisiTekrarla(this, context(), *satirlar);
+        });
 }
 
 void OrdersTab::T1Click() {
-    Ttumsiparisler::TumSiparisleriGoster(context(), 0);
+    Ttumsiparisler::TumSiparisleriGoster(calls(), context(), 0);
 }

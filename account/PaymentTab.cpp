@@ -34,8 +34,8 @@ void PaymentTab::ssShow() {
     m_bakiye.clear();
     load<QString>(
         [carino](TServerMethods1Client& istemci) { return istemci.CariDurumVer(carino); },
-        [this](QString bakiye, const LoadOutcome& sonuc) { m_bakiye = sonuc.failed ? QString() : bakiye; },
-        LoadFailure::Silent, 0);
+        [this](QString bakiye, const CallOutcome& sonuc) { m_bakiye = sonuc.failed() ? QString() : bakiye; },
+        CallFailure::Silent);
 }
 
 // After the load has ended (the busy indicator stopped): a message shown now does not sit

@@ -67,8 +67,8 @@ void StatementTab::sccariekstreShow() {
             if (ekstre) StatementRules::alanlariDenetle(*ekstre);
             return ekstre;
         },
-        [this](std::unique_ptr<kit::Dataset> ekstre, const LoadOutcome& sonuc) {
-            if (!sonuc.failed) VeriYukle(EKSTRE, std::move(ekstre));
+        [this](std::unique_ptr<kit::Dataset> ekstre, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) VeriYukle(EKSTRE, std::move(ekstre));
             // Also after a failure: the balance always belongs to the rows shown.
             StatementRules::BakiyeHesapla(EKSTRE);
             OndalikBicimVer(EKSTRE);
@@ -85,10 +85,10 @@ void StatementTab::H1Click() {
     const int belgeNo = EKSTRE.value(QStringLiteral("IDNO")).toInt();
     switch (StatementRules::EvrakTuruBul(turAdi)) {
     case StatementRules::Fatura:
-        Tayrinti_fatura::Goster(context(), belgeNo);
+        Tayrinti_fatura::Goster(calls(), context(), belgeNo);
         break;
     case StatementRules::Tahsilat:
-        Tayrinti_tahsilat::Goster(context(), belgeNo);
+        Tayrinti_tahsilat::Goster(calls(), context(), belgeNo);
         break;
     case StatementRules::Hicbiri:
         break;

@@ -1,10 +1,11 @@
 #include "account/ayrinti_faturau.h"
 
 #include "core/ClientContext.h"
-#include "core/ScopedCall.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/ui/DataGrid.h"
+#include "server/proxim.h"
 #include "ui_ayrinti_faturau.h"
 
 #include <QGuiApplication>
@@ -114,11 +115,16 @@ void Tayrinti_fatura::kolonlariKur() {
     g.setColumnAutoWidth(true);
 }
 
-bool Tayrinti_fatura::FaturaAl(int belgeNo) {
-    ScopedCall call(m_context.connection(), 1);
-    if (!call) return false;
-    VeriYukle(veri, call->FaturaGetir(m_context.sbilgi().CARINO(), belgeNo)); // FaturaAl
-    VeriYukle(alt, call->FaturaAltGetir(belgeNo));                            // FaturaAltAl
+Tayrinti_fatura::Fatura Tayrinti_fatura::FaturaVer(TServerMethods1Client& istemci, int carino, int belgeNo) {
+    Fatura f;
+    f.satirlar = istemci.FaturaGetir(carino, belgeNo); // FaturaAl
+    f.alt = istemci.FaturaAltGetir(belgeNo);           // FaturaAltAl
+    return f;
+}
+
+bool Tayrinti_fatura::FaturaAl(Fatura fatura) {
+    VeriYukle(veri, std::move(fatura.satirlar));
+    VeriYukle(alt, std::move(fatura.alt));
     // Totals the server did not give are not made up here: the window is not shown.
     return alt.isActive() && alt.recordCount() > 0;
 }
@@ -148,9 +154,14 @@ void Tayrinti_fatura::FaturaDipYaz() {
         centreOn(parentWidget(), QSize(ekran->geometry().width() - 80, ekran->geometry().height() - 150));
 }
 
-void Tayrinti_fatura::Goster(ClientContext& context, int belgeNo) {
-    Tayrinti_fatura pencere(context.window(), context);
-    if (!pencere.FaturaAl(belgeNo)) return;
-    pencere.EnIyile();
-    pencere.exec();
+void Tayrinti_fatura::Goster(RemoteCalls& yol, ClientContext& context, int belgeNo) {
+    const int carino = context.sbilgi().CARINO();
+    yol.run<Fatura>([carino, belgeNo](TServerMethods1Client& c) { return FaturaVer(c, carino, belgeNo); },
+                    [&context](Fatura fatura, const CallOutcome& sonuc) {
+                        if (sonuc.failed()) return;
+                        Tayrinti_fatura pencere(context.window(), context);
+                        if (!pencere.FaturaAl(std::move(fatura))) return;
+                        pencere.EnIyile();
+                        pencere.exec();
+                    });
 }

@@ -8,6 +8,8 @@ namespace Ui {
 class Tayrinti_fatura;
 }
 class ClientContext;
+class RemoteCalls;
+class TServerMethods1Client;
 
 // "Evrak Ayrıntısı": an invoice's lines, its header (date, kind, representative, number,
 // payment term) and the totals the server computed.
@@ -19,13 +21,19 @@ public:
 
     kit::Dataset alt; // the totals: TOPLAM, TOPLAMINDIRIM, MATRAH, KDVTUTAR, KDVDAHIL
 
-    // The lines and the totals of the invoice; false when they could not be fetched (the
-    // failure has been reported) or the totals came back empty.
-    bool FaturaAl(int belgeNo);
+    // The lines and the totals of an invoice, fetched on its opener's calls.
+    struct Fatura {
+        std::unique_ptr<kit::Dataset> satirlar;
+        std::unique_ptr<kit::Dataset> alt;
+    };
+    static Fatura FaturaVer(TServerMethods1Client& istemci, int carino, int belgeNo); // on a worker
+    // The fetched invoice into the window; false when the totals came back empty.
+    bool FaturaAl(Fatura fatura);
     void EnIyile(); // column widths, the lower panel, the size
 
-    // FaturaGoster: the window for an invoice, modal; nothing when its totals did not load.
-    static void Goster(ClientContext& context, int belgeNo);
+    // FaturaGoster: the window for an invoice, fetched on yol, modal; nothing when it could
+    // not be fetched (the failure has been reported) or its totals did not load.
+    static void Goster(RemoteCalls& yol, ClientContext& context, int belgeNo);
 
 private:
     void kolonlariKur();

@@ -4,10 +4,11 @@
 #include "core/OrderFooterPanel.h"
 #include "core/OrderTotals.h"
 #include "core/QuickOrderWindow.h"
-#include "core/ScopedCall.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
+#include "server/proxim.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -101,18 +102,16 @@ void Tayrinti_siparis::kolonlariKur() {
     g.setRowSelect(true);
 }
 
-bool Tayrinti_siparis::SiparisAyrintisiAl(int siparisNo) {
-    ScopedCall call(m_context.connection(), 1);
-    if (!call) return false;
-    VeriYukle(veri, call->SiparisAyrintisi2(m_context.sbilgi().CARINO(), siparisNo));
-    return true;
+Tayrinti_siparis::Siparis Tayrinti_siparis::SiparisAyrintisiAl(TServerMethods1Client& istemci, int carino,
+                                                               int siparisNo) {
+    Siparis s;
+    s.satirlar = istemci.SiparisAyrintisi2(carino, siparisNo);
+    s.dip = istemci.SiparisAytintisiDip(0, siparisNo);
+    return s;
 }
 
-void Tayrinti_siparis::SiparisDipAl(int siparisNo) {
-    ScopedCall call(m_context.connection(), 1);
-    if (!call) return;
-    // The server's footer call takes 0 for the customer.
-    if (const auto dip = call->SiparisAytintisiDip(0, siparisNo)) asagi.Kopyala(*dip);
+void Tayrinti_siparis::SiparisDipAl(const Siparis& siparis) {
+    if (siparis.dip) asagi.Kopyala(*siparis.dip);
 }
 
 void Tayrinti_siparis::SepetHesapla() {
@@ -137,10 +136,16 @@ bool Tayrinti_siparis::eventFilter(QObject* watched, QEvent* event) {
     return DetailWindow::eventFilter(watched, event);
 }
 
-void Tayrinti_siparis::Goster(ClientContext& context, int siparisNo) {
-    Tayrinti_siparis pencere(context.window(), context);
-    if (!pencere.SiparisAyrintisiAl(siparisNo)) return; // no lines to total: no window
-    pencere.SiparisDipAl(siparisNo);
-    pencere.SepetHesapla();
-    pencere.exec();
+void Tayrinti_siparis::Goster(RemoteCalls& yol, ClientContext& context, int siparisNo) {
+    const int carino = context.sbilgi().CARINO();
+    yol.run<Siparis>(
+        [carino, siparisNo](TServerMethods1Client& c) { return SiparisAyrintisiAl(c, carino, siparisNo); },
+        [&context](Siparis siparis, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return; // no lines to total: no window
+            Tayrinti_siparis pencere(context.window(), context);
+            VeriYukle(pencere.veri, std::move(siparis.satirlar));
+            pencere.SiparisDipAl(siparis);
+            pencere.SepetHesapla();
+            pencere.exec();
+        });
 }

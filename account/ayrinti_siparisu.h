@@ -5,6 +5,8 @@
 
 class ClientContext;
 class OrderFooterPanel;
+class RemoteCalls;
+class TServerMethods1Client;
 
 // "Sipariş Ayrıntısı": one order's lines, its details and notes, the totals the client
 // computes from the lines, and "Siparişi Tekrarla" for those lines.
@@ -14,13 +16,20 @@ public:
     Tayrinti_siparis(QWidget* owner, ClientContext& context);
 
     TSiparisDipAyrinti asagi; // the order's footer record
-    // False when the lines could not be fetched (the window is then not shown).
-    bool SiparisAyrintisiAl(int siparisNo);
-    void SiparisDipAl(int siparisNo); // an unreachable server leaves the footer empty
-    void SepetHesapla();              // the totals, then DipYaz
+    // What the window shows of an order, fetched on its opener's calls: the lines and the
+    // footer (the server's footer call takes 0 for the customer).
+    struct Siparis {
+        std::unique_ptr<kit::Dataset> satirlar;
+        std::unique_ptr<TSiparisDipAyrinti> dip;
+    };
+    static Siparis SiparisAyrintisiAl(TServerMethods1Client& istemci, int carino,
+                                      int siparisNo); // on a worker
+    void SiparisDipAl(const Siparis& siparis);        // the lines and the footer into the window
+    void SepetHesapla();                              // the totals, then DipYaz
 
-    // Opens the order from the previous orders: fetched, totalled, shown modally.
-    static void Goster(ClientContext& context, int siparisNo);
+    // Opens the order from the previous orders: fetched on yol, totalled, shown modally;
+    // nothing when it could not be fetched (the failure has been reported).
+    static void Goster(RemoteCalls& yol, ClientContext& context, int siparisNo);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

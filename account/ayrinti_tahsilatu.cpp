@@ -2,11 +2,11 @@
 
 #include "core/ClientContext.h"
 #include "core/DocumentFile.h"
-#include "core/ScopedCall.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
-#include "kit/net/Connection.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
+#include "server/proxim.h"
 
 #include <QPushButton>
 
@@ -44,14 +44,16 @@ Tayrinti_tahsilat::Tayrinti_tahsilat(QWidget* owner, ClientContext& context)
     g.setRowSelect(true);
 }
 
-bool Tayrinti_tahsilat::TahsilatAl(int belgeNo) {
-    sirano = 0;
-    ScopedCall call(m_context.connection(), 1);
-    if (!call) return false;
-    auto satirlar = call->Tahsilat(belgeNo);
-    sirano = call->SanalposSiranoVer(belgeNo);
-    VeriYukle(veri, std::move(satirlar));
-    return true;
+Tayrinti_tahsilat::Tahsilat Tayrinti_tahsilat::TahsilatVer(TServerMethods1Client& istemci, int belgeNo) {
+    Tahsilat t;
+    t.satirlar = istemci.Tahsilat(belgeNo);
+    t.sirano = istemci.SanalposSiranoVer(belgeNo);
+    return t;
+}
+
+void Tayrinti_tahsilat::TahsilatAl(Tahsilat tahsilat) {
+    sirano = tahsilat.sirano;
+    VeriYukle(veri, std::move(tahsilat.satirlar));
 }
 
 void Tayrinti_tahsilat::EnIyile() {
@@ -62,25 +64,35 @@ void Tayrinti_tahsilat::EnIyile() {
 
 void Tayrinti_tahsilat::belgeyazClick() {
     if (sirano <= 0) return;
-    const std::unique_ptr<kit::Connection> con = m_context.connection();
-    con->open(); // plain open: a failure goes to the error report
-    QByteArray pdf;
-    try {
-        TServerMethods1Client istemci(*con);
-        qint64 boy = 0;
-        const QByteArray akis = istemci.SAnalPosPdfVer(sirano, boy);
-        pdf = AkisYukle(akis, boy);
-    } catch (const std::exception&) {
-        // A broken transfer saves nothing and says nothing.
-    }
-    con->close();
-    DocumentFile::saveAndOpen(QStringLiteral("sanalposodeme%1.pdf").arg(sirano), pdf);
+    const int no = sirano;
+    CallOptions secenek;
+    secenek.plainOpen = true; // a failure to connect goes to the error report
+    useCalls(m_context).run<QByteArray>(
+        [no](TServerMethods1Client& istemci) {
+            try {
+                qint64 boy = 0;
+                const QByteArray akis = istemci.SAnalPosPdfVer(no, boy);
+                return AkisYukle(akis, boy);
+            } catch (const std::exception&) {
+                return QByteArray(); // a broken transfer saves nothing and says nothing
+            }
+        },
+        [this, no](QByteArray pdf, const CallOutcome& sonuc) {
+            if (!sonuc.failed())
+                DocumentFile::saveAndOpen(QStringLiteral("sanalposodeme%1.pdf").arg(no), pdf);
+            emit belgeBitti();
+        },
+        secenek);
 }
 
-void Tayrinti_tahsilat::Goster(ClientContext& context, int belgeNo) {
-    Tayrinti_tahsilat pencere(context.window(), context);
-    pencere.TahsilatAl(belgeNo);
-    pencere.EnIyile();
-    pencere.centreOn(context.window(), kBoyut);
-    pencere.exec();
+void Tayrinti_tahsilat::Goster(RemoteCalls& yol, ClientContext& context, int belgeNo) {
+    yol.run<Tahsilat>([belgeNo](TServerMethods1Client& c) { return TahsilatVer(c, belgeNo); },
+                      [&context](Tahsilat tahsilat, const CallOutcome& sonuc) {
+                          if (sonuc.failed()) return;
+                          Tayrinti_tahsilat pencere(context.window(), context);
+                          pencere.TahsilatAl(std::move(tahsilat));
+                          pencere.EnIyile();
+                          pencere.centreOn(context.window(), kBoyut);
+                          pencere.exec();
+                      });
 }

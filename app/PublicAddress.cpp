@@ -18,9 +18,9 @@ bool cancelled(const std::atomic_bool* cancel) {
 }
 } // namespace
 
-QString PublicAddress::lookup(const std::atomic_bool* cancel) {
+QString PublicAddress::lookup(const std::atomic_bool* cancel, const std::function<void(int)>& failedAttempt) {
     const QUrl echo(Deployment::current().echoAddress());
-    while (!cancelled(cancel)) {
+    for (int attempt = 1; !cancelled(cancel); ++attempt) {
         QEventLoop loop;
         QTimer limit;
         limit.setSingleShot(true);
@@ -46,6 +46,7 @@ QString PublicAddress::lookup(const std::atomic_bool* cancel) {
         loop.exec();
         if (answered) return QString::fromUtf8(body).trimmed();
         if (cancelled(cancel)) break;
+        if (failedAttempt) failedAttempt(attempt);
         kit::Platform::instance().sleep(kPauseMs);
     }
     return {};

@@ -14,11 +14,10 @@
 #include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
 #include "core/Deployment.h"
+#include "core/RemoteCalls.h"
 #include "core/SearchBar.h"
 #include "core/utils.h"
 #include "kit/sys/Platform.h"
-#include "kit/tasks/GuiThread.h"
-#include "kit/tasks/IAwait.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
 #include "kit/ui/MessageDialog.h"
@@ -33,6 +32,7 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -41,7 +41,10 @@ TForm1::TForm1(QWidget* parent)
     , ui(std::make_unique<Ui::TForm1>())
     , m_genelmenu(new QMenu(this)) {}
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The frame's calls go before the loaders and the context their completions use.
+    delete m_calls;
+}
 
 // The window's controls, built once the login is through: the login window comes up
 // sooner, and nobody sees this window before.
@@ -86,6 +89,17 @@ void TForm1::KontrolleriKur() {
 
     m_context = std::make_shared<ClientContext>(bagc, sbilgi, this);
     m_context->setSearchBar(new SearchBar(ui->araedit, ui->SpeedButton2, ui->SpeedButton1, this));
+    // The frame's own calls (the start-up, the windows it opens) turn their indicator beside
+    // the screens' ones; Esc stops what the tab in front and the frame wait for.
+    m_calls = new RemoteCalls(this, *m_context);
+    auto* mesgul = new kit::BusyIndicator(this);
+    mesgul->setObjectName(QStringLiteral("gifcerceve"));
+    mesgul->setFixedSize(28, 28);
+    mesgul->hide();
+    ui->mesgulGostergeleri->addWidget(mesgul);
+    m_calls->setBusyIndicator(mesgul);
+    auto* birak = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(birak, &QShortcut::activated, this, &TForm1::beklemeyiBirak);
     connect(m_context.get(), &ClientContext::screenRequested, this, &TForm1::showScreen);
     m_context->stokListesiniGoster = [this] { ui->sPageControl1->setCurrentWidget(ui->sstoklistesi); };
 
@@ -163,18 +177,16 @@ bool TForm1::FormCreate() {
         if (auto* page = findChild<QWidget*>(QString::fromLatin1(sayfa)))
             ui->sPageControl1->setTabText(ui->sPageControl1->indexOf(page), baslik);
     };
-    auto yukleyiciler = std::make_shared<PromotionLoaders>(m_context, std::move(yerler));
+    m_yukleyiciler = std::make_unique<PromotionLoaders>(m_context, std::move(yerler));
     _acilisadet = 0;
-    kit::Async([this, yukleyiciler] {
-        AnaBilgiAl();
-        _acilisadet = yukleyiciler->hepsi();
-    })
-        ->Await(
-            [this] {
-                AcilisReklamGoster();
-                emit baslangicBitti();
-            },
-            this);
+    AnaBilgiAl();
+    connect(m_calls, &RemoteCalls::finished, this, [this](const QString& kind) {
+        if (kind == QStringLiteral("baslangic")) emit baslangicBitti();
+    });
+    m_yukleyiciler->hepsi(*m_calls, [this](int adet) {
+        _acilisadet = adet;
+        AcilisReklamGoster();
+    });
     ui->araedit->setFocus();
     return true;
 }
@@ -203,7 +215,7 @@ void TForm1::MusteriTipiAyarla() {
 }
 
 void TForm1::AnaBilgiAl() {
-    kit::GuiThread::invoke([this] { BaslikYaz(); });
+    BaslikYaz();
 }
 
 void TForm1::BaslikYaz() {
@@ -262,14 +274,15 @@ void TForm1::musteritusClick() {
 }
 
 // Another customer to act for. Whatever the window's answer, the frame shows the login
-// record as it now is: the header, the basket, an empty stock list.
+// record as it now is: the header, the basket, an empty stock list. A window that could not
+// open (its failure reported) changes nothing.
 void TForm1::CariDegistir() {
-    {
-        Tseccari pencere(this, *m_context, sbilgi);
-        pencere.SepetSayisiYaz();
-        pencere.TusSonuclari();
-        pencere.exec();
-    }
+    Tseccari::Ac(*m_calls, this, *m_context, sbilgi, [this](int sonuc) {
+        if (sonuc >= 0) CariDegisti();
+    });
+}
+
+void TForm1::CariDegisti() {
     m_context->setSbilgi(sbilgi);
     BaslikYaz();
     findChild<BasketTab*>()->ssepetShow();
@@ -289,7 +302,13 @@ void TForm1::M1Click() {
 }
 
 void TForm1::N4Click() {
-    Tkullanicikayit::Goster(this, *m_context);
+    Tkullanicikayit::Goster(*m_calls, this, *m_context);
+}
+
+void TForm1::beklemeyiBirak() {
+    if (auto* screen = qobject_cast<Screen*>(ui->sPageControl1->currentWidget()->findChild<Screen*>()))
+        screen->cancelCalls();
+    m_calls->cancel();
 }
 
 void TForm1::httpwwwdorvexcom1Click() {

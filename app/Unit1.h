@@ -10,7 +10,9 @@ namespace Ui {
 class TForm1;
 }
 class ClientContext;
+class PromotionLoaders;
 class QMenu;
+class RemoteCalls;
 class Screen;
 
 // The main window: header, search bar, the business tabs with their screens, the status
@@ -38,6 +40,10 @@ public:
     void N4Click();            // "Şifre Değiştirme İsteği"
     void musteritusClick();    // "Başka Cari Seç"
     void CariDegistir();
+    void CariDegisti(); // the frame follows the login record's new customer
+    // Esc: the tab in front and the frame stop waiting for what they asked of the server.
+    void beklemeyiBirak();
+    RemoteCalls& calls() const { return *m_calls; } // the frame's own (start-up, windows it opens)
 
 signals:
     void baslangicBitti(); // the start-up background task and its completion have run
@@ -61,4 +67,6 @@ private:
     QMenu* m_genelmenu;
     int m_bannerWidth = 0; // the header banner's widest, as designed
     std::shared_ptr<ClientContext> m_context;
+    RemoteCalls* m_calls = nullptr;
+    std::unique_ptr<PromotionLoaders> m_yukleyiciler;
 };

@@ -4,8 +4,8 @@
 #include "core/ClientContext.h"
 
 void WindowOpeners::install(ClientContext& context) {
-    context.bakiyeleriGoster = [&context](QWidget* owner, const TSonucBilgisi& bilgi,
+    context.bakiyeleriGoster = [&context](RemoteCalls& yol, QWidget* owner, const TSonucBilgisi& bilgi,
                                           ClientContext::BakiyeAcilis acilis) {
-        Tbakiyesiparisler::Ac(owner, context, bilgi, acilis);
+        Tbakiyesiparisler::Ac(yol, owner, context, bilgi, acilis);
     };
 }

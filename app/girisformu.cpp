@@ -7,20 +7,25 @@
 #include "app/formistekyeniu.h"
 #include "core/ClientContext.h"
 #include "core/Deployment.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
 #include "kit/net/Connection.h"
 #include "kit/sys/IniFile.h"
 #include "kit/sys/Platform.h"
+#include "kit/tasks/GuiThread.h"
 #include "kit/tasks/IAwait.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BrowserView.h"
+#include "kit/ui/BusyIndicator.h"
 #include "kit/ui/SvgPicture.h"
 #include "salesrep/seccariu.h"
 #include "server/proxim.h"
 #include "ui_girisformu.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <QtConcurrent>
 
@@ -33,7 +38,8 @@ Tgirisform::Tgirisform(kit::Connection& bagim_, TSonucBilgisi& Bilgim_, QWidget*
     : QDialog(parent)
     , ui(std::make_unique<Ui::Tgirisform>())
     , bagim(bagim_)
-    , Bilgim(Bilgim_) {
+    , Bilgim(Bilgim_)
+    , m_calls(new RemoteCalls(this, [this] { return bagim.CloneConnection(); })) {
     // The artwork is drawn on a worker while the controls are built.
     const qreal oran = devicePixelRatioF();
     QFuture<QImage> arkaPlan = QtConcurrent::run([oran] {
@@ -60,13 +66,26 @@ Tgirisform::Tgirisform(kit::Connection& bagim_, TSonucBilgisi& Bilgim_, QWidget*
     QPalette beyaz = palette();
     beyaz.setColor(QPalette::WindowText, Qt::white);
     for (QWidget* etiket : {static_cast<QWidget*>(ui->Label1), static_cast<QWidget*>(ui->Label2),
-                            static_cast<QWidget*>(ui->RxLabel1), static_cast<QWidget*>(ui->benihatirla)})
+                            static_cast<QWidget*>(ui->RxLabel1), static_cast<QWidget*>(ui->benihatirla),
+                            static_cast<QWidget*>(ui->baglantiDurumu)})
         etiket->setPalette(beyaz);
+    ui->baglantiDurumu->setFont(yazi);
     ui->Button1->setFocus(); // "Giriş" comes first: Enter logs in with the remembered name
     ui->adi->installEventFilter(this);
     ui->sifre->installEventFilter(this);
     connect(ui->Button1, &QPushButton::clicked, this, &Tgirisform::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &Tgirisform::Button2Click);
+    // The server call's attempts are counted under the buttons; Esc or the turning
+    // indicator stops waiting for the address or the server.
+    m_calls->setBusyIndicator(ui->RxGIFAnimator1);
+    connect(m_calls, &RemoteCalls::attemptFailed, this, [this](int deneme, const QString&) {
+        durumYaz(QStringLiteral("Sunucuya bağlanılamadı: deneme %1 / %2 · Esc ile bırakın")
+                     .arg(deneme)
+                     .arg(kBaglantiDenemesi));
+    });
+    auto* birak = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(birak, &QShortcut::activated, this, &Tgirisform::beklemeyiBirak);
+    connect(ui->RxGIFAnimator1, &kit::BusyIndicator::cancelRequested, this, &Tgirisform::beklemeyiBirak);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
@@ -78,7 +97,7 @@ Tgirisform::Tgirisform(kit::Connection& bagim_, TSonucBilgisi& Bilgim_, QWidget*
 }
 
 Tgirisform::~Tgirisform() {
-    *m_vazgec = true;
+    if (m_bekleme) *m_bekleme = true;
 }
 
 QString Tgirisform::AyarDosyasi() {
@@ -146,16 +165,45 @@ void Tgirisform::Mesgul(bool mesgul) {
         ui->RxGIFAnimator1->stop();
 }
 
+void Tgirisform::durumYaz(const QString& durum) {
+    ui->baglantiDurumu->setText(durum);
+}
+
+void Tgirisform::Dinlen() {
+    Mesgul(false);
+    durumYaz(QString());
+    ui->Button1->setEnabled(true);
+}
+
+void Tgirisform::beklemeyiBirak() {
+    if (ui->Button1->isEnabled() || !m_bekleme) return; // nothing is awaited
+    *m_bekleme = true;                                  // a lookup under way gives up
+    if (m_calls->isBusy()) m_calls->cancel();           // its completion puts the window at rest
+}
+
 void Tgirisform::Button1Click() {
     if (!ui->Button1->isEnabled()) return; // a login is already on its way
     ui->Button1->setText(QStringLiteral("Bağlanıyor..."));
     ui->Button1->setEnabled(false);
     Mesgul(true);
     auto i = std::make_shared<QString>();
-    kit::Async([i, vazgec = m_vazgec] { *i = DisIpAl(vazgec.get()); })
+    // The lookups give up when the program ends ("Vazgeç") or the person stops waiting.
+    auto bekleme = m_bekleme = std::make_shared<std::atomic_bool>(false);
+    QPointer<QLabel> durum = ui->baglantiDurumu;
+    kit::Async([i, bekleme, durum] {
+        *i = DisIpAl(bekleme.get(), [durum](int deneme) {
+            kit::GuiThread::post([durum, deneme] {
+                if (durum)
+                    durum->setText(
+                        QStringLiteral("Genel adres alınamadı: deneme %1 · Esc ile bırakın").arg(deneme));
+            });
+        });
+    })
         ->Await(
-            [this, i] {
+            [this, i, bekleme] {
                 ui->Button1->setText(QStringLiteral("Giriş!"));
+                if (*bekleme) return Dinlen(); // the person stopped waiting
+                durumYaz(QString());
                 Mesgul(false);
                 Devamet(*i);
             },
@@ -163,13 +211,13 @@ void Tgirisform::Button1Click() {
 }
 
 void Tgirisform::Button2Click() {
-    *m_vazgec = true;
+    if (m_bekleme) *m_bekleme = true;
     kit::Platform::instance().exitProcess(0);
     reject(); // reached only where ending the process is staged (tests)
 }
 
-QString Tgirisform::DisIpAl(const std::atomic_bool* vazgec) {
-    return PublicAddress::lookup(vazgec);
+QString Tgirisform::DisIpAl(const std::atomic_bool* vazgec, const std::function<void(int)>& olmadi) {
+    return PublicAddress::lookup(vazgec, olmadi);
 }
 
 void Tgirisform::Devamet(const QString& ip) {
@@ -181,14 +229,12 @@ void Tgirisform::Devamet(const QString& ip) {
     }
     Bilgim.setDisip(ip);
     bagim.setHostName(SunucuAdi);
-    auto dogrusonuc = std::make_shared<bool>(false);
-    kit::Async([this, dogrusonuc] {
-        *dogrusonuc = GirisBilgisiAl();
-    })->Await([this, dogrusonuc] { GirisKarari(*dogrusonuc); }, this);
+    GirisBilgisiAl();
 }
 
 void Tgirisform::GirisKarari(bool hesapAlindi) {
     Mesgul(false);
+    durumYaz(QString());
     using Sonuc = LoginDecision::Sonuc;
     const LoginDecision karar = LoginDecision::ver(hesapAlindi, Bilgim, ui->adi->text(), ui->sifre->text(),
                                                    Deployment::current().clientVersion);
@@ -207,19 +253,22 @@ void Tgirisform::GirisKarari(bool hesapAlindi) {
     if (karar.hatirla) AyarYaz();
     if (karar.sonuc == Sonuc::Hatali) return GirisHatali(kHataliGiris, kit::MsgDlgType::Warning);
     if (karar.sonuc == Sonuc::MusteriSecimi) {
-        switch (MusteriSecimi()) {
-        case Secim::Secildi:
-            break;
-        case Secim::Vazgecildi:
-            kit::Platform::instance().exitProcess(0);
-            reject();
-            return;
-        case Secim::Acilamadi:
-            // The error has been reported; the login window is at rest for another try.
-            Mesgul(false);
-            ui->Button1->setEnabled(true);
-            return;
-        }
+        MusteriSecimi([this](Secim secim) {
+            switch (secim) {
+            case Secim::Secildi:
+                accept();
+                return;
+            case Secim::Vazgecildi:
+                kit::Platform::instance().exitProcess(0);
+                reject();
+                return;
+            case Secim::Acilamadi:
+                // The error has been reported; the login window is at rest for another try.
+                Dinlen();
+                return;
+            }
+        });
+        return;
     }
     accept();
 }
@@ -231,39 +280,49 @@ void Tgirisform::GirisHatali(const QString& mesaj, kit::MsgDlgType tip) {
     ui->adi->setFocus();
 }
 
-bool Tgirisform::GirisBilgisiAl() {
-    const std::unique_ptr<kit::Connection> kopya = bagim.CloneConnection();
-    if (!BaglantiAc(*kopya, 0)) return false;
-    try {
-        TServerMethods1Client istemci(*kopya);
-        const std::unique_ptr<TSonucBilgisi> sonuc = istemci.BuyukGetir(m_idsi);
-        if (!sonuc) return false;
-        Bilgim.Kopyala(*sonuc);
-    } catch (const std::exception&) {
-        return false;
-    }
-    kopya->close();
-    Bilgim.setBilgiSayarAdi(BilgisayarAdiAl());
-    Bilgim.setBilgisayarKullanici(KullaniciAdiAl());
-    Bilgim.setIcip(YerelIpAl());
-    Bilgim.setBILGISAYARID(BilgisayarIdAl());
-    Bilgim.setDisip(DisIpAl(m_vazgec.get()));
-    return true;
+// The account record of this workstation from the server (frame B, uyar 0: the login says
+// "Bağlantı Kurulamadı !" itself), then this workstation's own fields and its public address
+// asked once more, on the worker. Bilgim is written here, on the GUI thread, once it all came.
+void Tgirisform::GirisBilgisiAl() {
+    struct Hesap {
+        std::unique_ptr<TSonucBilgisi> kayit;
+        QString disip;
+    };
+    Mesgul(true);
+    CallOptions o;
+    o.failure = CallFailure::Silent;
+    m_calls->run<Hesap>(
+        [idsi = m_idsi, bekleme = m_bekleme](TServerMethods1Client& istemci) {
+            Hesap h;
+            h.kayit = istemci.BuyukGetir(idsi);
+            if (h.kayit) h.disip = DisIpAl(bekleme.get());
+            return h;
+        },
+        [this](Hesap h, const CallOutcome& sonuc) {
+            if (sonuc.result == CallOutcome::Result::Cancelled) return Dinlen();
+            if (sonuc.failed() || !h.kayit) return GirisKarari(false);
+            Bilgim.Kopyala(*h.kayit);
+            Bilgim.setBilgiSayarAdi(BilgisayarAdiAl());
+            Bilgim.setBilgisayarKullanici(KullaniciAdiAl());
+            Bilgim.setIcip(YerelIpAl());
+            Bilgim.setBILGISAYARID(BilgisayarIdAl());
+            Bilgim.setDisip(h.disip);
+            GirisKarari(true);
+        },
+        o);
 }
 
 // A sales representative picks the customer he acts for; the record takes it.
-Tgirisform::Secim Tgirisform::MusteriSecimi() {
-    ClientContext baglam(bagim, Bilgim, this);
-    WindowOpeners::install(baglam);
-    Tseccari pencere(this, baglam, Bilgim);
-    bool acildi = false;
-    kit::runUserAction([&] {
-        pencere.SepetSayisiYaz();
-        pencere.TusSonuclari();
-        acildi = true;
+void Tgirisform::MusteriSecimi(std::function<void(Secim)> secildi) {
+    m_baglam = std::make_unique<ClientContext>(bagim, Bilgim, this);
+    WindowOpeners::install(*m_baglam);
+    Mesgul(true);
+    Tseccari::Ac(*m_calls, this, *m_baglam, Bilgim, [secildi = std::move(secildi)](int sonuc) {
+        if (sonuc < 0)
+            secildi(Secim::Acilamadi);
+        else
+            secildi(sonuc == QDialog::Accepted ? Secim::Secildi : Secim::Vazgecildi);
     });
-    if (!acildi) return Secim::Acilamadi;
-    return pencere.exec() == QDialog::Accepted ? Secim::Secildi : Secim::Vazgecildi;
 }
 
 void Tgirisform::KayitIstegi() {

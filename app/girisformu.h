@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace kit {
@@ -12,6 +13,8 @@ class Connection;
 namespace Ui {
 class Tgirisform;
 }
+class ClientContext;
+class RemoteCalls;
 class TSonucBilgisi;
 
 // The login window: remembered credentials, the public address, the account record of this
@@ -24,13 +27,16 @@ public:
     ~Tgirisform() override;
 
     // The public address of this workstation from the echo service; retried every second
-    // until it answers, or until vazgec is set (then empty).
-    static QString DisIpAl(const std::atomic_bool* vazgec = nullptr);
+    // until it answers, or until vazgec is set (then empty). On a worker.
+    static QString DisIpAl(const std::atomic_bool* vazgec = nullptr,
+                           const std::function<void(int deneme)>& olmadi = {});
     static QString AyarDosyasi(); // "ayar.ini" in the settings folder
 
     void Button1Click();
     void Button2Click();
     const QString& idsi() const { return m_idsi; }
+    // Esc or a click on the busy indicator while the login waits: back to rest, nothing said.
+    void beklemeyiBirak();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,17 +48,22 @@ private:
     bool sifreKeyDown(); // true when the key was handled
     void Devamet(const QString& ip);
     void GirisKarari(bool hesapAlindi);
-    bool GirisBilgisiAl();
+    void GirisBilgisiAl(); // on the window's calls; GirisKarari with the answer
     void GirisHatali(const QString& mesaj, kit::MsgDlgType tip);
+    void Dinlen(); // at rest: "Giriş" enabled, the busy indicator and the status line gone
     enum class Secim { Secildi, Vazgecildi, Acilamadi };
-    Secim MusteriSecimi();
+    void MusteriSecimi(std::function<void(Secim)> secildi);
     void KayitIstegi();
     void Mesgul(bool mesgul);
+    void durumYaz(const QString& durum); // the status line under the buttons
 
     std::unique_ptr<Ui::Tgirisform> ui;
     kit::Connection& bagim;
     TSonucBilgisi& Bilgim;
     QString m_idsi;
-    // Set by "Vazgeç": a public-address lookup still retrying on a worker gives up.
-    std::shared_ptr<std::atomic_bool> m_vazgec = std::make_shared<std::atomic_bool>(false);
+    // Set when the person stops waiting, by "Vazgeç" and when the window goes: the public
+    // address lookups of that "Giriş" give up (one flag a "Giriş").
+    std::shared_ptr<std::atomic_bool> m_bekleme;
+    RemoteCalls* m_calls;
+    std::unique_ptr<ClientContext> m_baglam; // the customer selection's, for a representative
 };

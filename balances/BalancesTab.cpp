@@ -2,6 +2,7 @@
 
 #include "balances/bakiyesiparisleru.h"
 #include "core/ClientContext.h"
+#include "server/proxim.h"
 
 #include <QHideEvent>
 #include <QPushButton>
@@ -15,6 +16,8 @@ BalancesTab::BalancesTab(std::shared_ptr<ClientContext> context)
 
 BalancesTab::~BalancesTab() = default;
 
+// The window's first balances come on the tab's calls (its busy indicator in the search
+// bar); what the window does afterwards goes on its own.
 void BalancesTab::shown() {
     delete m_pencere.data();
     m_pencere = new Tbakiyesiparisler(this, context(), context().sbilgi(), Tbakiyesiparisler::Acilis::Sekme);
@@ -23,7 +26,15 @@ void BalancesTab::shown() {
     layout()->addWidget(m_pencere);
     connect(m_pencere, &Tbakiyesiparisler::yuklendi, this, &BalancesTab::yuklendi);
     m_pencere->show();
-    m_pencere->BakiyeAlalim();
+    const int carino = context().sbilgi().CARINO();
+    CallOptions o = loadOptions();
+    o.plainOpen = true;
+    calls().run<std::unique_ptr<kit::Dataset>>(
+        [carino](TServerMethods1Client& c) { return Tbakiyesiparisler::BakiyeVer(c, carino); },
+        [pencere = m_pencere](std::unique_ptr<kit::Dataset> bakiyeler, const CallOutcome& sonuc) {
+            if (!sonuc.failed() && pencere) pencere->BakiyeYukle(std::move(bakiyeler));
+        },
+        o);
 }
 
 void BalancesTab::hideEvent(QHideEvent* event) {

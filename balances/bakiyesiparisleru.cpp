@@ -4,10 +4,9 @@
 #include "balances/fiyatdegistiru.h"
 #include "core/OrderFooterPanel.h"
 #include "core/OrderTotals.h"
-#include "core/PlainCall.h"
+#include "core/RemoteCalls.h"
 #include "core/StockStateIcons.h"
 #include "core/utils.h"
-#include "kit/net/Connection.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
@@ -80,6 +79,7 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner, ClientContext& context, con
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& at) { m_popup->popup(view->viewport()->mapToGlobal(at)); });
 
+    useCalls(context);
     // The order details of the focused line, once the cursor has rested.
     m_dipBekle.setSingleShot(true);
     m_dipBekle.setInterval(kDipBekleMs);
@@ -189,14 +189,39 @@ void Tbakiyesiparisler::kolonlariKur(Acilis acilis) {
     g.setRowSelect(true);
 }
 
-void Tbakiyesiparisler::BakiyeAlalim() {
-    const int carino = bilgi.CARINO();
-    auto paket = plainCall(m_context.connection(),
-                           [carino](TServerMethods1Client& c) { return c.BakiyelerVer2(carino); });
-    VeriYukle(veri, std::move(paket));
+namespace {
+// The balance calls open with a plain open: a failure to connect is reported with its text.
+CallOptions duz(const QString& kind = QString()) {
+    CallOptions o;
+    o.plainOpen = true;
+    o.kind = kind;
+    return o;
+}
+} // namespace
+
+std::unique_ptr<kit::Dataset> Tbakiyesiparisler::BakiyeVer(TServerMethods1Client& istemci, int carino) {
+    return istemci.BakiyelerVer2(carino);
+}
+
+void Tbakiyesiparisler::BakiyeYukle(std::unique_ptr<kit::Dataset> bakiyeler) {
+    VeriYukle(veri, std::move(bakiyeler));
     BakiyeToplamlari();
     KolonAyarla();
     emit yuklendi();
+}
+
+bool Tbakiyesiparisler::isLoading() const {
+    return calls().isBusy();
+}
+
+void Tbakiyesiparisler::BakiyeAlalim() {
+    const int carino = bilgi.CARINO();
+    calls().run<std::unique_ptr<kit::Dataset>>(
+        [carino](TServerMethods1Client& c) { return BakiyeVer(c, carino); },
+        [this](std::unique_ptr<kit::Dataset> paket, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) BakiyeYukle(std::move(paket));
+        },
+        duz(QStringLiteral("load")));
 }
 
 void Tbakiyesiparisler::BakiyeToplamlari() {
@@ -209,11 +234,16 @@ void Tbakiyesiparisler::DipBilgiGoster() {
 }
 
 void Tbakiyesiparisler::SiparisDipAl(int siparisNo) {
-    const auto dip = plainCall(m_context.connection(), [siparisNo](TServerMethods1Client& c) {
-        return c.SiparisAytintisiDip(0, siparisNo);
-    });
-    if (dip) asagi.Kopyala(*dip);
-    DipBilgiGoster();
+    CallOptions o = duz(QStringLiteral("dip"));
+    o.supersede = true; // the line focused last is the one whose order is shown
+    calls().run<std::unique_ptr<TSiparisDipAyrinti>>(
+        [siparisNo](TServerMethods1Client& c) { return c.SiparisAytintisiDip(0, siparisNo); },
+        [this](std::unique_ptr<TSiparisDipAyrinti> dip, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            if (dip) asagi.Kopyala(*dip);
+            DipBilgiGoster();
+        },
+        o);
 }
 
 bool Tbakiyesiparisler::odaktakiSatir() {
@@ -221,6 +251,29 @@ bool Tbakiyesiparisler::odaktakiSatir() {
     if (satir < 0 || !veri.isActive() || satir >= veri.recordCount()) return false;
     veri.setRecNo(satir + 1);
     return true;
+}
+
+void Tbakiyesiparisler::degistir(std::function<int(TServerMethods1Client&, const TSonucBilgisi&)> degisiklik,
+                                 std::function<void(int)> sonuc) {
+    TSonucBilgisi kopya;
+    kopya.Kopyala(bilgi);
+    struct Degisen {
+        int cevap = 0;
+        std::unique_ptr<kit::Dataset> bakiyeler;
+    };
+    calls().run<Degisen>(
+        [kopya, degisiklik = std::move(degisiklik)](TServerMethods1Client& c) {
+            Degisen d;
+            d.cevap = degisiklik(c, kopya);
+            d.bakiyeler = BakiyeVer(c, kopya.CARINO());
+            return d;
+        },
+        [this, sonuc = std::move(sonuc)](Degisen d, const CallOutcome& durum) {
+            if (durum.failed()) return;
+            BakiyeYukle(std::move(d.bakiyeler));
+            if (sonuc) sonuc(d.cevap);
+        },
+        duz());
 }
 
 void Tbakiyesiparisler::B1Click() {
@@ -235,16 +288,12 @@ void Tbakiyesiparisler::B1Click() {
                     kit::MsgDlgType::Confirmation, {kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No},
                     kit::MsgDlgBtn::No) != kit::ModalResult::Yes)
         return;
-    // BakiyeSil
-    const TSonucBilgisi kopya = [&] {
-        TSonucBilgisi k;
-        k.Kopyala(bilgi);
-        return k;
-    }();
-    plainCall(m_context.connection(), [&](TServerMethods1Client& c) {
-        return c.BakiyeDuzenle(&kopya, stokno, sirano, stokhar, miktar, kalan, barkod);
-    });
-    BakiyeAlalim();
+    // BakiyeSil; its answer is not used.
+    degistir(
+        [=](TServerMethods1Client& c, const TSonucBilgisi& kopya) {
+            return c.BakiyeDuzenle(&kopya, stokno, sirano, stokhar, miktar, kalan, barkod);
+        },
+        {});
 }
 
 void Tbakiyesiparisler::B2Click() {
@@ -260,20 +309,20 @@ void Tbakiyesiparisler::B2Click() {
     Tbakiyedegistir pencere(this, veri, bilgi.MusteriTipi());
     if (pencere.exec() != QDialog::Accepted) return;
     const double q = pencere.yeniBakiye();
-    // BakiyeGuncelle
-    TSonucBilgisi kopya;
-    kopya.Kopyala(bilgi);
-    const int sonuc = plainCall(m_context.connection(), [&](TServerMethods1Client& c) {
-        return c.BakiyeDegistir(&kopya, stokno, sirano, stokhar, q, q, barkod);
-    });
-    BakiyeAlalim();
-    // The server's answer decides the message: a refused change is not reported as done.
-    if (sonuc == 1)
-        MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), kit::MsgDlgType::Information,
-                    {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-    else
-        MesajGoster(QStringLiteral("Bakiye Değiştirilemedi !"), kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK},
-                    kit::MsgDlgBtn::OK);
+    // BakiyeGuncelle. The server's answer decides the message: a refused change is not
+    // reported as done.
+    degistir(
+        [=](TServerMethods1Client& c, const TSonucBilgisi& kopya) {
+            return c.BakiyeDegistir(&kopya, stokno, sirano, stokhar, q, q, barkod);
+        },
+        [](int cevap) {
+            if (cevap == 1)
+                MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), kit::MsgDlgType::Information,
+                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+            else
+                MesajGoster(QStringLiteral("Bakiye Değiştirilemedi !"), kit::MsgDlgType::Error,
+                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        });
 }
 
 void Tbakiyesiparisler::F1Click() {
@@ -288,18 +337,18 @@ void Tbakiyesiparisler::F1Click() {
     const double d = pencere.iskonto();
     const double p = pencere.fiyat();
     // FiyatGuncelle
-    TSonucBilgisi kopya;
-    kopya.Kopyala(bilgi);
-    const int sonuc = plainCall(m_context.connection(), [&](TServerMethods1Client& c) {
-        return c.BakiyeFiyatDegistir(&kopya, 0, sirano, stokhar, miktar, miktar, barkod, p, d);
-    });
-    BakiyeAlalim();
-    if (sonuc == 1)
-        MesajGoster(QStringLiteral("Fiyat Değiştirildi !"), kit::MsgDlgType::Information,
-                    {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-    else
-        MesajGoster(QStringLiteral("Fiyat Değiştirilemedi !"), kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK},
-                    kit::MsgDlgBtn::OK);
+    degistir(
+        [=](TServerMethods1Client& c, const TSonucBilgisi& kopya) {
+            return c.BakiyeFiyatDegistir(&kopya, 0, sirano, stokhar, miktar, miktar, barkod, p, d);
+        },
+        [](int cevap) {
+            if (cevap == 1)
+                MesajGoster(QStringLiteral("Fiyat Değiştirildi !"), kit::MsgDlgType::Information,
+                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+            else
+                MesajGoster(QStringLiteral("Fiyat Değiştirilemedi !"), kit::MsgDlgType::Error,
+                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        });
 }
 
 void Tbakiyesiparisler::KolonAyarla() {
@@ -319,14 +368,24 @@ bool Tbakiyesiparisler::eventFilter(QObject* watched, QEvent* event) {
     return DetailWindow::eventFilter(watched, event);
 }
 
-void Tbakiyesiparisler::Ac(QWidget* owner, ClientContext& context, const TSonucBilgisi& bilgi,
-                           ClientContext::BakiyeAcilis acilis) {
-    const bool menu = acilis == ClientContext::BakiyeAcilis::Menu;
-    Tbakiyesiparisler pencere(owner, context, bilgi, menu ? Acilis::Menu : Acilis::MusteriSecimi);
-    pencere.BakiyeAlalim();
-    if (menu)
-        pencere.Goster();
-    else
-        pencere.setWindowState(Qt::WindowMaximized);
-    pencere.exec();
+void Tbakiyesiparisler::Ac(RemoteCalls& yol, QWidget* owner, ClientContext& context,
+                           const TSonucBilgisi& bilgi, ClientContext::BakiyeAcilis acilis) {
+    const int carino = bilgi.CARINO();
+    TSonucBilgisi kayit;
+    kayit.Kopyala(bilgi);
+    yol.run<std::unique_ptr<kit::Dataset>>(
+        [carino](TServerMethods1Client& c) { return BakiyeVer(c, carino); },
+        [owner = QPointer<QWidget>(owner), hasOwner = owner != nullptr, &context, kayit,
+         acilis](std::unique_ptr<kit::Dataset> bakiyeler, const CallOutcome& sonuc) {
+            if (sonuc.failed() || (hasOwner && !owner)) return;
+            const bool menu = acilis == ClientContext::BakiyeAcilis::Menu;
+            Tbakiyesiparisler pencere(owner, context, kayit, menu ? Acilis::Menu : Acilis::MusteriSecimi);
+            pencere.BakiyeYukle(std::move(bakiyeler));
+            if (menu)
+                pencere.Goster();
+            else
+                pencere.setWindowState(Qt::WindowMaximized);
+            pencere.exec();
+        },
+        duz());
 }

@@ -9,6 +9,7 @@
 
 class OrderFooterPanel;
 class QMenu;
+class TServerMethods1Client;
 
 // "Bakiye Siparişler": the customer's order lines not yet delivered in full, their totals,
 // the order details of the focused line, and the balance's deletion, quantity and price.
@@ -26,13 +27,16 @@ public:
     TSiparisDipAyrinti asagi; // the focused line's order details
     QMenu* popup() const { return m_popup; }
 
-    void BakiyeAlalim();     // the balances loaded, then the totals
-    void BakiyeToplamlari(); // the totals, then the order details
-    void Goster();           // sized for the modal use from the main window
-    void SiparisDipAl(int siparisNo);
-    void B1Click(); // "Bakiyeyi Sil"
-    void B2Click(); // "Bakiye Değiştir"
-    void F1Click(); // "Fiyat Değiştir"
+    // On a call's worker: the customer's open balances (a plain open: no retries).
+    static std::unique_ptr<kit::Dataset> BakiyeVer(TServerMethods1Client& istemci, int carino);
+    void BakiyeYukle(std::unique_ptr<kit::Dataset> bakiyeler); // into the grid, then the totals
+    void BakiyeAlalim();              // the balances loaded again on the window's own calls, then the totals
+    void BakiyeToplamlari();          // the totals, then the order details
+    void Goster();                    // sized for the modal use from the main window
+    void SiparisDipAl(int siparisNo); // on the window's calls; a newer focus takes its place
+    void B1Click();                   // "Bakiyeyi Sil"
+    void B2Click();                   // "Bakiye Değiştir"
+    void F1Click();                   // "Fiyat Değiştir"
     void KolonAyarla();
 
     // The columns this opener shows (and offers) beyond the window definition, and those it
@@ -47,9 +51,10 @@ public:
     static bool fiyatDegistirir(int musteriTipi) { return musteriTipi == 2; }
 
     // The modal openers: from the previous orders' menu, and maximised from the customer
-    // selection.
-    static void Ac(QWidget* owner, ClientContext& context, const TSonucBilgisi& bilgi,
+    // selection. The balances are fetched on the opener's calls before the window shows.
+    static void Ac(RemoteCalls& yol, QWidget* owner, ClientContext& context, const TSonucBilgisi& bilgi,
                    ClientContext::BakiyeAcilis acilis);
+    bool isLoading() const;
 
 signals:
     void yuklendi(); // a reload has run
@@ -61,6 +66,10 @@ private:
     void kolonlariKur(Acilis acilis);
     bool odaktakiSatir(); // the dataset's cursor on the focused line; false when none
     void DipBilgiGoster();
+    // A change of the focused balance (its call given) and the balances again, on the
+    // window's calls; sonuc hears the change's answer once the balances are back.
+    void degistir(std::function<int(TServerMethods1Client&, const TSonucBilgisi&)> degisiklik,
+                  std::function<void(int cevap)> sonuc);
 
     ClientContext& m_context;
     OrderFooterPanel* m_alt;

@@ -6,14 +6,11 @@
 #include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
 #include "core/QuickOrderWindow.h"
-#include "core/ScopedCall.h"
 #include "core/SearchBar.h"
 #include "core/StockStateIcons.h"
 #include "core/utils.h"
 #include "kit/data/NumberFormat.h"
-#include "kit/net/Connection.h"
-#include "kit/tasks/FreeWorker.h"
-#include "kit/tasks/GuiThread.h"
+#include "kit/net/NetError.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 #include "server/OrderSubmission.h"
@@ -22,7 +19,6 @@
 
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPointer>
 #include <QScreen>
 #include <QTableView>
 
@@ -161,24 +157,32 @@ void BasketTab::shown() {
     ssepetShow();
 }
 
+// SepetGetir with the overdue warning (CariBakiyeUyariBak) on the same connection: one
+// round when the server cannot be reached. The warning is no message when it cannot be had.
 void BasketTab::ssepetShow() {
     ui->lbluyarbakiye->clear();
-    CariBakiyeUyariBak();
+    struct Yuklenen {
+        BasketLines::Paket sepet;
+        QString uyari;
+    };
     const int carino = context().sbilgi().CARINO();
-    load<std::unique_ptr<kit::Dataset>>(
-        [carino](TServerMethods1Client& istemci) { return istemci.SepetVer2(carino); }, // SepetGetir
-        [this](std::unique_ptr<kit::Dataset> paket, const LoadOutcome&) {
-            // The basket keeps what it held when the server could not be reached, and a basket
-            // reloaded here since this load began is newer than its reply.
-            if (paket) context().sepet().Yukle(std::move(paket), m_surum);
+    load<Yuklenen>(
+        [carino](TServerMethods1Client& istemci) {
+            Yuklenen y;
+            y.sepet = BasketLines::SepetVer(istemci, carino);
+            y.uyari = CariBakiyeUyariBak(istemci, carino);
+            return y;
+        },
+        [this](Yuklenen y, const CallOutcome& sonuc) {
+            // The basket keeps what it held when the load failed, and a basket reloaded since
+            // this load was asked is newer than its reply.
+            if (!sonuc.failed()) {
+                context().sepet().Yukle(std::move(y.sepet));
+                ui->lbluyarbakiye->setText(y.uyari);
+            }
             setCount(sepet().recordCount());
             SepetToplamlari();
-        },
-        LoadFailure::ErrorText, 1);
-}
-
-void BasketTab::beforeLoad() {
-    m_surum = context().sepet().surum();
+        });
 }
 
 void BasketTab::afterLoad(bool) {
@@ -186,23 +190,12 @@ void BasketTab::afterLoad(bool) {
     emit yuklendi();
 }
 
-void BasketTab::CariBakiyeUyariBak() {
-    std::shared_ptr<kit::Connection> kopya = context().connection();
-    const int carino = context().sbilgi().CARINO();
-    QPointer<QLabel> etiket = ui->lbluyarbakiye;
-    kit::FreeWorker::start([kopya, carino, etiket] {
-        if (!BaglantiAc(*kopya, 0)) return;
-        QString uyari;
-        try {
-            uyari = TServerMethods1Client(*kopya).CariVadeGunGecmismiBul(carino);
-        } catch (const std::exception&) {
-            uyari.clear(); // no warning rather than a message
-        }
-        kopya->close();
-        kit::GuiThread::invoke([etiket, uyari] {
-            if (etiket) etiket->setText(uyari);
-        });
-    });
+QString BasketTab::CariBakiyeUyariBak(TServerMethods1Client& istemci, int carino) {
+    try {
+        return istemci.CariVadeGunGecmismiBul(carino);
+    } catch (const std::exception&) {
+        return {}; // no warning rather than a message
+    }
 }
 
 void BasketTab::SepetToplamlari() {
@@ -217,27 +210,36 @@ void BasketTab::SepetToplamlari() {
     yaz(ui->geneltoplaml, t.genel);
 }
 
-void BasketTab::SecimKaydet(int sirano, int secim) {
-    ScopedCall call(context().connection(), 1);
-    if (!call) return;
-    try {
-        call->SepetSecimGuncelle(sirano, secim);
-    } catch (const std::exception&) {
-        // A selection that did not reach the server stays changed here.
-    }
+// The lines' selections, all on one connection. A selection that did not reach the server
+// stays changed here.
+void BasketTab::SecimKaydet(const QList<std::pair<int, int>>& secimler) {
+    call<int>(
+        [secimler](TServerMethods1Client& istemci) {
+            for (const auto& [sirano, secim] : secimler) {
+                try {
+                    istemci.SepetSecimGuncelle(sirano, secim);
+                } catch (const kit::NetError& e) {
+                    if (e.kind() != kit::NetError::Kind::Remote) throw; // the line is gone: the rest too
+                }
+            }
+            return 0;
+        },
+        [](int, const CallOutcome&) {});
 }
 
 void BasketTab::hepsiniIsaretle(int secim) {
     kit::Dataset& s = sepet();
+    QList<std::pair<int, int>> secimler;
     if (s.isActive()) {
         for (s.first(); !s.eof(); s.next()) {
             s.edit();
             s.setValue(QStringLiteral("SEC"), secim);
             s.post();
-            SecimKaydet(s.value(QStringLiteral("SIRANO")).toInt(), secim);
+            secimler.append({s.value(QStringLiteral("SIRANO")).toInt(), secim});
         }
     }
     SepetToplamlari();
+    if (!secimler.isEmpty()) SecimKaydet(secimler);
     SearchBar* bar = context().searchBar();
     if (bar && bar->isEnabled()) bar->focus();
 }
@@ -265,14 +267,14 @@ void BasketTab::Deitir1Click() {
     const QModelIndex odak = grid()->view()->currentIndex();
     const QString baslik = grid()->view()->model()->headerData(odak.column(), Qt::Horizontal).toString();
     if (baslik != QStringLiteral("Seç")) {
-        context().sepet().SepetSatirDuzenle(sirano);
+        context().sepet().SepetSatirDuzenle(calls(), sirano);
         return;
     }
     const int yeni = s.value(QStringLiteral("SEC")).toInt() == 0 ? 1 : 0;
     s.edit();
     s.setValue(QStringLiteral("SEC"), yeni);
     s.post();
-    SecimKaydet(sirano, yeni);
+    SecimKaydet({{sirano, yeni}});
     SepetToplamlari();
 }
 
@@ -283,17 +285,21 @@ void BasketTab::SatrSil1Click() {
                     {kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}, kit::MsgDlgBtn::No) != kit::ModalResult::Yes)
         return;
     const TSonucBilgisi kopya = context().kopya();
-    {
-        ScopedCall call(context().connection(), 1);
-        if (!call) return;
-        call->SepetSatirSil(&kopya, s.value(QStringLiteral("SIRANO")).toInt(),
-                            s.text(QStringLiteral("BARKOD")) + QLatin1Char('-') +
-                                s.text(QStringLiteral("STOKADI")));
-    }
-    context().sepet().SepetGetir();
-    SepetToplamlari(); // the amount an order would now hold
-    MesajGoster(QStringLiteral("Satır silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
-                kit::MsgDlgBtn::OK);
+    const int sirano = s.value(QStringLiteral("SIRANO")).toInt();
+    const QString aciklama =
+        s.text(QStringLiteral("BARKOD")) + QLatin1Char('-') + s.text(QStringLiteral("STOKADI"));
+    call<BasketLines::Yenilenen>(
+        [kopya, sirano, aciklama](TServerMethods1Client& istemci) {
+            istemci.SepetSatirSil(&kopya, sirano, aciklama);
+            return BasketLines::SepetYenile(istemci, kopya.CARINO());
+        },
+        [this](BasketLines::Yenilenen yenilenen, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            if (!context().sepet().Yukle(std::move(yenilenen))) return;
+            SepetToplamlari(); // the amount an order would now hold
+            MesajGoster(QStringLiteral("Satır silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
+                        kit::MsgDlgBtn::OK);
+        });
 }
 
 void BasketTab::HizliSiparisClick() {
@@ -309,15 +315,18 @@ void BasketTab::HepsiniSil1Click() {
                     {kit::MsgDlgBtn::Yes, kit::MsgDlgBtn::No}, kit::MsgDlgBtn::No) != kit::ModalResult::Yes)
         return;
     const TSonucBilgisi kopya = context().kopya();
-    {
-        ScopedCall call(context().connection(), 1);
-        if (!call) return;
-        call->SepetHepsiniSil(&kopya);
-        MesajGoster(QStringLiteral("Sepet Silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
-                    kit::MsgDlgBtn::OK);
-    }
-    context().sepet().SepetGetir();
-    SepetToplamlari();
+    call<BasketLines::Yenilenen>(
+        [kopya](TServerMethods1Client& istemci) {
+            istemci.SepetHepsiniSil(&kopya);
+            return BasketLines::SepetYenile(istemci, kopya.CARINO());
+        },
+        [this](BasketLines::Yenilenen yenilenen, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            MesajGoster(QStringLiteral("Sepet Silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
+                        kit::MsgDlgBtn::OK);
+            context().sepet().Yukle(std::move(yenilenen));
+            SepetToplamlari();
+        });
 }
 
 void BasketTab::Button1Click() {
@@ -326,28 +335,50 @@ void BasketTab::Button1Click() {
                     kit::MsgDlgBtn::OK);
         return;
     }
-    // The basket may have changed since the totals were last written (a line changed in
-    // the editor): the confirmation shows what the order will hold.
-    SepetToplamlari();
-    TONAYSIP onay(window(), context(), ui->lbluyarbakiye->text(), ui->geneltoplaml->text());
-    if (onay.exec() != QDialog::Accepted) return;
-    if (!SiparisGonder(onay.KN, onay.kt, onay.aciklama(), onay.td)) {
-        MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK},
-                    kit::MsgDlgBtn::OK);
-        return;
-    }
-    MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), kit::MsgDlgType::Information,
-                {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-    context().sepet().SepetGetir();
+    // The confirmation's choices first: a window that cannot be filled is not shown.
+    call<TONAYSIP::Secenekler>(
+        [](TServerMethods1Client& istemci) { return TONAYSIP::SecenekleriVer(istemci); },
+        [this](TONAYSIP::Secenekler secenekler, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            // The basket may have changed since the totals were last written (a line changed
+            // in the editor): the confirmation shows what the order will hold.
+            SepetToplamlari();
+            TONAYSIP onay(window(), context(), ui->lbluyarbakiye->text(), ui->geneltoplaml->text(),
+                          secenekler);
+            if (onay.exec() != QDialog::Accepted) return;
+            SiparisGonder(onay.KN, onay.kt, onay.aciklama(), onay.td);
+        });
 }
 
-bool BasketTab::SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim) {
+// A lost answer is settled by the basket itself: sent again only when provably not stored.
+// The basket is reloaded after a stored order; a reload that fails is reported after the
+// order's own message.
+void BasketTab::SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim) {
     const TSonucBilgisi kopya = context().kopya();
-    ScopedCall call(context().connection(), 1);
-    if (!call) return false;
-    // A lost answer is settled by the basket itself: sent again only when provably not stored.
-    return OrderSubmission::send(call.connection(), kopya,
-                                 {kopya.CARINO(), teslim, kargoTuru, mesaj, kopya.Sirano(), kargoFirma});
+    const OrderSubmission::Order siparis{kopya.CARINO(), teslim,         kargoTuru,
+                                         mesaj,          kopya.Sirano(), kargoFirma};
+    struct Gonderim {
+        bool gonderildi = false;
+        BasketLines::Yenilenen sepet;
+    };
+    call<Gonderim>(
+        [kopya, siparis](TServerMethods1Client& istemci) {
+            Gonderim g;
+            g.gonderildi = OrderSubmission::send(istemci.connection(), kopya, siparis);
+            if (g.gonderildi) g.sepet = BasketLines::SepetYenile(istemci, kopya.CARINO());
+            return g;
+        },
+        [this](Gonderim g, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            if (!g.gonderildi) {
+                MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), kit::MsgDlgType::Error,
+                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+                return;
+            }
+            MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), kit::MsgDlgType::Information,
+                        {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+            context().sepet().Yukle(std::move(g.sepet));
+        });
 }
 
 void BasketTab::Button2Click() {

@@ -10,6 +10,7 @@ class SepetSekmesi;
 namespace kit {
 class Dataset;
 }
+class TServerMethods1Client;
 
 // The "Sepet" tab: the server's basket in a grid, the selection of the lines to send with
 // its totals, line changes and deletions, the Excel export and the order.
@@ -22,11 +23,11 @@ public:
     kit::DataGrid* grid() const;
     kit::Dataset& sepet() const; // the basket lines the grid shows (the basket service's)
 
-    void ssepetShow();
+    void ssepetShow(); // the basket and the overdue-balance warning, loaded
     void SepetToplamlari();
-    // The overdue-balance warning on a thread of its own, into `lbluyarbakiye`; no message
-    // when it cannot be fetched.
-    void CariBakiyeUyariBak();
+    // On the load's worker: the overdue-balance warning for `lbluyarbakiye`; empty when it
+    // cannot be fetched.
+    static QString CariBakiyeUyariBak(TServerMethods1Client& istemci, int carino);
     void Button4Click();      // "Hepsini Seç"
     void Button5Click();      // "Seçimleri Kaldır"
     void HizliSiparisClick(); // "Hızlı Sipariş": the quick order window, then the basket again
@@ -35,8 +36,8 @@ public:
     void HepsiniSil1Click();
     void Button2Click(); // "Excel Kaydet"
     void Button1Click(); // "Gönder": the confirmation, then the order
-    bool SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim);
-    void SecimKaydet(int sirano, int secim);
+    void SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim);
+    void SecimKaydet(const QList<std::pair<int, int>>& secimler); // (SIRANO, SEC) of each line
     void SepetKolonAyarla();
 
 signals:
@@ -44,7 +45,6 @@ signals:
 
 protected:
     void shown() override;
-    void beforeLoad() override;
     void afterLoad(bool failed) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -54,5 +54,4 @@ private:
     void kolonlariKur();
 
     std::unique_ptr<Ui::SepetSekmesi> ui;
-    int m_surum = 0; // the basket's version when the running load began
 };

@@ -2,9 +2,10 @@
 
 #include "basket/OrderChecks.h"
 #include "core/ClientContext.h"
-#include "core/ScopedCall.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
 #include "kit/tasks/UserAction.h"
+#include "kit/ui/BusyIndicator.h"
 #include "server/proxim.h"
 #include "ui_ONAYSIPU.h"
 
@@ -31,14 +32,26 @@ void uyar(const QString& mesaj) {
 }
 } // namespace
 
-TONAYSIP::TONAYSIP(QWidget* AOwner, ClientContext& context, const QString& mesaj, const QString& _toplam)
+TONAYSIP::TONAYSIP(QWidget* AOwner, ClientContext& context, const QString& mesaj, const QString& _toplam,
+                   const Secenekler& secenekler)
     : QDialog(AOwner)
     , ui(std::make_unique<Ui::TONAYSIP>())
     , m_context(context)
     , toplam(_toplam)
     , m_teslim(new QButtonGroup(this))
-    , m_kargoTuru(new QButtonGroup(this)) {
+    , m_kargoTuru(new QButtonGroup(this))
+    , m_mesgul(new kit::BusyIndicator(this))
+    , m_calls(new RemoteCalls(this, context)) {
     ui->setupUi(this);
+    m_mesgul->setObjectName(QStringLiteral("gifkargo"));
+    m_mesgul->setFixedSize(28, 28);
+    m_mesgul->hide();
+    ui->tuslar->insertWidget(1, m_mesgul);
+    m_calls->setBusyIndicator(m_mesgul);
+    m_calls->setCancelKey(this);
+    m_calls->setCancelOnHide(true);
+    m_calls->addControl([this](bool acik) { ui->Button1->setEnabled(acik); });
+    connect(m_calls, &RemoteCalls::finished, this, &TONAYSIP::kargolarYuklendi);
     ui->Label3->setText(mesaj);
     const TSonucBilgisi& sbilgi = m_context.sbilgi();
     ui->Label2->setText(QStringLiteral("Kullanıcı: ") + sbilgi.ADI() + QLatin1Char('\n') +
@@ -48,7 +61,7 @@ TONAYSIP::TONAYSIP(QWidget* AOwner, ClientContext& context, const QString& mesaj
     kit::onUserAction(ui->kargocombo, &QComboBox::currentTextChanged, this, &TONAYSIP::kargocomboChange);
     kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &TONAYSIP::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
-    SecenekleriYukle();
+    SecenekleriYukle(secenekler);
 }
 
 TONAYSIP::~TONAYSIP() = default;
@@ -57,18 +70,25 @@ QString TONAYSIP::aciklama() const {
     return ui->aciklamagir->toPlainText();
 }
 
-void TONAYSIP::SecenekleriYukle() {
-    ScopedCall call(m_context.connection(), 1);
-    if (!call) return;
-    const auto teslimler = call->TeslimVer();
-    doldur(m_teslim, ui->teslimbox, teslimler.get());
+TONAYSIP::Secenekler TONAYSIP::SecenekleriVer(TServerMethods1Client& istemci) {
+    Secenekler s;
+    s.teslimler = istemci.TeslimVer();
+    s.turler = istemci.KargoVer();
+    return s;
+}
+
+bool TONAYSIP::isLoading() const {
+    return m_calls->isBusy();
+}
+
+void TONAYSIP::SecenekleriYukle(const Secenekler& gelen) {
+    doldur(m_teslim, ui->teslimbox, gelen.teslimler.get());
     const QList<QAbstractButton*> secenekler = m_teslim->buttons();
     if (secenekler.size() > 1)
         secenekler[1]->setChecked(true);
     else if (secenekler.size() == 1)
         secenekler[0]->setChecked(true);
-    const auto turler = call->KargoVer();
-    doldur(m_kargoTuru, ui->boxkargo, turler.get());
+    doldur(m_kargoTuru, ui->boxkargo, gelen.turler.get());
 }
 
 void TONAYSIP::boxkargoClick() {
@@ -77,11 +97,20 @@ void TONAYSIP::boxkargoClick() {
 }
 
 void TONAYSIP::KargolarYukle(int tur) {
-    {
-        ScopedCall call(m_context.connection(), 1);
-        if (!call) return;
-        VeriYukle(kargo, call->KargolarVer(tur));
-    }
+    CallOptions secenek;
+    secenek.kind = QStringLiteral("kargolar");
+    secenek.supersede = true; // another type chosen meanwhile: its firms, not the first one's
+    m_calls->run<std::unique_ptr<kit::Dataset>>(
+        [tur](TServerMethods1Client& istemci) { return istemci.KargolarVer(tur); },
+        [this](std::unique_ptr<kit::Dataset> paket, const CallOutcome& sonuc) {
+            // Failed: no firm of another type stays offered, and "Evet" asks for one.
+            VeriYukle(kargo, sonuc.failed() ? nullptr : std::move(paket));
+            kargolariYaz();
+        },
+        secenek);
+}
+
+void TONAYSIP::kargolariYaz() {
     const QSignalBlocker sessiz(ui->kargocombo);
     ui->kargocombo->clear();
     ui->kargocombo->addItem(QStringLiteral(" "));

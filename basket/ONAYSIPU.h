@@ -8,8 +8,13 @@
 namespace Ui {
 class TONAYSIP;
 }
+namespace kit {
+class BusyIndicator;
+}
 class ClientContext;
 class QButtonGroup;
+class RemoteCalls;
+class TServerMethods1Client;
 
 // "Sipariş Onay": who orders for which account and for what amount, with the delivery
 // state, cargo type and cargo firm to choose and a message. Accepted, it leaves the chosen
@@ -17,9 +22,17 @@ class QButtonGroup;
 class TONAYSIP : public QDialog {
     Q_OBJECT
 public:
-    // Ac: fills the window, asking the server for the delivery states and cargo types; a
-    // server error there is raised to the caller.
-    TONAYSIP(QWidget* AOwner, ClientContext& context, const QString& mesaj, const QString& _toplam);
+    // The delivery states and cargo types the window offers, fetched by its opener before
+    // it shows (a server error there leaves the window unshown).
+    struct Secenekler {
+        std::unique_ptr<kit::Dataset> teslimler;
+        std::unique_ptr<kit::Dataset> turler;
+    };
+    static Secenekler SecenekleriVer(TServerMethods1Client& istemci); // on a call's worker
+
+    // Ac: fills the window with the choices.
+    TONAYSIP(QWidget* AOwner, ClientContext& context, const QString& mesaj, const QString& _toplam,
+             const Secenekler& secenekler);
     ~TONAYSIP() override;
 
     int td = 0;
@@ -32,13 +45,22 @@ public:
     void kargocomboChange();
     void Button1Click();
 
+    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+    bool isLoading() const;
+
+signals:
+    void kargolarYuklendi(); // a cargo type's firms have loaded (or failed to)
+
 private:
-    void SecenekleriYukle();
-    void KargolarYukle(int tur);
+    void SecenekleriYukle(const Secenekler& secenekler);
+    void KargolarYukle(int tur); // on the window's calls; "Evet" waits for them
+    void kargolariYaz();         // the firms of `kargo` into the combo
 
     std::unique_ptr<Ui::TONAYSIP> ui;
     ClientContext& m_context;
     QString toplam;
     QButtonGroup* m_teslim;
     QButtonGroup* m_kargoTuru;
+    kit::BusyIndicator* m_mesgul;
+    RemoteCalls* m_calls;
 };

@@ -45,14 +45,12 @@ void ProductListTab::shown() {
 void ProductListTab::Goster() {
     // The list keeps what it held when the load fails; a server that raises is reported
     // with its own text, one that cannot be reached with the standard message.
-    load<std::unique_ptr<kit::Dataset>>(
-        getir(),
-        [this](std::unique_ptr<kit::Dataset> paket, const LoadOutcome& o) {
-            if (o.failed) return;
-            VeriYukle(liste, std::move(paket));
-            setCount(liste.recordCount());
-        },
-        LoadFailure::StandardOrErrorText);
+    load<std::unique_ptr<kit::Dataset>>(getir(),
+                                        [this](std::unique_ptr<kit::Dataset> paket, const CallOutcome& o) {
+                                            if (o.failed()) return;
+                                            VeriYukle(liste, std::move(paket));
+                                            setCount(liste.recordCount());
+                                        });
 }
 
 void ProductListTab::afterLoad(bool) {
@@ -73,7 +71,7 @@ void ProductListTab::SatirAc() {
     if (satir < 0 || !liste.isActive() || satir >= liste.recordCount()) return;
     liste.setRecNo(satir + 1);
     const int stokno = liste.value(QStringLiteral("STOK_STOKNO")).toInt();
-    context().sepet().SatirAc(liste, stokno, m_kaynak);
+    context().sepet().SatirAc(calls(), liste, stokno, m_kaynak);
 }
 
 bool ProductListTab::eventFilter(QObject* watched, QEvent* event) {

@@ -9,9 +9,9 @@
 #include "core/tumsiparislerU.h"
 #include "core/utils.h"
 #include "kit/data/NumberFormat.h"
-#include "kit/net/Connection.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
+#include "server/SearchLimits.h"
 #include "server/proxim.h"
 
 #include <QEvent>
@@ -43,10 +43,8 @@ StockTab::StockTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     duzen->addWidget(m_grid);
     kolonlariKur();
     m_grid->setDataset(&stok);
+    // The search bar stays usable while a search runs: a new search takes the old one's place.
     addLoadGrid(m_grid, &stok);
-    addLoadControl([this](bool enabled) {
-        if (SearchBar* bar = this->context().searchBar()) bar->setEnabled(enabled);
-    });
 
     QAction* S2 = m_popstok->addAction(QStringLiteral("Sepete Ekle"));
     S2->setObjectName(QStringLiteral("S2"));
@@ -209,24 +207,33 @@ void StockTab::AramaBaslat() {
     context().showScreen(this);
     m_grid->clearFilters();
     const QString kod = context().searchBar()->text();
+    // What the server would refuse is refused here, with its reason, before any call.
+    if (const QString red = SearchLimits::refusal(kod); !red.isEmpty()) {
+        MesajGoster(red, kit::MsgDlgType::Warning, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        context().searchBar()->focus();
+        return;
+    }
     const TSonucBilgisi kopya = context().kopya();
-    load<std::unique_ptr<kit::Dataset>>(
+    CallOptions arama = loadOptions();
+    arama.supersede = true; // a new search drops the one still running
+    calls().run<std::unique_ptr<kit::Dataset>>(
         // StokGetir
         [kod, kopya](TServerMethods1Client& istemci) {
             auto paket = istemci.StokAraGetirKelvar(kod, &kopya);
             if (!paket || paket->fieldIndex(QStringLiteral("IND1")) < 0)
-                throw std::runtime_error("not a stock list");
+                throw std::runtime_error("Sunucunun cevabı bir stok listesi değil.");
             return paket;
         },
-        [this](std::unique_ptr<kit::Dataset> paket, const LoadOutcome& sonuc) {
-            if (!sonuc.failed) {
+        [this](std::unique_ptr<kit::Dataset> paket, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) {
                 VeriYukle(stok, std::move(paket));
                 setCount(stok.recordCount());
                 return;
             }
             if (stok.isActive() && !stok.isEmpty()) stok.emptyDataSet();
             resetCaption();
-        });
+        },
+        arama);
 }
 
 void StockTab::afterLoad(bool failed) {
@@ -249,6 +256,9 @@ void StockTab::SpeedButton1Click() {
 }
 
 void StockTab::CariDegisti() {
+    // A search still running was asked for the previous customer: it is dropped, and its
+    // prices never reach this list.
+    cancelCalls();
     if (stok.isActive()) stok.emptyDataSet();
     setCount(0);
 }
@@ -282,25 +292,25 @@ int StockTab::odaktakiStokNo() const {
 }
 
 void StockTab::S3Click() {
-    if (const int stokno = odaktakiStokNo()) Ttumsiparisler::TumSiparisleriGoster(context(), stokno);
+    if (const int stokno = odaktakiStokNo()) Ttumsiparisler::TumSiparisleriGoster(calls(), context(), stokno);
 }
 
 void StockTab::StokHareketGoster() {
     const int stokno = odaktakiStokNo();
     if (stokno == 0) return;
-    const std::unique_ptr<kit::Connection> kopya = context().connection();
-    // Nothing more when the server cannot be reached: each attempt has shown its error.
-    if (!BaglantiAc(*kopya, 0)) return;
-    std::unique_ptr<kit::Dataset> hareketler;
-    try {
-        hareketler = TServerMethods1Client(*kopya).StokHareketVer(context().sbilgi().CARINO(), stokno);
-    } catch (...) {
-        kopya->close();
-        throw; // the error report, and no window
-    }
-    kopya->close();
-    Thareket_stok pencere(context().window(), std::move(hareketler));
-    pencere.exec();
+    const int carino = context().sbilgi().CARINO();
+    // Nothing more when the server cannot be reached: each attempt has shown its error. A
+    // server's error is reported with its text, and no window shows.
+    CallOptions secenek;
+    secenek.failure = CallFailure::ErrorText;
+    call<std::unique_ptr<kit::Dataset>>(
+        [carino, stokno](TServerMethods1Client& c) { return c.StokHareketVer(carino, stokno); },
+        [this](std::unique_ptr<kit::Dataset> hareketler, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            Thareket_stok pencere(context().window(), std::move(hareketler));
+            pencere.exec();
+        },
+        secenek);
 }
 
 void StockTab::SatirAc() {
@@ -309,5 +319,5 @@ void StockTab::SatirAc() {
     stok.setRecNo(satir + 1);
     const int stokno = stok.value(QStringLiteral("STOK_STOKNO")).toInt();
     stok.locate(QStringLiteral("STOK_STOKNO"), stokno); // the cursor by key, as the grid may be sorted
-    context().sepet().SatirAc(stok, stokno, BasketLines::Kaynak::Stok);
+    context().sepet().SatirAc(calls(), stok, stokno, BasketLines::Kaynak::Stok);
 }

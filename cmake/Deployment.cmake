@@ -3,7 +3,8 @@
 set(KELVAR_SERVER_HOST "127.0.0.1" CACHE STRING "Application server host name")
 set(KELVAR_SERVER_PORT "9090" CACHE STRING "Application server port")
 set(KELVAR_CONNECT_TIMEOUT_MS "5000" CACHE STRING "Time-out for opening a connection to the application server")
-set(KELVAR_READ_TIMEOUT_MS "120000" CACHE STRING "Time-out for one remote call's reply (reports take long)")
+set(KELVAR_CALL_TIMEOUT_MS "30000" CACHE STRING "Time-out for the reply of an interactive remote call")
+set(KELVAR_REPORT_TIMEOUT_MS "120000" CACHE STRING "Time-out for the reply of a long report")
 set(KELVAR_CLIENT_VERSION "6" CACHE STRING "Client version stated to the server")
 # The distributor's web server (pictures, request and payment pages, the web site), the
 # public-address echo and the update download: host[:port] each, plain HTTP.

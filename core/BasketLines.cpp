@@ -2,10 +2,9 @@
 
 #include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
-#include "core/ScopedCall.h"
+#include "core/RemoteCalls.h"
 #include "core/stokayarintiU.h"
 #include "core/utils.h"
-#include "kit/net/Connection.h"
 #include "server/proxim.h"
 
 #include <cmath>
@@ -23,53 +22,146 @@ double miktarOf(const Tstokayarinti& editor) {
 }
 } // namespace
 
+std::atomic<quint64> BasketLines::s_sira{0};
+
 BasketLines::BasketLines(ClientContext& context)
     : m_context(context) {}
 
-int BasketLines::KoliAdediVer(int stokno) {
-    const std::unique_ptr<kit::Connection> kopya = m_context.connection();
-    if (!BaglantiAc(*kopya, 0)) return 1;
-    int sonuc = 1;
+BasketLines::Urun BasketLines::Urun::of(const kit::Dataset& kaynak, int stokno) {
+    Urun u;
+    u.stokno = stokno;
+    u.barkod = kaynak.text(QStringLiteral("BARKOD"));
+    u.adi = kaynak.text(QStringLiteral("ADI"));
+    u.marka = kaynak.text(QStringLiteral("MARKA"));
+    u.finishkod = kaynak.text(QStringLiteral("FINISHKOD"));
+    u.model = kaynak.text(QStringLiteral("MODEL"));
+    u.indirimYazi = kaynak.text(QStringLiteral("INDIRIMYAZI"));
+    u.kdv = kaynak.value(QStringLiteral("KDV")).toDouble();
+    u.fiyat = kaynak.value(QStringLiteral("FIYAT")).toDouble();
+    for (int i = 0; i < 4; ++i)
+        u.oranlar[i] = kaynak.value(QStringLiteral("IND%1").arg(i + 1)).toDouble();
+    u.k = kaynak.value(QStringLiteral("K"));
+    return u;
+}
+
+BasketLines::Satir BasketLines::Satir::of(const kit::Dataset& sepet) {
+    Satir s;
+    s.sirano = sepet.value(QStringLiteral("SIRANO")).toInt();
+    s.stokno = sepet.value(QStringLiteral("STOKNO")).toInt();
+    s.barkod = sepet.text(QStringLiteral("BARKOD"));
+    s.stokadi = sepet.text(QStringLiteral("STOKADI"));
+    s.marka = sepet.text(QStringLiteral("MARKA"));
+    s.finishkod = sepet.text(QStringLiteral("FINISHKOD"));
+    s.model = sepet.text(QStringLiteral("MODEL"));
+    s.kdv = sepet.value(QStringLiteral("KDV")).toDouble();
+    s.birimfiyat = sepet.value(QStringLiteral("BIRIMFIYAT")).toDouble();
+    s.miktar = sepet.value(QStringLiteral("MIKTAR")).toDouble();
+    for (int i = 0; i < 4; ++i)
+        s.oranlar[i] = sepet.value(QStringLiteral("INDIRIMORANI%1").arg(i + 1)).toDouble();
+    return s;
+}
+
+int BasketLines::KoliAdediVer(TServerMethods1Client& istemci, int stokno) {
     try {
-        sonuc = TServerMethods1Client(*kopya).EnVer(stokno);
+        return istemci.EnVer(stokno);
     } catch (const std::exception&) {
-        sonuc = 1;
+        return 1;
     }
-    kopya->close();
-    return sonuc;
 }
 
-void BasketLines::StokSatirAc(kit::Dataset& stok, int stokno) {
-    YeniSatirAc(stok, stokno, Kaynak::Stok);
+BasketLines::Paket BasketLines::SepetVer(TServerMethods1Client& istemci, int carino) {
+    Paket paket;
+    // Numbered before it is asked for: a basket asked for later is the newer one.
+    paket.sira = ++s_sira;
+    paket.satirlar = istemci.SepetVer2(carino);
+    return paket;
 }
 
-void BasketLines::YeniSatirAc(kit::Dataset& yeniler, int stokno) {
-    YeniSatirAc(yeniler, stokno, Kaynak::Yeniler);
+bool BasketLines::Yukle(Paket paket) {
+    if (paket.sira < m_sira) return false;
+    m_sira = paket.sira;
+    ++m_surum;
+    VeriYukle(sepet, std::move(paket.satirlar));
+    return true;
 }
 
-void BasketLines::KampanyaliSatirAc(kit::Dataset& kampstok, int stokno) {
-    YeniSatirAc(kampstok, stokno, Kaynak::Kampanyali);
+BasketLines::Yenilenen BasketLines::SepetYenile(TServerMethods1Client& istemci, int carino) {
+    Yenilenen y;
+    try {
+        y.paket = SepetVer(istemci, carino);
+    } catch (const std::exception& e) {
+        y.hata = QString::fromUtf8(e.what());
+    }
+    return y;
 }
 
-void BasketLines::YeniSatirAc(kit::Dataset& kaynak, int stokno, Kaynak acilis) {
-    Tstokayarinti editor(m_context.window(), stokno);
-    editor.kdvoran = kaynak.value(QStringLiteral("KDV")).toDouble();
-    editor.UrunBilgisi(kaynak.text(QStringLiteral("BARKOD")), kaynak.text(QStringLiteral("ADI")),
-                       kaynak.text(QStringLiteral("MARKA")), kaynak.text(QStringLiteral("FINISHKOD")),
-                       kaynak.text(QStringLiteral("MODEL")));
+bool BasketLines::Yukle(Yenilenen yenilenen) {
+    if (!yenilenen.hata.isEmpty()) {
+        HataRaporu(yenilenen.hata);
+        return false;
+    }
+    return Yukle(std::move(yenilenen.paket));
+}
 
-    const QVariant kDegeri = kaynak.value(QStringLiteral("K"));
-    const bool kVar = kDegeri.isValid() && !kDegeri.isNull();
-    const int k = kVar ? kDegeri.toInt() : -1;
-    const QString indirimYazi = kaynak.text(QStringLiteral("INDIRIMYAZI"));
-    const auto fiyatVeOranlar = [&] {
-        std::array<double, 4> oranlar{};
-        for (int i = 0; i < 4; ++i)
-            oranlar[i] = kaynak.value(QStringLiteral("IND%1").arg(i + 1)).toDouble();
-        editor.FiyatBilgisi(kaynak.value(QStringLiteral("FIYAT")).toDouble(), oranlar);
+void BasketLines::StokSatirAc(RemoteCalls& yol, const kit::Dataset& stok, int stokno) {
+    YeniSatirAc(yol, Urun::of(stok, stokno), Kaynak::Stok, 0);
+}
+
+void BasketLines::YeniSatirAc(RemoteCalls& yol, const kit::Dataset& yeniler, int stokno) {
+    YeniSatirAc(yol, Urun::of(yeniler, stokno), Kaynak::Yeniler, 0);
+}
+
+void BasketLines::KampanyaliSatirAc(RemoteCalls& yol, const kit::Dataset& kampstok, int stokno) {
+    YeniSatirAc(yol, Urun::of(kampstok, stokno), Kaynak::Kampanyali, 0);
+}
+
+void BasketLines::SatirAc(RemoteCalls& yol, const kit::Dataset& kaynak, int stokno, Kaynak tur) {
+    urunAc(yol, Urun::of(kaynak, stokno), tur);
+}
+
+// The basket when it is not loaded yet and the box quantity in one call; then the part's
+// basket line is changed, or a new line made.
+void BasketLines::urunAc(RemoteCalls& yol, const Urun& urun, Kaynak tur) {
+    struct Acilis {
+        Paket sepet;
+        int koli = 1;
     };
+    const int carino = m_context.sbilgi().CARINO();
+    const bool sepetVar = sepet.isActive();
+    yol.run<Acilis>(
+        [carino, sepetVar, stokno = urun.stokno](TServerMethods1Client& c) {
+            Acilis a;
+            if (!sepetVar) a.sepet = SepetVer(c, carino);
+            a.koli = KoliAdediVer(c, stokno);
+            return a;
+        },
+        [this, &yol, urun, tur](Acilis a, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            if (a.sepet.satirlar) Yukle(std::move(a.sepet));
+            if (sepet.isActive() && sepet.locate(QStringLiteral("STOKNO"), urun.stokno))
+                return SatirDuzenle(yol, Satir::of(sepet), a.koli);
+            YeniSatirAc(yol, urun, tur, a.koli);
+        });
+}
+
+void BasketLines::YeniSatirAc(RemoteCalls& yol, const Urun& urun, Kaynak acilis, int koli) {
+    if (koli <= 0) {
+        // Opened directly from a list: the box quantity first.
+        yol.run<int>([stokno = urun.stokno](TServerMethods1Client& c) { return KoliAdediVer(c, stokno); },
+                     [this, &yol, urun, acilis](int k, const CallOutcome& sonuc) {
+                         if (!sonuc.failed()) YeniSatirAc(yol, urun, acilis, k);
+                     });
+        return;
+    }
+    Tstokayarinti editor(m_context.window(), urun.stokno);
+    editor.kdvoran = urun.kdv;
+    editor.UrunBilgisi(urun.barkod, urun.adi, urun.marka, urun.finishkod, urun.model);
+
+    const bool kVar = urun.k.isValid() && !urun.k.isNull();
+    const int k = kVar ? urun.k.toInt() : -1;
+    const auto fiyatVeOranlar = [&] { editor.FiyatBilgisi(urun.fiyat, urun.oranlar); };
     if (acilis != Kaynak::Stok) fiyatVeOranlar();
-    editor.Setkoliadet(KoliAdediVer(stokno));
+    editor.Setkoliadet(koli);
 
     if (CustomerTypeSwitches::isSalesRep(m_context.sbilgi().MusteriTipi()))
         editor.SaticiHaklari(acilis != Kaynak::Kampanyali);
@@ -79,98 +171,82 @@ void BasketLines::YeniSatirAc(kit::Dataset& kaynak, int stokno, Kaynak acilis) {
         // A row whose campaign flag is negative or empty opens with price and rates at 0.
         if (k >= 0) fiyatVeOranlar();
         if (k > 0) editor.setFiyatEtiketi(kampanyaliFiyat);
-        if (k == 0) editor.setIndirimYazisi(QStringLiteral("İndirim: %") + indirimYazi);
-        if (k > 0) editor.setIndirimYazisi(QStringLiteral("Kampanyalı ") + indirimYazi);
+        if (k == 0) editor.setIndirimYazisi(QStringLiteral("İndirim: %") + urun.indirimYazi);
+        if (k > 0) editor.setIndirimYazisi(QStringLiteral("Kampanyalı ") + urun.indirimYazi);
         break;
     case Kaynak::Yeniler:
         if (k > 0) editor.setFiyatEtiketi(kampanyaliFiyat);
-        editor.setIndirimYazisi(k > 0 ? QStringLiteral("Kampanyalı ") + indirimYazi
-                                      : QStringLiteral("İndirim:  % ") + indirimYazi);
+        editor.setIndirimYazisi(k > 0 ? QStringLiteral("Kampanyalı ") + urun.indirimYazi
+                                      : QStringLiteral("İndirim:  % ") + urun.indirimYazi);
         break;
     case Kaynak::Kampanyali:
         editor.setFiyatEtiketi(kampanyaliFiyat);
-        editor.setIndirimYazisi(QStringLiteral("Kampanyalı ") + indirimYazi);
+        editor.setIndirimYazisi(QStringLiteral("Kampanyalı ") + urun.indirimYazi);
         break;
     }
     if (editor.exec() != QDialog::Accepted) return;
-    const double miktar = miktarOf(editor);
-    const std::array<double, 4> oranlar = editor.indirimler();
-    SepeteEkle(kaynak, miktar, editor.birimFiyat(), oranlar[0], oranlar[1], oranlar[2], oranlar[3]);
+    SepeteEkle(yol, urun, miktarOf(editor), editor.birimFiyat(), editor.indirimler());
 }
 
-void BasketLines::SepetSatirDuzenle(int sirano) {
-    const int stokno = sepet.value(QStringLiteral("STOKNO")).toInt();
-    Tstokayarinti editor(m_context.window(), stokno);
-    editor.UrunBilgisi(sepet.text(QStringLiteral("BARKOD")), sepet.text(QStringLiteral("STOKADI")),
-                       sepet.text(QStringLiteral("MARKA")), sepet.text(QStringLiteral("FINISHKOD")),
-                       sepet.text(QStringLiteral("MODEL")));
-    editor.kdvoran = sepet.value(QStringLiteral("KDV")).toDouble();
-    std::array<double, 4> oranlar{};
-    for (int i = 0; i < 4; ++i)
-        oranlar[i] = sepet.value(QStringLiteral("INDIRIMORANI%1").arg(i + 1)).toDouble();
-    editor.FiyatBilgisi(sepet.value(QStringLiteral("BIRIMFIYAT")).toDouble(), oranlar);
-    editor.Setkoliadet(KoliAdediVer(stokno));
+void BasketLines::SepetSatirDuzenle(RemoteCalls& yol, int sirano) {
+    Satir satir = Satir::of(sepet);
+    satir.sirano = sirano;
+    yol.run<int>([stokno = satir.stokno](TServerMethods1Client& c) { return KoliAdediVer(c, stokno); },
+                 [this, &yol, satir](int koli, const CallOutcome& sonuc) {
+                     if (!sonuc.failed()) SatirDuzenle(yol, satir, koli);
+                 });
+}
+
+// The editor shows the line as it was taken; what it sends is that line's, whatever the
+// basket holds by the time the editor closes.
+void BasketLines::SatirDuzenle(RemoteCalls& yol, const Satir& satir, int koli) {
+    Tstokayarinti editor(m_context.window(), satir.stokno);
+    editor.UrunBilgisi(satir.barkod, satir.stokadi, satir.marka, satir.finishkod, satir.model);
+    editor.kdvoran = satir.kdv;
+    editor.FiyatBilgisi(satir.birimfiyat, satir.oranlar);
+    editor.Setkoliadet(koli);
     if (CustomerTypeSwitches::isSalesRep(m_context.sbilgi().MusteriTipi())) editor.SaticiHaklari(true);
-    editor.setAdet(int(sepet.value(QStringLiteral("MIKTAR")).toDouble()));
+    editor.setAdet(int(satir.miktar));
     if (editor.exec() != QDialog::Accepted) return;
-    const double miktar = miktarOf(editor);
-    SepetSatirGuncelle(sirano, miktar, editor.birimFiyat());
-    SepetGetir(); // whatever the result
+    SepetSatirGuncelle(yol, satir, miktarOf(editor), editor.birimFiyat());
 }
 
-void BasketLines::SatirAc(kit::Dataset& kaynak, int stokno, Kaynak tur) {
-    if (!sepet.isActive()) SepetGetir();
-    if (sepet.isActive() && sepet.locate(QStringLiteral("STOKNO"), stokno))
-        return SepetSatirDuzenle(sepet.value(QStringLiteral("SIRANO")).toInt());
-    YeniSatirAc(kaynak, stokno, tur);
-}
-
-void BasketLines::SepeteEkle(const kit::Dataset& kaynak, double miktar, double fiyat, double ind1,
-                             double ind2, double ind3, double ind4) {
+void BasketLines::SepeteEkle(RemoteCalls& yol, const Urun& urun, double miktar, double fiyat,
+                             const std::array<double, 4>& oranlar) {
     const TSonucBilgisi kopya = m_context.kopya();
-    int sonuc = 0;
-    {
-        ScopedCall call(m_context.connection(), 1);
-        if (!call) return;
-        sonuc = call->SepetEkle2(&kopya, kopya.CARINO(), kaynak.value(QStringLiteral("STOK_STOKNO")).toInt(),
-                                 kaynak.text(QStringLiteral("BARKOD")), kaynak.text(QStringLiteral("ADI")),
-                                 miktar, int(std::lround(kaynak.value(QStringLiteral("KDV")).toDouble())),
-                                 fiyat, ind1, kopya.Sirano(), kaynak.value(QStringLiteral("K")).toInt(), ind2,
-                                 ind3, ind4);
-    }
-    if (sonuc == 1) SepetGetir();
+    yol.run<Paket>(
+        [kopya, urun, miktar, fiyat, oranlar](TServerMethods1Client& c) {
+            const int sonuc = c.SepetEkle2(&kopya, kopya.CARINO(), urun.stokno, urun.barkod, urun.adi, miktar,
+                                           int(std::lround(urun.kdv)), fiyat, oranlar[0], kopya.Sirano(),
+                                           urun.k.toInt(), oranlar[1], oranlar[2], oranlar[3]);
+            // Another answer than 1: nothing went in, and nothing is reloaded.
+            return sonuc == 1 ? SepetVer(c, kopya.CARINO()) : Paket{};
+        },
+        [this](Paket paket, const CallOutcome& sonuc) {
+            if (!sonuc.failed() && paket.satirlar) Yukle(std::move(paket));
+        });
 }
 
-void BasketLines::SepetSatirGuncelle(int sirano, double miktar, double fiyat) {
+// The rates sent are the line's stored ones; the basket is reloaded whatever the answer.
+void BasketLines::SepetSatirGuncelle(RemoteCalls& yol, const Satir& satir, double miktar, double fiyat) {
     const TSonucBilgisi kopya = m_context.kopya();
-    int sonuc = 0;
-    {
-        ScopedCall call(m_context.connection(), 1);
-        if (!call) return;
-        sonuc = call->SepetGuncelle2(&kopya, kopya.CARINO(), 0, sepet.text(QStringLiteral("BARKOD")),
-                                     sepet.text(QStringLiteral("STOKADI")), miktar,
-                                     int(std::lround(sepet.value(QStringLiteral("KDV")).toDouble())), fiyat,
-                                     sepet.value(QStringLiteral("INDIRIMORANI1")).toDouble(), kopya.Sirano(),
-                                     sirano, sepet.value(QStringLiteral("INDIRIMORANI2")).toDouble(),
-                                     sepet.value(QStringLiteral("INDIRIMORANI3")).toDouble(),
-                                     sepet.value(QStringLiteral("INDIRIMORANI4")).toDouble());
-    }
-    if (sonuc == 1) SepetGetir();
+    yol.run<Paket>(
+        [kopya, satir, miktar, fiyat](TServerMethods1Client& c) {
+            c.SepetGuncelle2(&kopya, kopya.CARINO(), 0, satir.barkod, satir.stokadi, miktar,
+                             int(std::lround(satir.kdv)), fiyat, satir.oranlar[0], kopya.Sirano(),
+                             satir.sirano, satir.oranlar[1], satir.oranlar[2], satir.oranlar[3]);
+            return SepetVer(c, kopya.CARINO());
+        },
+        [this](Paket paket, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) Yukle(std::move(paket));
+        });
 }
 
-void BasketLines::SepetGetir() {
-    std::unique_ptr<kit::Dataset> paket;
-    {
-        ScopedCall call(m_context.connection(), 1);
-        if (!call) return;
-        paket = call->SepetVer2(m_context.sbilgi().CARINO());
-    }
-    Yukle(std::move(paket), m_surum);
-}
-
-bool BasketLines::Yukle(std::unique_ptr<kit::Dataset> paket, int surumBaslangic) {
-    if (surumBaslangic != m_surum) return false;
-    ++m_surum;
-    VeriYukle(sepet, std::move(paket));
-    return true;
+void BasketLines::SepetGetir(RemoteCalls& yol, std::function<void(bool)> bitti) {
+    const int carino = m_context.sbilgi().CARINO();
+    yol.run<Paket>([carino](TServerMethods1Client& c) { return SepetVer(c, carino); },
+                   [this, bitti = std::move(bitti)](Paket paket, const CallOutcome& sonuc) {
+                       const bool yuklendi = !sonuc.failed() && Yukle(std::move(paket));
+                       if (bitti) bitti(yuklendi);
+                   });
 }

@@ -8,7 +8,9 @@
 ClientContext::ClientContext(const kit::Connection& bagc, const TSonucBilgisi& sbilgi, QWidget* window)
     : m_bagc(bagc.CloneConnection())
     , m_window(window) {
-    m_sbilgi.Kopyala(sbilgi);
+    auto kayit = std::make_shared<TSonucBilgisi>();
+    kayit->Kopyala(sbilgi);
+    m_sbilgi = std::move(kayit);
     m_sepet = std::make_unique<BasketLines>(*this);
 }
 
@@ -20,12 +22,15 @@ std::unique_ptr<kit::Connection> ClientContext::connection() const {
 
 TSonucBilgisi ClientContext::kopya() const {
     TSonucBilgisi kopya;
-    kopya.Kopyala(m_sbilgi);
+    kopya.Kopyala(*m_sbilgi);
     return kopya;
 }
 
 void ClientContext::setSbilgi(const TSonucBilgisi& sbilgi) {
-    m_sbilgi.Kopyala(sbilgi);
+    auto kayit = std::make_shared<TSonucBilgisi>();
+    kayit->Kopyala(sbilgi);
+    m_sbilgi = std::move(kayit);
+    ++m_customerVersion;
     emit sbilgiChanged();
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 class BasketLines;
+class RemoteCalls;
 class SearchBar;
 class QWidget;
 
@@ -26,11 +27,15 @@ public:
 
     // A new, closed connection to the application server; one per call or background load.
     std::unique_ptr<kit::Connection> connection() const;
-    // The login record; the customer selection alone changes it after the login.
-    const TSonucBilgisi& sbilgi() const { return m_sbilgi; }
+    // The login record; the customer selection alone changes it after the login. GUI
+    // thread: a call's fetch takes a copy (kopya) when it is asked for, never this.
+    const TSonucBilgisi& sbilgi() const { return *m_sbilgi; }
     // A copy of the login record for a remote call that takes one (Kopyala).
     TSonucBilgisi kopya() const;
     void setSbilgi(const TSonucBilgisi& sbilgi);
+    // Counts the changes of the login record: a call asked for one customer completes for
+    // that customer only (RemoteCalls).
+    int customerVersion() const { return m_customerVersion; }
 
     BasketLines& sepet() const { return *m_sepet; }
     // The frame's search bar; null until the frame has one (windows tested on their own).
@@ -42,10 +47,12 @@ public:
     void showScreen(QWidget* screen) { emit screenRequested(screen); }
 
     // Windows one subsystem opens for another; the frame, which knows every subsystem,
-    // provides them. The open order balances of bilgi's customer, modal: from the previous
-    // orders' menu, or maximised from the customer selection.
+    // provides them. The open order balances of bilgi's customer, fetched on the opener's
+    // calls, then modal: from the previous orders' menu, or maximised from the customer
+    // selection.
     enum class BakiyeAcilis { Menu, MusteriSecimi };
-    std::function<void(QWidget* owner, const TSonucBilgisi& bilgi, BakiyeAcilis acilis)> bakiyeleriGoster;
+    std::function<void(RemoteCalls& yol, QWidget* owner, const TSonucBilgisi& bilgi, BakiyeAcilis acilis)>
+        bakiyeleriGoster;
     // Where a promotion leads: the campaign or the new-parts tab in front, or the text into
     // the stock search box and searched as the search button does.
     enum class Sayfa { Kampanyali, Yeniler };
@@ -59,8 +66,9 @@ signals:
     void sbilgiChanged();
 
 private:
-    std::unique_ptr<kit::Connection> m_bagc; // never opened: the pattern for new connections
-    TSonucBilgisi m_sbilgi;
+    std::unique_ptr<kit::Connection> m_bagc;       // never opened: the pattern for new connections
+    std::shared_ptr<const TSonucBilgisi> m_sbilgi; // replaced whole, never changed in place
+    int m_customerVersion = 0;
     QPointer<QWidget> m_window;
     QPointer<SearchBar> m_searchBar;
     std::unique_ptr<BasketLines> m_sepet;

@@ -35,7 +35,7 @@ QString Deployment::signatureAddress() const {
 void Deployment::configure(kit::Connection& connection) const {
     connection.setPort(serverPort);
     connection.setConnectTimeoutMs(connectTimeoutMs);
-    connection.setReadTimeoutMs(readTimeoutMs);
+    connection.setReadTimeoutMs(callTimeoutMs);
 }
 
 Deployment Deployment::builtIn() {
@@ -54,7 +54,8 @@ Deployment Deployment::builtIn() {
     d.firmAddress = c::kFirmAddress;
     d.clientVersion = c::kClientVersion;
     d.connectTimeoutMs = c::kConnectTimeoutMs;
-    d.readTimeoutMs = c::kReadTimeoutMs;
+    d.callTimeoutMs = c::kCallTimeoutMs;
+    d.reportTimeoutMs = c::kReportTimeoutMs;
     d.sharedDiskSerials = c::kSharedDiskSerials;
     d.sharedWorkstationId = c::kSharedWorkstationId;
     return d;

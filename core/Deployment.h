@@ -16,7 +16,8 @@ public:
     QString serverHost; // application server
     QString serverPort;
     int connectTimeoutMs = 0; // opening a connection
-    int readTimeoutMs = 0;    // one remote call's reply (reports take long)
+    int callTimeoutMs = 0;    // an interactive remote call's reply
+    int reportTimeoutMs = 0;  // a long report's reply (CallOptions::readTimeoutMs)
     QString webHost;          // web server: pictures, request and payment pages, the web site
     QString paymentBase;      // the card-payment page's base address, "https://host/" (ends with "/")
     QString webSiteName;      // shown in the main menu
@@ -36,8 +37,8 @@ public:
     QString updateAddress() const;    // "http://" + update host + "/exe/" + setup file
     QString signatureAddress() const; // the update address + ".sig": its detached signature
 
-    // The application server's port and time-outs on a connection (the host comes from
-    // the login: SunucuAdi).
+    // The application server's port and time-outs (the interactive call's) on a connection (the host comes
+    // from the login: SunucuAdi).
     void configure(kit::Connection& connection) const;
 
     static Deployment builtIn();

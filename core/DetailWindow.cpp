@@ -1,6 +1,8 @@
 #include "core/DetailWindow.h"
 
+#include "core/RemoteCalls.h"
 #include "kit/tasks/UserAction.h"
+#include "kit/ui/BusyIndicator.h"
 #include "kit/ui/DataGrid.h"
 #include "ui_DetailWindow.h"
 
@@ -26,6 +28,21 @@ kit::DataGrid* DetailWindow::grid() const {
 
 void DetailWindow::setExcelShown(bool shown) {
     ui->Button2->setVisible(shown);
+}
+
+RemoteCalls& DetailWindow::useCalls(ClientContext& context) {
+    if (m_calls) return *m_calls;
+    m_mesgul = new kit::BusyIndicator(this);
+    m_mesgul->setObjectName(QStringLiteral("gifpencere"));
+    m_mesgul->setFixedSize(28, 28);
+    m_mesgul->hide();
+    static_cast<QBoxLayout*>(ui->Panel1->layout())->insertWidget(0, m_mesgul);
+    m_calls = new RemoteCalls(this, context);
+    m_calls->setBusyIndicator(m_mesgul);
+    m_calls->setCancelKey(this);
+    m_calls->setCancelOnHide(true);
+    m_calls->addGrid(grid(), &veri);
+    return *m_calls;
 }
 
 QPushButton* DetailWindow::kapat() const {

@@ -9,13 +9,18 @@ namespace Ui {
 class DetailWindow;
 }
 namespace kit {
+class BusyIndicator;
 class DataGrid;
-}
+} // namespace kit
+class ClientContext;
 class QPushButton;
+class RemoteCalls;
 
 // A modal window that shows one list: its grid over the window's own dataset, "Kapat" and,
 // where the window exports, "Excel Kaydet" (the grid's Excel export). The movements, the
-// orders and the documents windows build on it.
+// orders and the documents windows build on it. Its opener fetches what it first shows; a
+// window that calls the server itself once open takes its own road (useCalls): a busy
+// indicator in its bottom row, Esc to stop waiting, its calls cancelled when it closes.
 class DetailWindow : public QDialog {
     Q_OBJECT
 public:
@@ -41,10 +46,17 @@ public:
     // Centred on the owner at this size, kept within the screen.
     void centreOn(const QWidget* owner, QSize size);
 
+    // The window's own calls, on context's connections.
+    RemoteCalls& useCalls(ClientContext& context);
+    RemoteCalls& calls() const { return *m_calls; }
+    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+
     QPushButton* kapat() const; // "Kapat"
     void Button1Click();        // "Kapat"
     void Button2Click();        // "Excel Kaydet"
 
 private:
     std::unique_ptr<Ui::DetailWindow> ui;
+    RemoteCalls* m_calls = nullptr;
+    kit::BusyIndicator* m_mesgul = nullptr;
 };

@@ -108,43 +108,56 @@ bool QuickOrderLines::eklenir(int i, bool stoktaYokDahil) const {
     return s == State::Bulundu || (s == State::StoktaYok && stoktaYokDahil);
 }
 
-QuickOrderLines::Report QuickOrderLines::sepeteEkle(TServerMethods1Client& call, const TSonucBilgisi& kopya,
-                                                    kit::Dataset& sepet, bool stoktaYokDahil) {
-    Report report;
-    auto leftOut = [&](int i, const QString& reason) {
-        report.eklenmeyen << QStringLiteral("%1: %2").arg(m_lines[i].parsed.code, reason);
-    };
+QuickOrderLines::Gonderim QuickOrderLines::hazirla(bool stoktaYokDahil) const {
+    Gonderim g;
     // Lines of one part go as one basket line, in the order the part first appears.
-    struct Part {
-        int stokno = 0;
-        int row = 0; // in m_matches
-        double adet = 0;
-        QList<int> lines;
-    };
-    QList<Part> parts;
     for (int i = 0; i < m_lines.size(); ++i) {
+        const QString kod = m_lines[i].parsed.code;
         if (!eklenir(i, stoktaYokDahil)) {
-            leftOut(i, stateText(i));
+            g.eklenmeyen << QStringLiteral("%1: %2").arg(kod, stateText(i));
             continue;
         }
-        position(i);
-        const int stokno = m_matches->value(field("STOK_STOKNO")).toInt();
-        auto it = std::find_if(parts.begin(), parts.end(), [&](const Part& p) { return p.stokno == stokno; });
-        if (it == parts.end()) it = parts.insert(parts.end(), Part{stokno, m_matches->row(), 0, {}});
-        it->adet += adet(i);
-        it->lines << i;
+        const double miktar = adet(i); // positions the matches on the line's part
+        const kit::Dataset& m = *m_matches;
+        const int stokno = m.value(field("STOK_STOKNO")).toInt();
+        auto it = std::find_if(g.parcalar.begin(), g.parcalar.end(),
+                               [&](const Parca& p) { return p.stokno == stokno; });
+        if (it == g.parcalar.end()) {
+            Parca p;
+            p.stokno = stokno;
+            p.barkod = m.text(field("BARKOD"));
+            p.adi = m.text(field("ADI"));
+            p.kdv = m.value(field("KDV")).toDouble();
+            p.fiyat = m.value(field("FIYAT")).toDouble();
+            for (int r = 0; r < 4; ++r)
+                p.oranlar[r] = m.value(QStringLiteral("IND%1").arg(r + 1)).toDouble();
+            p.k = m.value(field("K")).toInt();
+            it = g.parcalar.insert(g.parcalar.end(), p);
+        }
+        it->adet += miktar;
+        it->kodlar << kod;
     }
-    for (int p = 0; p < parts.size(); ++p) {
-        const Part& part = parts[p];
+    return g;
+}
+
+QuickOrderLines::Report QuickOrderLines::gonder(const Gonderim& g, TServerMethods1Client& call,
+                                                const TSonucBilgisi& kopya, kit::Dataset& sepet) {
+    Report report;
+    report.eklenmeyen = g.eklenmeyen;
+    auto leftOut = [&](const Parca& part, const QString& reason) {
+        for (const QString& kod : part.kodlar)
+            report.eklenmeyen << QStringLiteral("%1: %2").arg(kod, reason);
+    };
+    for (int p = 0; p < g.parcalar.size(); ++p) {
+        const Parca& part = g.parcalar[p];
         try {
             int sonuc = 0;
             if (sepet.isActive() && sepet.locate(field("STOKNO"), part.stokno)) {
                 const double miktar = sepet.value(field("MIKTAR")).toDouble() + part.adet;
                 if (miktar > BoxQuantity::kMaxQuantity) {
-                    for (const int i : part.lines)
-                        leftOut(i, QStringLiteral("sepetteki miktarla %1 olur, en fazla %2 olabilir")
-                                       .arg(QLocale(QLocale::Turkish).toString(miktar))
-                                       .arg(QLocale(QLocale::Turkish).toString(BoxQuantity::kMaxQuantity)));
+                    leftOut(part, QStringLiteral("sepetteki miktarla %1 olur, en fazla %2 olabilir")
+                                      .arg(QLocale(QLocale::Turkish).toString(miktar))
+                                      .arg(QLocale(QLocale::Turkish).toString(BoxQuantity::kMaxQuantity)));
                     continue;
                 }
                 sonuc = call.SepetGuncelle2(
@@ -156,26 +169,20 @@ QuickOrderLines::Report QuickOrderLines::sepeteEkle(TServerMethods1Client& call,
                     sepet.value(field("INDIRIMORANI3")).toDouble(),
                     sepet.value(field("INDIRIMORANI4")).toDouble());
             } else {
-                const kit::Dataset& m = *m_matches;
-                m_matches->setRecNo(part.row + 1);
-                sonuc = call.SepetEkle2(
-                    &kopya, kopya.CARINO(), part.stokno, m.text(field("BARKOD")), m.text(field("ADI")),
-                    part.adet, int(std::lround(m.value(field("KDV")).toDouble())),
-                    m.value(field("FIYAT")).toDouble(), m.value(field("IND1")).toDouble(), kopya.Sirano(),
-                    m.value(field("K")).toInt(), m.value(field("IND2")).toDouble(),
-                    m.value(field("IND3")).toDouble(), m.value(field("IND4")).toDouble());
+                sonuc =
+                    call.SepetEkle2(&kopya, kopya.CARINO(), part.stokno, part.barkod, part.adi, part.adet,
+                                    int(std::lround(part.kdv)), part.fiyat, part.oranlar[0], kopya.Sirano(),
+                                    part.k, part.oranlar[1], part.oranlar[2], part.oranlar[3]);
             }
             if (sonuc == 1)
-                report.eklenen += int(part.lines.size());
+                report.eklenen += int(part.kodlar.size());
             else
-                for (const int i : part.lines)
-                    leftOut(i, QStringLiteral("sunucu satırı almadı"));
+                leftOut(part, QStringLiteral("sunucu satırı almadı"));
         } catch (const kit::NetError& e) {
             const QString reason = QString::fromUtf8(e.what());
-            const int last = e.kind() == kit::NetError::Kind::Remote ? p : int(parts.size()) - 1;
+            const int last = e.kind() == kit::NetError::Kind::Remote ? p : int(g.parcalar.size()) - 1;
             for (int q = p; q <= last; ++q)
-                for (const int i : parts[q].lines)
-                    leftOut(i, reason);
+                leftOut(g.parcalar[q], reason);
             if (last != p) break;
         }
     }

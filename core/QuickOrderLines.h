@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 class TServerMethods1Client;
@@ -45,11 +46,29 @@ public:
 
     // Whether the line goes into the basket: a part found (out of stock only when asked).
     bool eklenir(int i, bool stoktaYokDahil) const;
-    // The lines that go into the basket as the line editor adds them, on one connection;
-    // sepet is the server's basket just fetched. A server's refusal of one line leaves the
-    // line out with its reason; a broken connection leaves out the rest.
-    Report sepeteEkle(TServerMethods1Client& call, const TSonucBilgisi& kopya, kit::Dataset& sepet,
-                      bool stoktaYokDahil);
+    // What goes into the basket, taken from the lines on the GUI thread: one part a basket
+    // line (its lines' quantities summed) with the values the line editor would send, and
+    // the lines left out with their reasons.
+    struct Parca {
+        int stokno = 0;
+        double adet = 0;
+        QStringList kodlar; // the codes of its lines, for the report
+        QString barkod, adi;
+        double kdv = 0, fiyat = 0;
+        std::array<double, 4> oranlar{};
+        int k = 0;
+    };
+    struct Gonderim {
+        QList<Parca> parcalar;
+        QStringList eklenmeyen;
+    };
+    Gonderim hazirla(bool stoktaYokDahil) const;
+    // On a call's worker: the parts into the basket as the line editor adds them, on one
+    // connection; sepet is the server's basket just fetched (a part already there gets
+    // more). A server's refusal of one part leaves its lines out with its reason; a broken
+    // connection leaves out the rest.
+    static Report gonder(const Gonderim& gonderim, TServerMethods1Client& call, const TSonucBilgisi& kopya,
+                         kit::Dataset& sepet);
 
 private:
     struct Entry {

@@ -3,12 +3,12 @@
 #include "core/BasketLines.h"
 #include "core/ClientContext.h"
 #include "core/QuickOrderFile.h"
-#include "core/ScopedCall.h"
+#include "core/RemoteCalls.h"
 #include "core/StockStateIcons.h"
 #include "core/utils.h"
-#include "kit/net/Connection.h"
 #include "kit/sys/Platform.h"
 #include "kit/tasks/UserAction.h"
+#include "kit/ui/BusyIndicator.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
 #include "ui_QuickOrderWindow.h"
@@ -30,10 +30,30 @@ void uyar(const QString& text) {
 QuickOrderWindow::QuickOrderWindow(QWidget* owner, ClientContext& context)
     : QDialog(owner)
     , ui(std::make_unique<Ui::QuickOrderWindow>())
-    , m_context(context) {
+    , m_context(context)
+    , m_mesgul(new kit::BusyIndicator(this))
+    , m_calls(new RemoteCalls(this, context)) {
     ui->setupUi(this);
     kolonlariKur();
     grid()->setDataset(&satirlar);
+    m_mesgul->setObjectName(QStringLiteral("gifhizlisiparis"));
+    m_mesgul->setFixedSize(28, 28);
+    m_mesgul->hide();
+    ui->girisTuslari->insertWidget(2, m_mesgul);
+    m_calls->setBusyIndicator(m_mesgul);
+    m_calls->setCancelKey(this);
+    m_calls->setCancelOnHide(true);
+    m_calls->addGrid(grid(), &satirlar);
+    m_calls->addControl([this](bool acik) {
+        for (QWidget* w : {static_cast<QWidget*>(ui->Kontrol), static_cast<QWidget*>(ui->DosyadanAl),
+                           static_cast<QWidget*>(ui->SepeteEkle), static_cast<QWidget*>(ui->parcaSecimi)})
+            w->setEnabled(acik);
+        ui->yapistir->setReadOnly(!acik);
+        if (acik) {
+            ui->SepeteEkle->setEnabled(m_lines.count() > 0);
+            ui->parcaSecimi->setEnabled(m_secimSatiri >= 0);
+        }
+    });
     kit::onUserAction(ui->Kontrol, &QPushButton::clicked, this, &QuickOrderWindow::Kontrol);
     kit::onUserAction(ui->DosyadanAl, &QPushButton::clicked, this, &QuickOrderWindow::DosyadanAl);
     kit::onUserAction(ui->SepeteEkle, &QPushButton::clicked, this, &QuickOrderWindow::SepeteEkle);
@@ -96,17 +116,34 @@ void QuickOrderWindow::Kontrol() {
                         .arg(QLocale(QLocale::Turkish).toString(kMaxLines))
                         .arg(QLocale(QLocale::Turkish).toString(parsed.size())));
     // Matched into a list of its own: a failed call leaves the preview as it was.
-    QuickOrderLines yeni;
-    yeni.setLines(std::move(parsed));
-    const QStringList codes = yeni.codes();
-    if (!codes.isEmpty()) {
-        const TSonucBilgisi kopya = m_context.kopya();
-        ScopedCall call(m_context.connection(), 1);
-        if (!call) return;
-        yeni.setMatches(call->StokKodlariEslestir(codes, &kopya));
+    auto yeni = std::make_shared<QuickOrderLines>();
+    yeni->setLines(std::move(parsed));
+    const QStringList codes = yeni->codes();
+    if (codes.isEmpty()) {
+        m_lines = std::move(*yeni);
+        doldur();
+        emit kontrolEdildi();
+        return;
     }
-    m_lines = std::move(yeni);
-    doldur();
+    const TSonucBilgisi kopya = m_context.kopya();
+    CallOptions secenek;
+    secenek.kind = QStringLiteral("kontrol");
+    secenek.supersede = true; // a newer paste's match takes the place of the older one
+    m_calls->run<std::unique_ptr<kit::Dataset>>(
+        [codes, kopya](TServerMethods1Client& c) { return c.StokKodlariEslestir(codes, &kopya); },
+        [this, yeni](std::unique_ptr<kit::Dataset> eslesen, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) {
+                yeni->setMatches(std::move(eslesen));
+                m_lines = std::move(*yeni);
+                doldur();
+            }
+            emit kontrolEdildi();
+        },
+        secenek);
+}
+
+bool QuickOrderWindow::isLoading() const {
+    return m_calls->isBusy();
 }
 
 void QuickOrderWindow::doldur() {
@@ -197,16 +234,29 @@ void QuickOrderWindow::SepeteEkle() {
         var = m_lines.eklenir(i, stoktaYok);
     if (!var) return uyar(QStringLiteral("Sepete eklenecek satır yok."));
     const TSonucBilgisi kopya = m_context.kopya();
-    QuickOrderLines::Report rapor;
-    {
-        ScopedCall call(m_context.connection(), 1);
-        if (!call) return;
-        // The basket as the server holds it now: a part already there gets more.
-        const std::unique_ptr<kit::Dataset> sepet = call->SepetVer2(kopya.CARINO());
-        rapor = m_lines.sepeteEkle(call.client(), kopya, *sepet, stoktaYok);
-    }
+    const QuickOrderLines::Gonderim gonderim = m_lines.hazirla(stoktaYok);
+    struct Eklenen {
+        QuickOrderLines::Report rapor;
+        BasketLines::Yenilenen sepet;
+    };
+    m_calls->run<Eklenen>(
+        [gonderim, kopya](TServerMethods1Client& c) {
+            Eklenen e;
+            // The basket as the server holds it now: a part already there gets more.
+            std::unique_ptr<kit::Dataset> sepet = c.SepetVer2(kopya.CARINO());
+            if (!sepet) sepet = std::make_unique<kit::Dataset>();
+            e.rapor = QuickOrderLines::gonder(gonderim, c, kopya, *sepet);
+            e.sepet = BasketLines::SepetYenile(c, kopya.CARINO());
+            return e;
+        },
+        [this](Eklenen e, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) eklendi(e.rapor, std::move(e.sepet));
+        });
+}
+
+void QuickOrderWindow::eklendi(const QuickOrderLines::Report& rapor, BasketLines::Yenilenen sepet) {
     m_eklenen = rapor.eklenen;
-    m_context.sepet().SepetGetir();
+    m_context.sepet().Yukle(std::move(sepet));
     QString metin = QStringLiteral("%1 satır sepete eklendi.").arg(rapor.eklenen);
     if (!rapor.eklenmeyen.isEmpty()) {
         metin += QStringLiteral("\n\nEklenmeyen %1 satır:\n").arg(rapor.eklenmeyen.size());

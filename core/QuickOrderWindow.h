@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BasketLines.h"
 #include "core/QuickOrderLines.h"
 #include "kit/data/Dataset.h"
 
@@ -10,9 +11,11 @@ namespace Ui {
 class QuickOrderWindow;
 }
 namespace kit {
+class BusyIndicator;
 class DataGrid;
-}
+} // namespace kit
 class ClientContext;
+class RemoteCalls;
 
 // "Hızlı Sipariş": codes and quantities pasted or taken from a file, matched by the server
 // in one call and shown line by line before anything is sent (the part, its net price,
@@ -31,7 +34,7 @@ public:
     QuickOrderLines& lines() { return m_lines; }
 
     void setText(const QString& text);        // the paste area's text
-    void Kontrol();                           // "Kontrol Et": parse, match, show
+    void Kontrol();                           // "Kontrol Et": parse, match on the window's calls, show
     void DosyadanAl();                        // "Dosyadan Al"
     void SepeteEkle();                        // "Sepete Ekle"
     int eklenen() const { return m_eklenen; } // lines the last "Sepete Ekle" put into the basket
@@ -40,15 +43,25 @@ public:
     // prices and stock states; the lines the dealer then adds.
     static int SiparisiTekrarla(QWidget* owner, ClientContext& context, const kit::Dataset& siparisSatirlari);
 
+    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+    bool isLoading() const; // a match or "Sepete Ekle" is under way
+
+signals:
+    void kontrolEdildi(); // a match has been shown (or failed)
+
 private:
     void kolonlariKur();
     void doldur();               // the preview from m_lines
     void secimGoster(int satir); // the choice of the focused line
     void secildi(int index);
+    void eklendi(const QuickOrderLines::Report& rapor,
+                 BasketLines::Yenilenen sepet); // the report, then closed
 
     std::unique_ptr<Ui::QuickOrderWindow> ui;
     ClientContext& m_context;
     QuickOrderLines m_lines;
+    kit::BusyIndicator* m_mesgul;
+    RemoteCalls* m_calls;
     int m_secimSatiri = -1; // the line the choice box shows
     int m_eklenen = 0;
 };

@@ -1,16 +1,14 @@
 #include "core/Screen.h"
 
 #include "core/ClientContext.h"
-#include "core/utils.h"
-#include "kit/net/Connection.h"
-#include "kit/tasks/IAwait.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
-#include "kit/ui/DataGrid.h"
 #include "kit/ui/TSonuc.h"
-#include "server/proxim.h"
 
+#include <QHideEvent>
 #include <QShowEvent>
+
+const QString Screen::kLoad = QStringLiteral("load");
 
 Screen::Screen(std::shared_ptr<ClientContext> context, const QString& title, const QString& busyName,
                QWidget* parent)
@@ -18,16 +16,36 @@ Screen::Screen(std::shared_ptr<ClientContext> context, const QString& title, con
     , m_context(std::move(context))
     , m_title(title)
     , m_caption(title)
-    , m_busy(new kit::BusyIndicator(this)) {
+    , m_busy(new kit::BusyIndicator(this))
+    , m_calls(new RemoteCalls(this, *m_context)) {
     m_busy->setObjectName(busyName);
     m_busy->setFixedSize(28, 28);
     m_busy->hide();
+    m_calls->setBusyIndicator(m_busy);
+    connect(m_calls, &RemoteCalls::started, this, [this](const QString& kind) {
+        if (kind == kLoad) kit::runUserAction([this] { beforeLoad(); });
+    });
+    connect(m_calls, &RemoteCalls::finished, this, [this](const QString& kind, const CallOutcome& outcome) {
+        if (kind != kLoad) return;
+        kit::runUserAction([&] { afterLoad(outcome.failed()); });
+        emit loadFinished(outcome.failed());
+    });
 }
 
 Screen::~Screen() {
+    // The calls go first: nothing they hold may outlive what they would touch.
+    delete m_calls;
     // Placed in the frame's search bar, the indicator still goes with the screen (unless the
     // frame has already taken it down).
     delete m_busy.data();
+}
+
+CallOptions Screen::loadOptions(CallFailure failure) {
+    CallOptions options;
+    options.failure = failure;
+    options.kind = kLoad;
+    options.fillsGrids = true;
+    return options;
 }
 
 void Screen::setCount(int count) {
@@ -41,79 +59,27 @@ void Screen::resetCaption() {
 }
 
 void Screen::addLoadGrid(kit::DataGrid* grid, kit::Dataset* dataset) {
-    m_grids.append({grid, dataset});
+    m_calls->addGrid(grid, dataset);
 }
 
 void Screen::addLoadControl(std::function<void(bool)> setEnabled) {
-    m_controls.append(std::move(setEnabled));
+    m_calls->addControl(std::move(setEnabled));
 }
 
 void Screen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) kit::runUserAction([this] { shown(); });
+    if (event->spontaneous()) return;
+    // Only a tab chosen (or the first showing) loads: a window shown again, or a message box
+    // that took the focus and gave it back, is no reason to ask the server again.
+    const bool chosen = !m_shownOnce || m_pageHidden;
+    m_shownOnce = true;
+    m_pageHidden = false;
+    if (chosen) kit::runUserAction([this] { shown(); });
 }
 
-void Screen::setControlsEnabled(bool enabled) {
-    for (const LoadGrid& g : std::as_const(m_grids)) {
-        if (!g.grid) continue;
-        g.grid->setEnabled(enabled);
-        g.grid->setDataset(enabled ? g.dataset : nullptr);
-    }
-    for (const auto& control : std::as_const(m_controls))
-        control(enabled);
-}
-
-void Screen::startLoad(std::function<void(TServerMethods1Client&)> fetch,
-                       std::function<void(const LoadOutcome&)> complete, LoadFailure failure, int uyar) {
-    m_guard.request([this, fetch = std::move(fetch), complete = std::move(complete), failure, uyar] {
-        begin(fetch, complete, failure, uyar);
-    });
-}
-
-void Screen::begin(const std::function<void(TServerMethods1Client&)>& fetch,
-                   const std::function<void(const LoadOutcome&)>& complete, LoadFailure failure, int uyar) {
-    m_loading = true;
-    if (m_busy) {
-        m_busy->show();
-        m_busy->start();
-    }
-    setControlsEnabled(false);
-    kit::runUserAction([this] { beforeLoad(); });
-
-    auto outcome = std::make_shared<LoadOutcome>();
-    std::shared_ptr<kit::Connection> baglanti = context().connection();
-    kit::Async([outcome, baglanti, fetch, uyar] {
-        if (!BaglantiAc(*baglanti, uyar)) return;
-        try {
-            TServerMethods1Client istemci(*baglanti);
-            fetch(istemci);
-            outcome->failed = false;
-        } catch (...) {
-            outcome->error = kit::currentErrorText();
-        }
-        baglanti->close();
-    })
-        ->Await(
-            [this, outcome, complete, failure] {
-                kit::runUserAction([&] { complete(*outcome); });
-                setControlsEnabled(true);
-                m_loading = false;
-                if (m_busy) {
-                    m_busy->stop();
-                    m_busy->hide();
-                }
-                if (outcome->failed) {
-                    const bool unreachable = outcome->error.isEmpty();
-                    if (failure == LoadFailure::Standard ||
-                        (failure == LoadFailure::StandardOrErrorText && unreachable))
-                        MesajGoster(kBaglantiKurulamiyor, kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK},
-                                    kit::MsgDlgBtn::OK);
-                    else if (failure != LoadFailure::Silent && !unreachable)
-                        HataRaporu(outcome->error);
-                }
-                kit::runUserAction([&] { afterLoad(outcome->failed); });
-                emit loadFinished(outcome->failed);
-                m_guard.finished();
-            },
-            this);
+void Screen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    // The screen's page went while its window stayed: another tab was chosen.
+    if (window()->isVisible()) m_pageHidden = true;
 }

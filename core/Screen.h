@@ -1,9 +1,8 @@
 #pragma once
 
-#include "kit/tasks/LoadGuard.h"
+#include "core/RemoteCalls.h"
 #include "kit/ui/BusyIndicator.h"
 
-#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -16,32 +15,16 @@ class Dataset;
 class ClientContext;
 class TServerMethods1Client;
 
-// How a load ended, for its completion step.
-struct LoadOutcome {
-    bool failed = true;
-    QString error; // the error's text when the call raised one; empty when the server could not be reached
-};
-
-// How a failed load is reported once its controls are back.
-enum class LoadFailure {
-    Standard,  // the standard message "Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!"
-    ErrorText, // the error's own text in the default error report (nothing more when it could not connect)
-    Silent,    // nothing: the completion step reports it
-    // The standard message when the server could not be reached, else the error's own text
-    // in the default error report.
-    StandardOrErrorText,
-};
-
-// A tab or window of the client: a widget with its own form, its busy indicator, a title
-// with an optional count ("12=Sepet"), and background loads run one way for every screen.
+// A tab of the client: a widget with its own form, its busy indicator, a title with an
+// optional count ("12=Sepet"), and its remote calls on the one road (RemoteCalls).
 //
 // load(): the busy indicator turns, the load grids are disabled and detached from their
-// datasets and the load controls disabled; the call runs on a new connection on a worker
-// (BaglantiAc, then the call; an error counts as a failure); the completion step gets the
-// result by value on the GUI thread; then the grids are attached and enabled, the controls
-// enabled and the indicator stopped on every path, and a failure is reported. A load
-// requested while one runs is queued (requests meanwhile collapse into one), never run at
-// the same time and never skipped.
+// datasets and the load controls disabled; the fetch runs on a worker on a connection of its
+// own; the completion gets the result by value on the GUI thread; then the grids are
+// attached and enabled, the controls enabled and the indicator stopped on every path, and a
+// failure is reported once. A load asked for while a call runs waits (loads asked meanwhile
+// collapse into one), never runs at the same time and is never skipped. call(): an action's
+// remote call on the same road (the screen disabled meanwhile, its completion after).
 class Screen : public QWidget {
     Q_OBJECT
 public:
@@ -53,7 +36,12 @@ public:
     const QString& title() const { return m_title; }
     QString caption() const { return m_caption; } // "count=title" after setCount, else the title
     kit::BusyIndicator* busyIndicator() const { return m_busy.data(); }
-    bool isLoading() const { return m_loading; } // from the start of a load until its controls are back
+    bool isLoading() const {
+        return m_calls->isBusy();
+    } // from the start of a call until its controls are back
+    // What runs and waits is dropped (Esc in the frame, a click on the busy indicator).
+    void cancelCalls() { m_calls->cancel(); }
+    RemoteCalls& calls() const { return *m_calls; }
 
 signals:
     void captionChanged(const QString& caption);
@@ -73,49 +61,39 @@ protected:
     virtual void shown() {}
     // A load begins (its controls are just disabled); a queued load begins later than it was asked.
     virtual void beforeLoad() {}
-    // After a load's completion, restore and failure report: column widths and the like.
+    // After a load's completion, restore and failure report (also when it was cancelled):
+    // column widths and the like.
     virtual void afterLoad(bool failed) { Q_UNUSED(failed) }
 
     template <class R>
-    using Fetch = std::function<R(TServerMethods1Client&)>;
+    using Fetch = RemoteCalls::Fetch<R>;
     template <class R>
-    using Complete = std::function<void(R, const LoadOutcome&)>;
+    using Complete = RemoteCalls::Complete<R>;
 
-    // fetch runs on a worker with a client on a new, open connection (uyar as for
-    // BaglantiAc); it may outlive the screen, so it captures values, never the screen.
-    // complete gets its result (a default R on failure) on the GUI thread.
+    // fetch runs on a worker with a client on a connection of its own; it may outlive the
+    // screen, so it captures values, never the screen. complete gets its result (a default
+    // R on failure) on the GUI thread, before the grids come back.
     template <class R>
-    void load(Fetch<R> fetch, Complete<R> complete, LoadFailure failure = LoadFailure::Standard,
-              int uyar = 0) {
-        auto result = std::make_shared<R>();
-        startLoad(
-            [result, fetch = std::move(fetch)](TServerMethods1Client& client) { *result = fetch(client); },
-            [result, complete = std::move(complete)](const LoadOutcome& outcome) {
-                complete(std::move(*result), outcome);
-            },
-            failure, uyar);
+    void load(Fetch<R> fetch, Complete<R> complete, CallFailure failure = CallFailure::Standard) {
+        m_calls->run<R>(std::move(fetch), std::move(complete), loadOptions(failure));
     }
+    // An action's call: complete runs once the screen is usable again.
+    template <class R>
+    void call(Fetch<R> fetch, Complete<R> complete, CallOptions options = {}) {
+        m_calls->run<R>(std::move(fetch), std::move(complete), std::move(options));
+    }
+    static CallOptions loadOptions(CallFailure failure = CallFailure::Standard);
+    static const QString kLoad; // the kind of the screen's loads
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void startLoad(std::function<void(TServerMethods1Client&)> fetch,
-                   std::function<void(const LoadOutcome&)> complete, LoadFailure failure, int uyar);
-    void begin(const std::function<void(TServerMethods1Client&)>& fetch,
-               const std::function<void(const LoadOutcome&)>& complete, LoadFailure failure, int uyar);
-    void setControlsEnabled(bool enabled);
-
-    struct LoadGrid {
-        QPointer<kit::DataGrid> grid;
-        kit::Dataset* dataset;
-    };
-
     std::shared_ptr<ClientContext> m_context;
     QString m_title;
     QString m_caption;
     QPointer<kit::BusyIndicator> m_busy; // the frame may place it in its search bar
-    QList<LoadGrid> m_grids;
-    QList<std::function<void(bool)>> m_controls;
-    kit::LoadGuard m_guard;
-    bool m_loading = false;
+    RemoteCalls* m_calls;
+    bool m_shownOnce = false;
+    bool m_pageHidden = false; // hidden while its window stayed up: another tab was chosen
 };

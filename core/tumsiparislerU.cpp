@@ -2,9 +2,9 @@
 
 #include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
+#include "core/RemoteCalls.h"
 #include "core/StockStateIcons.h"
 #include "core/utils.h"
-#include "kit/net/Connection.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
 
@@ -93,17 +93,7 @@ void Ttumsiparisler::kolonlariKur() {
     g.setColumnAutoWidth(true);
 }
 
-void Ttumsiparisler::Getir() {
-    const std::unique_ptr<kit::Connection> bagim = m_context.connection();
-    bagim->open(); // no retries: an error ends the opening
-    std::unique_ptr<kit::Dataset> paket;
-    try {
-        paket = TServerMethods1Client(*bagim).TumSiparislerVer(m_context.sbilgi().CARINO(), stokno);
-    } catch (...) {
-        bagim->close();
-        throw;
-    }
-    bagim->close();
+void Ttumsiparisler::Getir(std::unique_ptr<kit::Dataset> paket) {
     VeriYukle(veri, std::move(paket));
 }
 
@@ -111,9 +101,18 @@ void Ttumsiparisler::Goster() {
     fitToScreen();
 }
 
-void Ttumsiparisler::TumSiparisleriGoster(ClientContext& context, int stokno) {
-    Ttumsiparisler pencere(context.window(), context, stokno);
-    pencere.Getir();
-    pencere.Goster();
-    pencere.exec();
+void Ttumsiparisler::TumSiparisleriGoster(RemoteCalls& yol, ClientContext& context, int stokno) {
+    const int carino = context.sbilgi().CARINO();
+    CallOptions secenek;
+    secenek.plainOpen = true; // no retries: an error ends the opening
+    yol.run<std::unique_ptr<kit::Dataset>>(
+        [carino, stokno](TServerMethods1Client& c) { return c.TumSiparislerVer(carino, stokno); },
+        [&context, stokno](std::unique_ptr<kit::Dataset> paket, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            Ttumsiparisler pencere(context.window(), context, stokno);
+            pencere.Getir(std::move(paket));
+            pencere.Goster();
+            pencere.exec();
+        },
+        secenek);
 }

@@ -128,21 +128,35 @@ void OndalikBicimVer(kit::Dataset& veri) {
 }
 
 bool BaglantiAc(kit::Connection& baglanti, int uyar) {
-    constexpr int kAttempts = 11;
-    constexpr int kPauseMs = 500;
+    return BaglantiAc(baglanti, uyar, ConnectWatch{});
+}
+
+bool BaglantiAc(kit::Connection& baglanti, int uyar, const ConnectWatch& watch) {
+    const auto givenUp = [&] { return watch.givenUp && watch.givenUp->load(); };
     baglanti.close();
-    for (int sayac = 0; sayac < kAttempts;) {
+    for (int sayac = 0; sayac < kBaglantiDenemesi && !givenUp();) {
         try {
             baglanti.open();
             break;
+        } catch (const kit::GuiThreadCall&) {
+            throw; // a fault of the program, not of the line
         } catch (const std::exception& e) {
-            MesajKutusu(QString::fromUtf8(e.what()));
             baglanti.close();
             ++sayac;
-            Platform::instance().sleep(kPauseMs);
+            const QString hata = QString::fromUtf8(e.what());
+            if (givenUp()) break; // the call was cancelled while this attempt waited
+            if (watch.failedAttempt) watch.failedAttempt(sayac, hata);
+            bool devam = true;
+            kit::GuiThread::invoke(
+                [&] { devam = Platform::instance().showConnectionAttempt(hata, sayac, kBaglantiDenemesi); });
+            if (!devam) {
+                if (watch.givenUp) *watch.givenUp = true;
+                break;
+            }
+            Platform::instance().sleep(kBaglantiAraligiMs);
         }
     }
-    if (!baglanti.isOpen() && uyar == 1)
+    if (!baglanti.isOpen() && uyar == 1 && !givenUp())
         MesajGoster(kBaglantiKurulamiyor, kit::MsgDlgType::Error, kit::MsgDlgButtons{kit::MsgDlgBtn::OK},
                     kit::MsgDlgBtn::OK);
     return baglanti.isOpen();

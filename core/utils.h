@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace kit {
@@ -42,9 +44,20 @@ bool SecimVarmi(kit::Dataset& veri); // cursor left on the first selected record
 
 // Remote calls.
 inline const QString kBaglantiKurulamiyor = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
-// Closes, then up to 11 attempts 500 ms apart, each failure's text in a plain message box;
-// with uyar = 1 the standard failure message when all fail. True when open.
+inline constexpr int kBaglantiDenemesi = 11;
+inline constexpr int kBaglantiAraligiMs = 500;
+// Closes, then up to 11 attempts 500 ms apart, each failure's text in a box with the count
+// so far ("Vazgeç" there gives up the rest); with uyar = 1 the standard failure message when
+// all fail. True when open. Runs on a worker (RemoteCall): the boxes are carried to the GUI.
 bool BaglantiAc(kit::Connection& baglanti, int uyar);
+// Who waits for the attempts: givenUp ends them (set by the call's cancel, and set here when
+// the person gives up in a box; no standard message then); failedAttempt hears of each
+// failure before its box (the window's busy indicator shows the count).
+struct ConnectWatch {
+    std::atomic_bool* givenUp = nullptr;
+    std::function<void(int attempt, const QString& error)> failedAttempt;
+};
+bool BaglantiAc(kit::Connection& baglanti, int uyar, const ConnectWatch& watch);
 // A table result into a dataset: controls disabled, two-decimal format on float fields.
 void VeriYukle(kit::Dataset& hedef, std::unique_ptr<kit::Dataset> paket);
 // A stream result read in 1024-byte blocks; empty unless exactly the announced size came.

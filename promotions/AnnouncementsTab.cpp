@@ -90,8 +90,8 @@ void AnnouncementsTab::sTabSheetduyuruShow() {
             }
             return liste;
         },
-        [this](QList<Duyuru> liste, const LoadOutcome& sonuc) {
-            if (sonuc.failed) return; // the rows stay as they were
+        [this](QList<Duyuru> liste, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return; // the rows stay as they were
             m_model->clear();
             for (const Duyuru& d : liste) {
                 auto* satir = new QStandardItem;
@@ -102,8 +102,7 @@ void AnnouncementsTab::sTabSheetduyuruShow() {
                 satir->setToolTip(d.baslik);
                 m_model->appendRow(satir);
             }
-        },
-        LoadFailure::StandardOrErrorText);
+        });
 }
 
 void AnnouncementsTab::afterLoad(bool) {

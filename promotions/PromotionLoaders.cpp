@@ -1,12 +1,11 @@
 #include "promotions/PromotionLoaders.h"
 
 #include "core/ClientContext.h"
+#include "core/RemoteCalls.h"
 #include "core/gifresim.h"
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/data/NumberFormat.h"
-#include "kit/net/Connection.h"
-#include "kit/tasks/GuiThread.h"
 #include "kit/ui/Ticker.h"
 #include "server/proxim.h"
 
@@ -22,124 +21,119 @@ PromotionLoaders::PromotionLoaders(std::shared_ptr<ClientContext> context, Yerle
     : m_context(std::move(context))
     , m_yerler(std::move(yerler)) {}
 
-std::unique_ptr<kit::Connection> PromotionLoaders::ac() const {
-    auto kopya = m_context->connection();
-    if (!BaglantiAc(*kopya, 1)) return nullptr;
-    return kopya;
-}
-
-int PromotionLoaders::hepsi() {
-    KayanYaziAl();
-    BannerREsimAl();
-    BannerREsimAlUst();
-    BannerREsimAlAlt();
-    const int adet = AcilisReklamAdetAl();
-    BalonYaz();
-    return adet;
-}
-
-void PromotionLoaders::KayanYaziAl() {
-    const auto kopya = ac();
-    if (!kopya) return;
-    const QString metin = TServerMethods1Client(*kopya).KayanYaziGetir();
-    kopya->close();
-    kit::GuiThread::invoke([&] {
-        kit::Ticker* t = m_yerler.kayanyazi;
-        if (!t) return;
-        t->stop();
-        t->clear();
-        if (!metin.trimmed().isEmpty()) t->setHtml(metin);
-        t->start();
-    });
-}
-
-QByteArray PromotionLoaders::banner(int yontem, bool& bos) const {
-    bos = false;
-    const auto kopya = ac();
-    if (!kopya) return {};
-    QByteArray veri;
+PromotionLoaders::Banner PromotionLoaders::bannerVer(TServerMethods1Client& istemci, int yontem) {
+    Banner b;
     try {
-        TServerMethods1Client istemci(*kopya);
         qint64 boy = 0;
         const QByteArray akis = yontem == 1   ? istemci.BannerResimVer(boy)
                                 : yontem == 2 ? istemci.BannerResimVer2(boy)
                                               : istemci.BannerResimVer3(boy);
-        bos = boy == 0;
-        veri = AkisYukle(akis, boy);
+        b.bos = boy == 0;
+        b.veri = AkisYukle(akis, boy);
     } catch (const std::exception&) {
         // No banner, no message.
     }
-    kopya->close();
-    return veri;
+    return b;
 }
 
-void PromotionLoaders::BannerREsimAl() {
-    bool bos = false;
-    const QByteArray veri = banner(1, bos);
-    if (veri.isEmpty()) return;
-    kit::GuiThread::invoke([&] {
-        TGifResim* r = m_yerler.GifResim1;
-        if (!r) return;
-        r->setAnimate(false);
-        r->hide();
-        r->setEnabled(false);
-        if (!r->LoadFromData(veri)) return;
-        r->setAnimate(true);
-        r->show();
-        r->setEnabled(true);
-    });
-}
-
-void PromotionLoaders::BannerREsimAlUst() {
-    bool bos = false;
-    const QByteArray veri = banner(2, bos);
-    kit::GuiThread::invoke([&] {
-        TGifResim* r = m_yerler.RxGIFAnimator2;
-        if (!r) return;
-        if (bos) {
-            r->Clear();
-            r->setFixedHeight(0);
-            return;
-        }
-        if (veri.isEmpty() || !r->LoadFromData(veri)) return;
-        r->setFixedHeight(r->sizeHint().height());
-        r->setAnimate(true);
-        r->show();
-    });
-}
-
-void PromotionLoaders::BannerREsimAlAlt() {
-    bool bos = false;
-    const QByteArray veri = banner(3, bos);
-    QImage resim;
-    if (veri.size() > kEnAzBitmap) resim = QImage::fromData(veri, "BMP");
-    kit::GuiThread::invoke([&] {
-        if (bos && m_yerler.Panel5) m_yerler.Panel5->setFixedHeight(kPanelYuksekligi);
-        kit::Ticker* t = m_yerler.RealTimeMarquee1;
-        if (resim.isNull() || !t || !m_yerler.Panel5) return;
-        t->setPixmap(QPixmap::fromImage(resim));
-        t->setFixedHeight(resim.height());
-        t->show();
-        t->start();
-        m_yerler.Panel5->setFixedHeight(resim.height() + kPanelYuksekligi);
-    });
-}
-
-int PromotionLoaders::AcilisReklamAdetAl() {
-    const auto kopya = ac();
-    if (!kopya) return 0;
-    int adet = 0;
+PromotionLoaders::Yuklenen PromotionLoaders::getir(TServerMethods1Client& istemci,
+                                                   const TSonucBilgisi& kopya) {
+    Yuklenen y;
+    y.kayanYazi = istemci.KayanYaziGetir();
+    y.banner1 = bannerVer(istemci, 1);
+    y.banner2 = bannerVer(istemci, 2);
+    y.banner3 = bannerVer(istemci, 3);
     try {
-        adet = TServerMethods1Client(*kopya).AcilisReklamAdet();
-        kit::GuiThread::invoke([&] {
-            if (m_yerler.baslikYaz)
-                m_yerler.baslikYaz("sTabSheetduyuru", QStringLiteral("%1=Duyurular").arg(adet));
-        });
-        kopya->close();
+        y.reklamAdet = istemci.AcilisReklamAdet();
     } catch (const std::exception&) {
-        adet = 0; // no advertisements this time
+        y.reklamAdet = -1; // no advertisements this time, and no badge for them
     }
-    return adet;
+    try {
+        y.balonlar = istemci.BalonGetir(&kopya);
+    } catch (const std::exception& e) {
+        y.balonHatasi = QString::fromUtf8(e.what());
+    }
+    return y;
+}
+
+void PromotionLoaders::hepsi(RemoteCalls& yol, std::function<void(int)> bitti) {
+    CallOptions o;
+    o.kind = QStringLiteral("baslangic");
+    yol.run<Yuklenen>([kopya = m_context->kopya()](TServerMethods1Client& c) { return getir(c, kopya); },
+                      [this, bitti = std::move(bitti)](Yuklenen y, const CallOutcome& sonuc) {
+                          const int adet = sonuc.failed() ? 0 : yerlestir(y);
+                          if (bitti) bitti(adet);
+                      },
+                      o);
+}
+
+int PromotionLoaders::yerlestir(const Yuklenen& y) {
+    KayanYaziAl(y.kayanYazi);
+    BannerREsimAl(y.banner1);
+    BannerREsimAlUst(y.banner2);
+    BannerREsimAlAlt(y.banner3);
+    AcilisReklamAdetAl(y.reklamAdet);
+    if (!y.balonHatasi.isEmpty()) {
+        // The badge call failed: reported, and the advertisements not shown.
+        HataRaporu(y.balonHatasi);
+        return 0;
+    }
+    BalonYaz(y.balonlar.get());
+    return std::max(0, y.reklamAdet);
+}
+
+void PromotionLoaders::KayanYaziAl(const QString& metin) {
+    kit::Ticker* t = m_yerler.kayanyazi;
+    if (!t) return;
+    t->stop();
+    t->clear();
+    if (!metin.trimmed().isEmpty()) t->setHtml(metin);
+    t->start();
+}
+
+void PromotionLoaders::BannerREsimAl(const Banner& banner) {
+    if (banner.veri.isEmpty()) return;
+    TGifResim* r = m_yerler.GifResim1;
+    if (!r) return;
+    r->setAnimate(false);
+    r->hide();
+    r->setEnabled(false);
+    if (!r->LoadFromData(banner.veri)) return;
+    r->setAnimate(true);
+    r->show();
+    r->setEnabled(true);
+}
+
+void PromotionLoaders::BannerREsimAlUst(const Banner& banner) {
+    TGifResim* r = m_yerler.RxGIFAnimator2;
+    if (!r) return;
+    if (banner.bos) {
+        r->Clear();
+        r->setFixedHeight(0);
+        return;
+    }
+    if (banner.veri.isEmpty() || !r->LoadFromData(banner.veri)) return;
+    r->setFixedHeight(r->sizeHint().height());
+    r->setAnimate(true);
+    r->show();
+}
+
+void PromotionLoaders::BannerREsimAlAlt(const Banner& banner) {
+    QImage resim;
+    if (banner.veri.size() > kEnAzBitmap) resim = QImage::fromData(banner.veri, "BMP");
+    if (banner.bos && m_yerler.Panel5) m_yerler.Panel5->setFixedHeight(kPanelYuksekligi);
+    kit::Ticker* t = m_yerler.RealTimeMarquee1;
+    if (resim.isNull() || !t || !m_yerler.Panel5) return;
+    t->setPixmap(QPixmap::fromImage(resim));
+    t->setFixedHeight(resim.height());
+    t->show();
+    t->start();
+    m_yerler.Panel5->setFixedHeight(resim.height() + kPanelYuksekligi);
+}
+
+void PromotionLoaders::AcilisReklamAdetAl(int adet) {
+    if (adet < 0) return; // it could not be counted
+    if (m_yerler.baslikYaz) m_yerler.baslikYaz("sTabSheetduyuru", QStringLiteral("%1=Duyurular").arg(adet));
 }
 
 QStringList PromotionLoaders::balonBasliklari(const kit::Dataset& satirlar, int satir) {
@@ -149,21 +143,13 @@ QStringList PromotionLoaders::balonBasliklari(const kit::Dataset& satirlar, int 
             kit::NumberFormat::general(satirlar.field(4).doubleAt(satir)) + QStringLiteral("=Bakiyeler")};
 }
 
-void PromotionLoaders::BalonYaz() {
-    const TSonucBilgisi kopya = m_context->kopya();
-    const auto baglanti = ac();
-    if (!baglanti) return;
-    const auto satirlar = TServerMethods1Client(*baglanti).BalonGetir(&kopya);
-    baglanti->close();
-    if (!satirlar || satirlar->fieldCount() < 5) return;
+void PromotionLoaders::BalonYaz(const kit::Dataset* satirlar) {
+    if (!satirlar || satirlar->fieldCount() < 5 || !m_yerler.baslikYaz) return;
     static const char* const sayfalar[] = {"ssepet", "syeniler", "skampanyali", "sTabSheetduyuru",
                                            "sTabbakiyeler"};
     for (int r = 0; r < satirlar->recordCount(); ++r) {
         const QStringList basliklar = balonBasliklari(*satirlar, r);
-        kit::GuiThread::invoke([&] {
-            if (!m_yerler.baslikYaz) return;
-            for (int i = 0; i < 5; ++i)
-                m_yerler.baslikYaz(sayfalar[i], basliklar[i]);
-        });
+        for (int i = 0; i < 5; ++i)
+            m_yerler.baslikYaz(sayfalar[i], basliklar[i]);
     }
 }

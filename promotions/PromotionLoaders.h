@@ -1,5 +1,8 @@
 #pragma once
 
+#include "server/TSonucBilgisi.h"
+
+#include <QByteArray>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -13,12 +16,14 @@ class Ticker;
 class ClientContext;
 class QFrame;
 class QWidget;
+class RemoteCalls;
 class TGifResim;
+class TServerMethods1Client;
 
 // What the distributor puts around the main window after the login: the three banners,
-// the news ticker, the advertisement count and the tab badges. Each loader runs on the
-// start-up task (a worker) with a connection of its own opened with the retries and the
-// standard message; every control it changes is changed on the GUI thread.
+// the news ticker, the advertisement count and the tab badges. They come in one call on the
+// frame's road, in this order, on one connection (one round of attempts and one message
+// when the server cannot be reached); each loader then puts its part in its place.
 class PromotionLoaders {
 public:
     // The frame's places for them.
@@ -36,15 +41,35 @@ public:
 
     PromotionLoaders(std::shared_ptr<ClientContext> context, Yerler yerler);
 
-    void KayanYaziAl();
-    void BannerREsimAl();
-    void BannerREsimAlUst();
-    void BannerREsimAlAlt();
-    int AcilisReklamAdetAl(); // the advertisements counted, 0 when they cannot be
-    void BalonYaz();
-    // All of them in this order; the advertisement count as the result. An error of the
-    // news or the badge call goes to the caller and the loaders after it do not run.
-    int hepsi();
+    // A banner as fetched: empty when the server sent nothing or not exactly what it
+    // announced; bos when it announced nothing at all.
+    struct Banner {
+        QByteArray veri;
+        bool bos = false;
+    };
+    // What the start-up brings, fetched on a call's worker.
+    struct Yuklenen {
+        QString kayanYazi;
+        Banner banner1, banner2, banner3;
+        int reklamAdet = 0; // the advertisements counted, 0 when they cannot be
+        std::unique_ptr<kit::Dataset> balonlar;
+        QString balonHatasi; // the badge call's error; what came before it stands
+    };
+    // The news first: its error fails the whole call, and nothing after it is asked.
+    static Yuklenen getir(TServerMethods1Client& istemci, const TSonucBilgisi& kopya);
+    static Banner bannerVer(TServerMethods1Client& istemci, int yontem); // 1, 2, 3; never raises
+
+    void KayanYaziAl(const QString& metin);
+    void BannerREsimAl(const Banner& banner);
+    void BannerREsimAlUst(const Banner& banner);
+    void BannerREsimAlAlt(const Banner& banner);
+    void AcilisReklamAdetAl(int adet);
+    void BalonYaz(const kit::Dataset* satirlar);
+    // All of them on yol; bitti gets the advertisement count (0 after a failure, and when
+    // the badge call failed) once they are in place.
+    void hepsi(RemoteCalls& yol, std::function<void(int adet)> bitti);
+    // Puts what came in place; the badge call's error is reported after the rest. The count.
+    int yerlestir(const Yuklenen& yuklenen);
 
     // The five tab captions of one row of the badge counts, by column position: basket,
     // new parts, campaign parts, announcements (integers) and open balances (a float in
@@ -52,11 +77,6 @@ public:
     static QStringList balonBasliklari(const kit::Dataset& satirlar, int satir);
 
 private:
-    std::unique_ptr<kit::Connection> ac() const; // opened, or null after the message
-    // The banner of `yontem` (1, 2, 3): empty when the server sent nothing or not exactly
-    // what it announced; bos is set when it announced nothing at all.
-    QByteArray banner(int yontem, bool& bos) const;
-
     std::shared_ptr<ClientContext> m_context;
     Yerler m_yerler;
 };

@@ -1,9 +1,8 @@
 #include "promotions/acilisreklamu.h"
 
 #include "core/ClientContext.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
-#include "kit/net/Connection.h"
-#include "kit/tasks/IAwait.h"
 #include "kit/tasks/UserAction.h"
 #include "promotions/PromotionTag.h"
 #include "server/TAcilisEkranlariki.h"
@@ -30,9 +29,15 @@ struct Yuklenen {
 Tacilisreklam::Tacilisreklam(QWidget* owner, ClientContext& context)
     : QDialog(owner)
     , ui(std::make_unique<Ui::Tacilisreklam>())
-    , con(context.connection()) {
+    , m_calls(new RemoteCalls(this, context)) {
     ui->setupUi(this);
     ui->gifstokara->hide();
+    m_calls->setBusyIndicator(ui->gifstokara);
+    m_calls->setCancelOnHide(true);
+    m_calls->addControl([this](bool acik) {
+        ui->Button1->setEnabled(acik);
+        ui->Button2->setEnabled(acik);
+    });
     resize(kBoyut);
     if (owner) move(owner->geometry().center() - rect().center());
     kit::onUserAction(ui->Button1, &QToolButton::clicked, this, &Tacilisreklam::Button1Click);
@@ -56,60 +61,51 @@ void Tacilisreklam::sayacYaz() {
     ui->Label2->setText(QStringLiteral("%1 / %2").arg(sirasi).arg(adet));
 }
 
+bool Tacilisreklam::isLoading() const {
+    return m_calls->isBusy();
+}
+
+// ReklamYukle: the count and advertisement i in one call. A failed advertisement leaves the
+// window as it was, without a message (the standard one when the server cannot be reached).
 void Tacilisreklam::REsimGoster(int i) {
-    ui->Button1->setEnabled(false);
-    ui->Button2->setEnabled(false);
-    ui->gifstokara->show();
-    ui->gifstokara->start();
-    m_yukleniyor = true;
-    auto sonuc = std::make_shared<Yuklenen>();
-    // ReklamYukle: the worker keeps the connection alive; the completion is the window's and
-    // is dropped when the window is gone by then.
-    kit::Async([baglanti = con, sonuc, i] {
-        if (!BaglantiAc(*baglanti, 1)) return;
-        try {
-            TServerMethods1Client istemci(*baglanti);
-            sonuc->adet = istemci.AcilisReklamAdet();
-            const auto ekran = istemci.AcilisREklamVer(i - 1);
-            if (ekran) {
-                sonuc->geldi = true;
-                sonuc->baslik = ekran->Baslik();
-                sonuc->arama = ekran->Arama();
-                sonuc->resim = QImage::fromData(HexCoz(ekran->Resim()), "JPEG");
-            }
-        } catch (const std::exception&) {
-            // A failed advertisement leaves the window as it was, without a message.
-        }
-        baglanti->close();
-    })
-        ->Await(
-            [this, sonuc] {
-                if (sonuc->geldi) {
-                    adet = sonuc->adet;
-                    ui->Label1->setText(sonuc->baslik);
-                    ui->cxImage1->setPixmap(QPixmap::fromImage(sonuc->resim)); // none: no picture
-                    arama = sonuc->arama;
-                    if (adet > 0 && sirasi > adet) {
-                        // Fewer advertisements than when this one was asked for: the last one.
-                        sirasi = adet;
-                        REsimGoster(sirasi);
-                        sayacYaz();
-                        return;
-                    }
-                    sayacYaz();
+    m_calls->run<Yuklenen>(
+        [i](TServerMethods1Client& istemci) {
+            Yuklenen sonuc;
+            try {
+                sonuc.adet = istemci.AcilisReklamAdet();
+                const auto ekran = istemci.AcilisREklamVer(i - 1);
+                if (ekran) {
+                    sonuc.geldi = true;
+                    sonuc.baslik = ekran->Baslik();
+                    sonuc.arama = ekran->Arama();
+                    sonuc.resim = QImage::fromData(HexCoz(ekran->Resim()), "JPEG");
                 }
-                m_yukleniyor = false;
-                ui->Button1->setEnabled(true);
-                ui->Button2->setEnabled(true);
-                ui->gifstokara->stop();
-                ui->gifstokara->hide();
-                emit yuklendi();
-            },
-            this);
+            } catch (const std::exception&) {
+                sonuc.geldi = false;
+            }
+            return sonuc;
+        },
+        [this](Yuklenen sonuc, const CallOutcome& durum) {
+            if (!durum.failed() && sonuc.geldi) {
+                adet = sonuc.adet;
+                ui->Label1->setText(sonuc.baslik);
+                ui->cxImage1->setPixmap(QPixmap::fromImage(sonuc.resim)); // none: no picture
+                arama = sonuc.arama;
+                if (adet > 0 && sirasi > adet) {
+                    // Fewer advertisements than when this one was asked for: the last one.
+                    sirasi = adet;
+                    REsimGoster(sirasi);
+                    sayacYaz();
+                    return;
+                }
+                sayacYaz();
+            }
+            emit yuklendi();
+        });
 }
 
 void Tacilisreklam::Button1Click() {
-    if (m_yukleniyor || sirasi <= 1) return;
+    if (isLoading() || sirasi <= 1) return;
     --sirasi;
     REsimGoster(sirasi);
     sayacYaz();
@@ -117,7 +113,7 @@ void Tacilisreklam::Button1Click() {
 
 void Tacilisreklam::Button2Click() {
     // Never past the count, also when the count has shrunk since.
-    if (m_yukleniyor || sirasi >= adet) return;
+    if (isLoading() || sirasi >= adet) return;
     ++sirasi;
     REsimGoster(sirasi);
     sayacYaz();

@@ -6,10 +6,8 @@
 namespace Ui {
 class Tacilisreklam;
 }
-namespace kit {
-class Connection;
-}
 class ClientContext;
+class RemoteCalls;
 
 // The opening advertisements after the start-up: one at a time with its title and zoomable
 // picture, paged with the buttons or the arrow keys ("i / n"), no wrap-around. A click on
@@ -27,7 +25,7 @@ public:
 
     void Ac();               // the first advertisement
     void REsimGoster(int i); // starts loading advertisement i
-    bool isLoading() const { return m_yukleniyor; }
+    bool isLoading() const;
     void Button1Click();    // previous
     void Button2Click();    // next
     void cxImage1Click();   // follow the tag
@@ -48,6 +46,5 @@ private:
     void sayacYaz();
 
     std::unique_ptr<Ui::Tacilisreklam> ui;
-    std::shared_ptr<kit::Connection> con; // the window's own; a load still running holds it too
-    bool m_yukleniyor = false;
+    RemoteCalls* m_calls; // closing the window cancels a load still running
 };

@@ -1,12 +1,15 @@
 #include "requests/kullanicikayitu.h"
 
 #include "core/ClientContext.h"
-#include "core/ScopedCall.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
-#include "kit/net/Connection.h"
 #include "kit/tasks/UserAction.h"
+#include "kit/ui/BusyIndicator.h"
 #include "server/TMobilCariBilgisi.h"
+#include "server/proxim.h"
 #include "ui_kullanicikayitu.h"
+
+#include <QPointer>
 
 namespace {
 const QString kBaslik = QStringLiteral("Şifre Değiştirme İsteği");
@@ -32,8 +35,18 @@ const Zorunlu kZorunlular[] = {
 Tkullanicikayit::Tkullanicikayit(QWidget* owner, ClientContext& context)
     : QDialog(owner)
     , ui(std::make_unique<Ui::Tkullanicikayit>())
-    , con(context.connection()) {
+    , m_calls(new RemoteCalls(this, context)) {
     ui->setupUi(this);
+    auto* mesgul = new kit::BusyIndicator(this);
+    mesgul->setObjectName(QStringLiteral("gifistek"));
+    mesgul->setFixedSize(28, 28);
+    mesgul->hide();
+    ui->altDuzen->insertWidget(0, mesgul);
+    m_calls->setBusyIndicator(mesgul);
+    m_calls->setCancelKey(this);
+    m_calls->setCancelOnHide(true);
+    m_calls->addControl([this](bool acik) { ui->Button2->setEnabled(acik); });
+    connect(m_calls, &RemoteCalls::finished, this, &Tkullanicikayit::bitti);
     Bilgim.Kopyala(context.sbilgi());
     ui->lblid->setText(QStringLiteral("Bilgisayar ID: ") + BilgisayarIdAl());
     ui->kullaniciadi->setText(Bilgim.ADI());
@@ -49,10 +62,11 @@ QLineEdit* Tkullanicikayit::alan(const char* ad) const {
     return findChild<QLineEdit*>(QString::fromLatin1(ad));
 }
 
-void Tkullanicikayit::CariBilgisiDoldur() {
-    ScopedCall call(*con, 1);
-    if (!call) return;
-    const std::unique_ptr<TMobilCariBilgisi> kart = call->MobilCariBilgisiGetir(0, BilgisayarIdAl());
+std::unique_ptr<TMobilCariBilgisi> Tkullanicikayit::CariBilgisiVer(TServerMethods1Client& istemci) {
+    return istemci.MobilCariBilgisiGetir(0, BilgisayarIdAl());
+}
+
+void Tkullanicikayit::CariBilgisiDoldur(const TMobilCariBilgisi* kart) {
     if (!kart) return;
     ui->adres1->setText(kart->ADRES1());
     ui->adres2->setText(kart->ADRES2());
@@ -62,6 +76,18 @@ void Tkullanicikayit::CariBilgisiDoldur() {
     ui->fax->setText(kart->FAX1());
     ui->vd->setText(kart->VERGIDAIRESI());
     ui->vn->setText(kart->VERGINO());
+}
+
+void Tkullanicikayit::CariBilgisiDoldur() {
+    m_calls->run<std::unique_ptr<TMobilCariBilgisi>>(
+        [](TServerMethods1Client& istemci) { return CariBilgisiVer(istemci); },
+        [this](std::unique_ptr<TMobilCariBilgisi> kart, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) CariBilgisiDoldur(kart.get());
+        });
+}
+
+bool Tkullanicikayit::isLoading() const {
+    return m_calls->isBusy();
 }
 
 bool Tkullanicikayit::IstekKontrol() {
@@ -78,32 +104,43 @@ bool Tkullanicikayit::IstekKontrol() {
 }
 
 void Tkullanicikayit::SifreIstegiGonder() {
-    int cevap = 0;
-    {
-        ScopedCall call(*con, 1);
-        if (!call) return;
-        // The texts as typed, blanks included.
-        cevap = call->MailGonserCari(BilgisayarIdAl(), kBaslik, ui->firmaadi->text(), ui->adres1->text(),
-                                     ui->adres2->text(), ui->ilce->text(), ui->sehir->text(),
-                                     ui->telefon->text(), ui->fax->text(), ui->vd->text(), ui->vn->text(),
-                                     ui->yetkili->text(), ui->kullaniciadi->text(), ui->sifre->text(),
-                                     ui->mail->text(), ui->kargoambar->text());
-    }
-    if (cevap == 1)
-        MesajGoster(QStringLiteral("İsteğiniz Gönderildi!"), kit::MsgDlgType::Information,
-                    {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-    else
-        MesajGoster(QStringLiteral("İsteğiniz Gönderilemedi !\r\nLütfen Tekrar Deneyin !"),
-                    kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+    // The texts as typed, blanks included, taken now: edits during the send change nothing.
+    const QString id = BilgisayarIdAl();
+    const QStringList alanlar = {ui->firmaadi->text(), ui->adres1->text(),       ui->adres2->text(),
+                                 ui->ilce->text(),     ui->sehir->text(),        ui->telefon->text(),
+                                 ui->fax->text(),      ui->vd->text(),           ui->vn->text(),
+                                 ui->yetkili->text(),  ui->kullaniciadi->text(), ui->sifre->text(),
+                                 ui->mail->text(),     ui->kargoambar->text()};
+    m_calls->run<int>(
+        [id, alanlar](TServerMethods1Client& istemci) {
+            return istemci.MailGonserCari(id, kBaslik, alanlar[0], alanlar[1], alanlar[2], alanlar[3],
+                                          alanlar[4], alanlar[5], alanlar[6], alanlar[7], alanlar[8],
+                                          alanlar[9], alanlar[10], alanlar[11], alanlar[12], alanlar[13]);
+        },
+        [](int cevap, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return; // reported: the standard message, or the error's text
+            if (cevap == 1)
+                MesajGoster(QStringLiteral("İsteğiniz Gönderildi!"), kit::MsgDlgType::Information,
+                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+            else
+                MesajGoster(QStringLiteral("İsteğiniz Gönderilemedi !\r\nLütfen Tekrar Deneyin !"),
+                            kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        });
 }
 
 void Tkullanicikayit::Button2Click() {
     if (IstekKontrol()) SifreIstegiGonder();
 }
 
-void Tkullanicikayit::Goster(QWidget* owner, ClientContext& context) {
-    Tkullanicikayit pencere(owner, context);
-    pencere.CariBilgisiDoldur();
-    if (owner) pencere.move(owner->geometry().center() - pencere.rect().center());
-    pencere.exec();
+void Tkullanicikayit::Goster(RemoteCalls& yol, QWidget* owner, ClientContext& context) {
+    yol.run<std::unique_ptr<TMobilCariBilgisi>>(
+        [](TServerMethods1Client& istemci) { return CariBilgisiVer(istemci); },
+        [owner = QPointer<QWidget>(owner), hasOwner = owner != nullptr,
+         &context](std::unique_ptr<TMobilCariBilgisi> kart, const CallOutcome& sonuc) {
+            if (sonuc.failed() || (hasOwner && !owner)) return;
+            Tkullanicikayit pencere(owner, context);
+            pencere.CariBilgisiDoldur(kart.get());
+            if (owner) pencere.move(owner->geometry().center() - pencere.rect().center());
+            pencere.exec();
+        });
 }

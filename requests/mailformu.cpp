@@ -1,10 +1,10 @@
 #include "requests/mailformu.h"
 
 #include "core/ClientContext.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
-#include "kit/net/Connection.h"
-#include "kit/tasks/IAwait.h"
 #include "kit/tasks/UserAction.h"
+#include "kit/ui/BusyIndicator.h"
 #include "server/CommaText.h"
 #include "server/TMobilCariBilgisi.h"
 #include "server/proxim.h"
@@ -21,8 +21,17 @@ void uyar(const QString& mesaj) {
 Tmailform::Tmailform(QWidget* owner, ClientContext& context)
     : QDialog(owner)
     , ui(std::make_unique<Ui::Tmailform>())
-    , m_context(context) {
+    , m_context(context)
+    , m_calls(new RemoteCalls(this, context)) {
     ui->setupUi(this);
+    auto* mesgul = new kit::BusyIndicator(this);
+    mesgul->setObjectName(QStringLiteral("gifmail"));
+    mesgul->setFixedSize(28, 28);
+    mesgul->hide();
+    ui->altDuzen->insertWidget(0, mesgul);
+    m_calls->setBusyIndicator(mesgul);
+    m_calls->setCancelKey(this);
+    m_calls->addControl([this](bool acik) { ui->Button2->setEnabled(acik); });
     kit::onUserAction(ui->Button2, &QPushButton::clicked, this, &Tmailform::Button2Click);
     kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &Tmailform::Button1Click);
     ui->baslik->setFocus();
@@ -31,7 +40,7 @@ Tmailform::Tmailform(QWidget* owner, ClientContext& context)
 Tmailform::~Tmailform() = default;
 
 bool Tmailform::gonderiliyor() const {
-    return !ui->Button2->isEnabled();
+    return m_calls->isBusy();
 }
 
 bool Tmailform::MailKontrol() {
@@ -52,7 +61,6 @@ bool Tmailform::MailKontrol() {
 
 void Tmailform::Button2Click() {
     if (!MailKontrol()) return;
-    ui->Button2->setEnabled(false);
     // What is sent is taken now: edits during the send change nothing.
     const QString idsi = BilgisayarIdAl();
     const QString baslik = ui->baslik->text();
@@ -60,16 +68,16 @@ void Tmailform::Button2Click() {
     QStringList satirlar = metin.split(QLatin1Char('\n'));
     if (metin.endsWith(QLatin1Char('\n'))) satirlar.removeLast(); // a closing line break adds no line
     const QString konu = CommaText::join(satirlar);
-    std::shared_ptr<kit::Connection> con = m_context.connection();
-    auto sonuc = std::make_shared<Sonuc>(Sonuc::Hata);
-    kit::Async([con, idsi, baslik, konu, sonuc] { *sonuc = MailGonder(*con, idsi, baslik, konu); })
-        ->Await(
-            [this, sonuc] {
-                kit::runUserAction([&] { gonderimSonucu(*sonuc); });
-                ui->Button2->setEnabled(true);
-                emit gonderimBitti();
-            },
-            this);
+    m_calls->run<Sonuc>(
+        [idsi, baslik, konu](TServerMethods1Client& istemci) {
+            return MailGonder(istemci, idsi, baslik, konu);
+        },
+        [this](Sonuc sonuc, const CallOutcome& durum) {
+            // The send catches its own errors: failed here means not reached (the standard
+            // message has been shown) or no longer awaited; nothing more is said.
+            gonderimSonucu(durum.failed() ? Sonuc::BaglantiYok : sonuc);
+            emit gonderimBitti();
+        });
 }
 
 void Tmailform::gonderimSonucu(Sonuc sonuc) {
@@ -87,12 +95,10 @@ void Tmailform::gonderimSonucu(Sonuc sonuc) {
     }
 }
 
-Tmailform::Sonuc Tmailform::MailGonder(kit::Connection& con, const QString& idsi, const QString& baslik,
-                                       const QString& konu) {
-    if (!BaglantiAc(con, 1)) return Sonuc::BaglantiYok;
+Tmailform::Sonuc Tmailform::MailGonder(TServerMethods1Client& istemci, const QString& idsi,
+                                       const QString& baslik, const QString& konu) {
     Sonuc sonuc = Sonuc::Hata;
     try {
-        TServerMethods1Client istemci(con);
         const std::unique_ptr<TMobilCariBilgisi> kart = istemci.MobilCariBilgisiGetir(0, idsi);
         if (kart) {
             // The password field goes empty: a mail has no business carrying it.
@@ -102,10 +108,9 @@ Tmailform::Sonuc Tmailform::MailGonder(kit::Connection& con, const QString& idsi
                 kart->KULLANICIADI(), QString(), kart->MAIL(), QString(), konu);
             if (cevap == 1) sonuc = Sonuc::Gonderildi;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         sonuc = Sonuc::Hata;
     }
-    con.close();
     return sonuc;
 }
 

@@ -6,15 +6,15 @@
 namespace Ui {
 class Tmailform;
 }
-namespace kit {
-class Connection;
-}
 class ClientContext;
+class RemoteCalls;
+class TServerMethods1Client;
 
 // "Mail Gönder": a dealer's mail to the distributor. The server sends it with the firm's
-// card, which the window fetches by the workstation just before sending. A send runs on a
-// worker over a new connection of its own, one for every send; meanwhile "Gönder" is off
-// and the window does not close. The mail never carries the dealer's password.
+// card, which the window fetches by the workstation just before sending. A send runs on the
+// window's calls over a new connection of its own, one for every send; meanwhile "Gönder" is
+// off, the busy indicator turns (Esc stops waiting) and the window does not close. The mail
+// never carries the dealer's password.
 class Tmailform : public QDialog {
     Q_OBJECT
 public:
@@ -28,9 +28,9 @@ public:
     void Button1Click(); // "Kapat": not while a send runs
     bool gonderiliyor() const;
 
-    // The send on a worker: the firm's card, then the mail. Sent only when the server says
-    // so (1); any error or other answer is a failure. The connection is closed on every path.
-    static Sonuc MailGonder(kit::Connection& con, const QString& idsi, const QString& baslik,
+    // The send on a call's worker: the firm's card, then the mail. Sent only when the server
+    // says so (1); any error or other answer is a failure.
+    static Sonuc MailGonder(TServerMethods1Client& istemci, const QString& idsi, const QString& baslik,
                             const QString& konu);
 
     // M1Click: the window for the context's owner, modal, freed when it closes.
@@ -48,4 +48,5 @@ private:
 
     std::unique_ptr<Ui::Tmailform> ui;
     ClientContext& m_context;
+    RemoteCalls* m_calls;
 };

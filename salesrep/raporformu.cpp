@@ -1,12 +1,15 @@
 #include "salesrep/raporformu.h"
 
 #include "core/ClientContext.h"
-#include "core/ScopedCall.h"
+#include "core/Deployment.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
 #include "kit/data/DayCount.h"
 #include "kit/sys/Platform.h"
 #include "kit/tasks/UserAction.h"
+#include "kit/ui/BusyIndicator.h"
 #include "kit/ui/DataGrid.h"
+#include "server/proxim.h"
 #include "ui_raporformu.h"
 
 namespace {
@@ -24,14 +27,27 @@ QList<GridColumn> kolonlar(std::initializer_list<std::pair<const char*, bool>> a
 Traporform::Traporform(QWidget* owner, ClientContext& context)
     : QDialog(owner)
     , ui(std::make_unique<Ui::Traporform>())
-    , m_context(context) {
+    , m_context(context)
+    , m_mesgul(new kit::BusyIndicator(this))
+    , m_calls(new RemoteCalls(this, context)) {
     ui->setupUi(this);
+    m_mesgul->setObjectName(QStringLiteral("gifrapor"));
+    m_mesgul->setFixedSize(28, 28);
+    m_mesgul->hide();
+    ui->ustDuzen->addWidget(m_mesgul);
+    m_calls->setBusyIndicator(m_mesgul);
+    m_calls->setCancelKey(this);
+    m_calls->setCancelOnHide(true);
+    m_calls->addControl([this](bool acik) { ui->Button1->setEnabled(acik); });
+    connect(m_calls, &RemoteCalls::finished, this, &Traporform::raporBitti);
     const QDateTime simdi = kit::Platform::instance().now();
     ui->tarih1->setDateTime(simdi);
     ui->tarih2->setDateTime(simdi);
     kolonlariKur();
     siparisGrid()->setDataset(&siparis);
     stokGrid()->setDataset(&stok);
+    m_calls->addGrid(siparisGrid(), &siparis);
+    m_calls->addGrid(stokGrid(), &stok);
     kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &Traporform::Button1Click);
 }
 
@@ -100,25 +116,53 @@ void Traporform::Button1Click() {
         StokRaporuGetir();
 }
 
+namespace {
+// Reports take long: their own time-out. An unreachable server says nothing beyond the
+// attempts; a server's error is reported with its text.
+CallOptions raporSecenekleri() {
+    CallOptions o;
+    o.failure = CallFailure::ErrorText;
+    o.kind = QStringLiteral("rapor");
+    o.readTimeoutMs = Deployment::current().reportTimeoutMs;
+    return o;
+}
+} // namespace
+
+bool Traporform::isLoading() const {
+    return m_calls->isBusy();
+}
+
 void Traporform::SiparisRaporuGetir() {
-    ScopedCall call(m_context.connection(), 0);
-    if (!call) return; // each failed attempt has shown its text
     const TSonucBilgisi kopya = m_context.kopya();
     const auto [t1, t2] = tarihler();
-    VeriYukle(siparis, call->RaporAlinanSiparisler(&kopya, t1, t2));
-    // One folded group per representative, its sums in view.
-    siparisGrid()->collapseAll();
-    siparisGrid()->applyBestFit();
+    m_calls->run<std::unique_ptr<kit::Dataset>>(
+        [kopya, t1 = t1, t2 = t2](TServerMethods1Client& c) {
+            return c.RaporAlinanSiparisler(&kopya, t1, t2);
+        },
+        [this](std::unique_ptr<kit::Dataset> rapor, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            VeriYukle(siparis, std::move(rapor));
+            // One folded group per representative, its sums in view.
+            siparisGrid()->collapseAll();
+            siparisGrid()->applyBestFit();
+        },
+        raporSecenekleri());
 }
 
 void Traporform::StokRaporuGetir() {
-    ScopedCall call(m_context.connection(), 0);
-    if (!call) return;
     const TSonucBilgisi kopya = m_context.kopya();
     const auto [t1, t2] = tarihler();
-    VeriYukle(stok, call->RaporEnCokSatilanStoklar(&kopya, t1, t2));
-    if (stok.isActive()) stok.first();
-    stokGrid()->applyBestFit();
+    m_calls->run<std::unique_ptr<kit::Dataset>>(
+        [kopya, t1 = t1, t2 = t2](TServerMethods1Client& c) {
+            return c.RaporEnCokSatilanStoklar(&kopya, t1, t2);
+        },
+        [this](std::unique_ptr<kit::Dataset> rapor, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            VeriYukle(stok, std::move(rapor));
+            if (stok.isActive()) stok.first();
+            stokGrid()->applyBestFit();
+        },
+        raporSecenekleri());
 }
 
 void Traporform::Goster(QWidget* owner, ClientContext& context) {

@@ -9,9 +9,11 @@ namespace Ui {
 class Traporform;
 }
 namespace kit {
+class BusyIndicator;
 class DataGrid;
-}
+} // namespace kit
 class ClientContext;
+class RemoteCalls;
 
 // "Raporlar": the sales of a date range as the server reports them for the login record:
 // the orders received, grouped by sales representative with their sums, and the stocks
@@ -27,10 +29,16 @@ public:
     kit::DataGrid* siparisGrid() const;
     kit::DataGrid* stokGrid() const;
 
-    void Button1Click(); // "Göster"
-    void SiparisRaporuGetir();
+    void Button1Click();       // "Göster"
+    void SiparisRaporuGetir(); // on the window's calls, with a report's time-out
     void StokRaporuGetir();
+    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+    bool isLoading() const;
 
+signals:
+    void raporBitti(); // a report has loaded (or failed to)
+
+public:
     // R1Click: the window for the main window's login record, modal.
     static void Goster(QWidget* owner, ClientContext& context);
 
@@ -40,4 +48,6 @@ private:
 
     std::unique_ptr<Ui::Traporform> ui;
     ClientContext& m_context;
+    kit::BusyIndicator* m_mesgul;
+    RemoteCalls* m_calls;
 };

@@ -1,18 +1,21 @@
 #include "salesrep/seccariu.h"
 
 #include "core/ClientContext.h"
+#include "core/Deployment.h"
 #include "core/DocumentFile.h"
-#include "core/PlainCall.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
 #include "kit/data/DayCount.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/sys/Platform.h"
 #include "kit/tasks/UserAction.h"
+#include "kit/ui/BusyIndicator.h"
 #include "kit/ui/DataGrid.h"
 #include "salesrep/CustomerChoice.h"
 #include "salesrep/tarihsecu.h"
 #include "server/TSonucBilgisi.h"
 #include "server/TTusSonuclari.h"
+#include "server/proxim.h"
 #include "ui_seccariu.h"
 
 #include <QGuiApplication>
@@ -31,13 +34,23 @@ Tseccari::Tseccari(QWidget* owner, ClientContext& context, TSonucBilgisi& bilgim
     , ui(std::make_unique<Ui::Tseccari>())
     , m_context(context)
     , bilgim(bilgim_)
-    , m_popup(new QMenu(this)) {
+    , m_popup(new QMenu(this))
+    , m_mesgul(new kit::BusyIndicator(this))
+    , m_calls(new RemoteCalls(this, context)) {
     ui->setupUi(this);
+    m_mesgul->setObjectName(QStringLiteral("gifcari"));
+    m_mesgul->setFixedSize(28, 28);
+    m_mesgul->hide();
+    ui->ustDuzen->insertWidget(2, m_mesgul);
+    m_calls->setBusyIndicator(m_mesgul);
+    m_calls->setCancelKey(this);
+    m_calls->setCancelOnHide(true);
     ui->GroupBox1->hide();
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
     kolonlariKur();
     grid()->setDataset(&CARILER);
+    m_calls->addGrid(grid(), &CARILER);
 
     kit::onUserAction(ui->sBitBtn2, &QToolButton::clicked, this, &Tseccari::sBitBtn2Click);
     const std::pair<QToolButton*, int> durumlar[] = {
@@ -137,17 +150,44 @@ TSonucBilgisi Tseccari::kopya() const {
     return k;
 }
 
-void Tseccari::SepetSayisiYaz() {
-    const TSonucBilgisi k = kopya();
-    const int sayi =
-        plainCall(m_context.connection(), [&](TServerMethods1Client& c) { return c.SepetSayisi(&k); });
+Tseccari::Sayaclar Tseccari::SayaclariVer(TServerMethods1Client& istemci, const TSonucBilgisi& kopya) {
+    Sayaclar s;
+    s.sepet = istemci.SepetSayisi(&kopya);
+    s.tuslar = istemci.TusSonuclariVer(&kopya);
+    return s;
+}
+
+void Tseccari::Ac(RemoteCalls& yol, QWidget* owner, ClientContext& context, TSonucBilgisi& bilgim,
+                  std::function<void(int)> bitti) {
+    TSonucBilgisi k;
+    k.Kopyala(bilgim);
+    CallOptions o;
+    o.plainOpen = true;
+    yol.run<Sayaclar>([k](TServerMethods1Client& c) { return SayaclariVer(c, k); },
+                      [owner = QPointer<QWidget>(owner), &context, &bilgim,
+                       bitti = std::move(bitti)](Sayaclar sayaclar, const CallOutcome& sonuc) {
+                          if (sonuc.failed() || !owner) {
+                              if (bitti) bitti(-1);
+                              return;
+                          }
+                          Tseccari pencere(owner, context, bilgim);
+                          pencere.SepetSayisiYaz(sayaclar.sepet);
+                          pencere.TusSonuclari(sayaclar.tuslar.get());
+                          const int cevap = pencere.exec();
+                          if (bitti) bitti(cevap);
+                      },
+                      o);
+}
+
+bool Tseccari::isLoading() const {
+    return m_calls->isBusy();
+}
+
+void Tseccari::SepetSayisiYaz(int sayi) {
     ui->sepettus->setText(sayi < 1 ? QString() : QString::number(sayi));
 }
 
-void Tseccari::TusSonuclari() {
-    const TSonucBilgisi k = kopya();
-    const auto sayac =
-        plainCall(m_context.connection(), [&](TServerMethods1Client& c) { return c.TusSonuclariVer(&k); });
+void Tseccari::TusSonuclari(const TTusSonuclari* sayac) {
     TTusSonuclari t;
     if (sayac) t.Kopyala(*sayac);
     ui->alinditus->setText(QString::number(t.Alindi()));
@@ -167,17 +207,37 @@ void Tseccari::listele(std::unique_ptr<kit::Dataset> paket) {
         kartGoster(-1);
 }
 
+namespace {
+CallOptions listeSecenekleri() {
+    CallOptions o;
+    o.plainOpen = true;
+    o.kind = QStringLiteral("liste");
+    o.supersede = true;
+    return o;
+}
+} // namespace
+
 void Tseccari::CariListele() {
     const TSonucBilgisi k = kopya();
     const QString metin = CustomerChoice::aramaMetni(ui->NEdit1->text());
-    listele(
-        plainCall(m_context.connection(), [&](TServerMethods1Client& c) { return c.CariAra(&k, metin); }));
+    m_calls->run<std::unique_ptr<kit::Dataset>>(
+        [k, metin](TServerMethods1Client& c) { return c.CariAra(&k, metin); },
+        [this](std::unique_ptr<kit::Dataset> paket, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) listele(std::move(paket));
+            emit listelendi();
+        },
+        listeSecenekleri());
 }
 
 void Tseccari::DurumListele(int n) {
     const TSonucBilgisi k = kopya();
-    listele(
-        plainCall(m_context.connection(), [&](TServerMethods1Client& c) { return c.CariSepetVer(&k, n); }));
+    m_calls->run<std::unique_ptr<kit::Dataset>>(
+        [k, n](TServerMethods1Client& c) { return c.CariSepetVer(&k, n); },
+        [this](std::unique_ptr<kit::Dataset> paket, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) listele(std::move(paket));
+            emit listelendi();
+        },
+        listeSecenekleri());
 }
 
 void Tseccari::sBitBtn2Click() {
@@ -245,21 +305,29 @@ void Tseccari::Button2Click() {
 void Tseccari::RaporGoster(int raporno, int carino, const QString& saticiadi, const QDateTime& tarih1,
                            const QDateTime& tarih2) {
     const QString ad = QStringLiteral("rapor%1.pdf").arg(raporno + carino);
-    const std::unique_ptr<kit::Connection> bag = m_context.connection();
-    bag->open(); // a failure to connect goes to the error report
-    QByteArray pdf;
-    try {
-        TServerMethods1Client istemci(*bag);
-        qint64 boy = 0;
-        const QByteArray akis =
-            istemci.RaporGetir(raporno, raporno, bilgim.Sirano(), carino, saticiadi,
-                               kit::DayCount::fromDateTime(tarih1), kit::DayCount::fromDateTime(tarih2), boy);
-        pdf = AkisYukle(akis, boy);
-    } catch (const std::exception&) {
-        // A report that could not be made or fetched opens nothing and says nothing.
-    }
-    bag->close();
-    DocumentFile::saveAndOpen(ad, pdf);
+    const int sirano = bilgim.Sirano();
+    const double t1 = kit::DayCount::fromDateTime(tarih1);
+    const double t2 = kit::DayCount::fromDateTime(tarih2);
+    CallOptions o;
+    o.plainOpen = true; // a failure to connect goes to the error report
+    o.readTimeoutMs = Deployment::current().reportTimeoutMs;
+    m_calls->run<QByteArray>(
+        [=](TServerMethods1Client& istemci) {
+            try {
+                qint64 boy = 0;
+                const QByteArray akis =
+                    istemci.RaporGetir(raporno, raporno, sirano, carino, saticiadi, t1, t2, boy);
+                return AkisYukle(akis, boy);
+            } catch (const std::exception&) {
+                // A report that could not be made or fetched opens nothing and says nothing.
+                return QByteArray();
+            }
+        },
+        [this, ad](QByteArray pdf, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) DocumentFile::saveAndOpen(ad, pdf);
+            emit raporBitti();
+        },
+        o);
 }
 
 void Tseccari::C1Click() {
@@ -294,7 +362,7 @@ void Tseccari::B1Click() {
     TSonucBilgisi musteri = kopya();
     musteri.setCARINO(CARILER.value(QStringLiteral("CARINO")).toInt());
     if (m_context.bakiyeleriGoster)
-        m_context.bakiyeleriGoster(this, musteri, ClientContext::BakiyeAcilis::MusteriSecimi);
+        m_context.bakiyeleriGoster(*m_calls, this, musteri, ClientContext::BakiyeAcilis::MusteriSecimi);
 }
 
 void Tseccari::showEvent(QShowEvent* event) {

@@ -10,11 +10,15 @@ namespace Ui {
 class Tseccari;
 }
 namespace kit {
+class BusyIndicator;
 class DataGrid;
-}
+} // namespace kit
 class ClientContext;
 class QMenu;
+class RemoteCalls;
+class TServerMethods1Client;
 class TSonucBilgisi;
+class TTusSonuclari;
 
 // "Cari Seçimi": a sales representative picks the customer he acts for. Customers are
 // searched or listed by the state of their baskets and orders; the focused one's card is
@@ -31,11 +35,22 @@ public:
     kit::DataGrid* grid() const;
     QMenu* popup() const { return m_popup; }
 
-    // The opening calls, before the window shows: the customers with a basket and the
-    // order counters on their buttons. A failure throws.
-    void SepetSayisiYaz();
-    void TusSonuclari();
+    // What the window opens with, fetched by its opener before it shows: the customers
+    // with a basket and the order counters on their buttons.
+    struct Sayaclar {
+        int sepet = 0;
+        std::unique_ptr<TTusSonuclari> tuslar;
+    };
+    static Sayaclar SayaclariVer(TServerMethods1Client& istemci, const TSonucBilgisi& kopya); // on a worker
+    void SepetSayisiYaz(int sayi);
+    void TusSonuclari(const TTusSonuclari* sayac);
+    // The window for bilgim's representative: its counters fetched on yol (a plain open; a
+    // failure is reported and no window shows), then shown modally; bitti hears its
+    // result, or -1 when the window could not open.
+    static void Ac(RemoteCalls& yol, QWidget* owner, ClientContext& context, TSonucBilgisi& bilgim,
+                   std::function<void(int sonuc)> bitti);
 
+    // On the window's calls (a plain open); a newer list takes the place of one still coming.
     void CariListele();       // the search edit's text
     void DurumListele(int n); // 1 basket, 2..7 the order states
     void CariSec();           // the focused customer, when its number is above 0
@@ -48,6 +63,13 @@ public:
     void CariAlSatTablosuSatcl1Click();
     void CariTopluAlacakVadeleri1Click();
     void Button2Click(); // "Vazgeç": the program ends
+
+    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+    bool isLoading() const; // a list or a report is under way
+
+signals:
+    void listelendi(); // a list has loaded (or failed to)
+    void raporBitti(); // a report has been saved and opened (or not)
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -65,5 +87,7 @@ private:
     ClientContext& m_context;
     TSonucBilgisi& bilgim;
     QMenu* m_popup;
+    kit::BusyIndicator* m_mesgul;
+    RemoteCalls* m_calls;
     bool m_yerlesti = false;
 };

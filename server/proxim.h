@@ -26,6 +26,7 @@ class WireWriter;
 class TServerMethods1Client {
 public:
     explicit TServerMethods1Client(kit::Connection& connection);
+    kit::Connection& connection() const { return m_connection; } // to open it again after a broken call
 
     using Table = std::unique_ptr<kit::Dataset>;
 

@@ -45,12 +45,7 @@ const QString& Bounds::text(const QString& value, int maxLength, const char* wha
 }
 
 const QString& Bounds::search(const QString& value) {
-    if (value.size() > kMaxSearchText ||
-        value.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() > kMaxSearchWords)
-        throw MethodError(
-            QStringLiteral("Arama metni çok uzun: en fazla %1 karakter ve %2 kelime aranabilir.")
-                .arg(kMaxSearchText)
-                .arg(kMaxSearchWords),
-            400);
+    if (const QString refusal = SearchLimits::refusal(value); !refusal.isEmpty())
+        throw MethodError(refusal, 400);
     return value;
 }

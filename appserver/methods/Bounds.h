@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/SearchLimits.h"
+
 #include <QString>
 
 // The ranges a request's values must lie in, checked where they enter a method: a value
@@ -11,8 +13,8 @@ public:
     static constexpr double kMaxQuantity = 1e6;
     static constexpr double kMaxPrice = 1e8;
     static constexpr int kMaxText = 500;
-    static constexpr int kMaxSearchText = 200;
-    static constexpr int kMaxSearchWords = 12;
+    static constexpr int kMaxSearchText = SearchLimits::kMaxLength;
+    static constexpr int kMaxSearchWords = SearchLimits::kMaxWords;
 
     static double number(double value, double min, double max, const char* what);
     static double quantity(double value, const char* what = "Miktar"); // above 0

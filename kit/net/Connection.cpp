@@ -3,6 +3,8 @@
 #include "kit/net/HttpChannel.h"
 #include "kit/net/NetError.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <simdjson.h>
 
 namespace kit {
@@ -68,8 +70,31 @@ QString Connection::address() const {
     return m_hostName + QLatin1Char(':') + m_port;
 }
 
+bool Connection::refusesThisThread() {
+#ifdef NDEBUG
+    return false;
+#else
+    // Only a program with windows has a thread that must not wait; the server, the load
+    // driver and the benchmarks call from wherever they like.
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread() && app->inherits("QApplication");
+#endif
+}
+
+void Connection::refuseGuiThread(const char* what) const {
+    if (!refusesThisThread()) return;
+    const QString text =
+        QStringLiteral(
+            "%1 (%2) pencerelerin iş parçacığında istendi; sunucu çağrıları RemoteCall ile yapılır.")
+            .arg(QString::fromUtf8(what), address());
+    qCritical("%s", qPrintable(text));
+    throw GuiThreadCall(text.toStdString());
+}
+
 void Connection::open() {
+    refuseGuiThread("Bağlantı açılması");
     if (isOpen()) return;
+    if (m_aborted) throw NetError(NetError::Kind::Connect, QStringLiteral("Bağlantı iptal edildi."));
     bool portOk = false;
     const int port = m_port.toInt(&portOk);
     if (m_hostName.isEmpty())
@@ -84,12 +109,29 @@ void Connection::open() {
     const HttpChannel::Failure failure = channel->connect(failureName);
     if (failure != HttpChannel::Failure::None)
         throw NetError(NetError::Kind::Connect, transportText(failure, failureName, address()));
+    const std::lock_guard lock(m_channelMutex);
+    if (m_aborted) {
+        channel->stop();
+        throw NetError(NetError::Kind::Connect, QStringLiteral("Bağlantı iptal edildi."));
+    }
     m_channel = std::move(channel);
 }
 
 void Connection::close() {
+    std::unique_ptr<HttpChannel> channel;
+    {
+        const std::lock_guard lock(m_channelMutex);
+        channel = std::move(m_channel);
+    }
+    if (channel) channel->stop();
+}
+
+void Connection::abort() {
+    const std::lock_guard lock(m_channelMutex);
+    m_aborted = true;
+    // The channel's stop() shuts its socket down, which ends a read or write under way on
+    // the thread that owns the connection; that thread still closes and frees it.
     if (m_channel) m_channel->stop();
-    m_channel.reset();
 }
 
 bool Connection::isOpen() const {
@@ -110,6 +152,8 @@ std::unique_ptr<Connection> Connection::CloneConnection() const {
 }
 
 std::string Connection::call(const std::string& requestBody) {
+    refuseGuiThread("Sunucu çağrısı");
+    if (m_aborted) throw NetError(NetError::Kind::Transport, QStringLiteral("Çağrı iptal edildi."));
     if (!isOpen())
         throw NetError(NetError::Kind::Connect, QStringLiteral("Bağlantı açık değil (%1).").arg(address()));
     const std::size_t limit = m_limits.maxBodyBytes;

@@ -26,6 +26,11 @@ void ConsolePlatform::showPlainMessage(const QString& text) {
     print(QStringLiteral("Mesaj"), text);
 }
 
+bool ConsolePlatform::showConnectionAttempt(const QString& text, int attempt, int attempts) {
+    print(QStringLiteral("Bağlantı denemesi %1 / %2").arg(attempt).arg(attempts), text);
+    return true;
+}
+
 void ConsolePlatform::showWarningBox(const QString& text) {
     print(QStringLiteral("Uyarı"), text);
 }

@@ -12,6 +12,7 @@ public:
     void showPlainMessage(const QString& text) override;
     void showWarningBox(const QString& text) override;
     void showErrorReport(const QString& text) override;
+    bool showConnectionAttempt(const QString& text, int attempt, int attempts) override;
     void playSound(SystemSound sound) override;
     QString openFileName(const QString& caption, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& filter,

@@ -20,6 +20,9 @@ public:
     virtual void showPlainMessage(const QString& text) = 0;     // plain box, one OK button
     virtual void showWarningBox(const QString& text) = 0;       // standard warning box, one OK button
     virtual void showErrorReport(const QString& text) = 0;      // default report of an uncaught error
+    // A connection attempt that failed: its error's text in a plain box with the count so
+    // far ("3 / 11"); true to go on trying, false when the person gave up ("Vazgeç").
+    virtual bool showConnectionAttempt(const QString& text, int attempt, int attempts) = 0;
     virtual void playSound(SystemSound sound) = 0;
     // Save-as dialog; empty when cancelled.
     virtual QString saveFileName(const QString& caption, const QString& filter,

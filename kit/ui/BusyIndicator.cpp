@@ -1,5 +1,6 @@
 #include "kit/ui/BusyIndicator.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 #include <numbers>
@@ -19,13 +20,38 @@ BusyIndicator::BusyIndicator(QWidget* parent)
 void BusyIndicator::start() {
     if (m_timer.isActive()) return;
     m_timer.start();
+    setCursor(Qt::PointingHandCursor);
+    updateToolTip();
     update();
 }
 
 void BusyIndicator::stop() {
+    m_status.clear();
     if (!m_timer.isActive()) return;
     m_timer.stop();
+    unsetCursor();
+    updateToolTip();
     update();
+}
+
+void BusyIndicator::setStatus(const QString& status) {
+    m_status = status;
+    updateToolTip();
+}
+
+void BusyIndicator::updateToolTip() {
+    if (!isAnimating()) {
+        setToolTip(QString());
+        return;
+    }
+    const QString cancel = QStringLiteral("Beklemeyi bırakmak için tıklayın (Esc)");
+    setToolTip(m_status.isEmpty() ? cancel : m_status + QLatin1Char('\n') + cancel);
+}
+
+void BusyIndicator::mouseReleaseEvent(QMouseEvent* event) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && isAnimating() && rect().contains(event->position().toPoint()))
+        emit cancelRequested();
 }
 
 QSize BusyIndicator::sizeHint() const {

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QUrl>
 
 namespace kit {
@@ -24,6 +25,17 @@ int WidgetPlatform::showMessage(const MessageRequest& request) {
 
 void WidgetPlatform::showPlainMessage(const QString& text) {
     MessageDialog::buildSimple(QString(), text, QMessageBox::NoIcon, owner())->exec();
+}
+
+bool WidgetPlatform::showConnectionAttempt(const QString& text, int attempt, int attempts) {
+    auto box = MessageDialog::buildSimple(QString(), text, QMessageBox::NoIcon, owner());
+    box->setInformativeText(QStringLiteral("Bağlantı denemesi %1 / %2").arg(attempt).arg(attempts));
+    // Esc and "Vazgeç" give up the attempts still to come; "Tamam" goes on.
+    QPushButton* vazgec = box->addButton(QStringLiteral("Vazgeç"), QMessageBox::RejectRole);
+    vazgec->setObjectName(QStringLiteral("vazgec"));
+    box->setEscapeButton(vazgec);
+    box->exec();
+    return box->clickedButton() != vazgec;
 }
 
 void WidgetPlatform::showWarningBox(const QString& text) {

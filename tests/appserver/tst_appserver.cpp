@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -1554,5 +1555,11 @@ void TstAppServer::approveRequest() {
     QCOMPARE(output.trimmed(), QStringLiteral("İstek yok: 99999"));
 }
 
-QTEST_MAIN(TstAppServer)
+// The server's PDFs need Qt Gui; no widgets: the calls go straight from the test's thread,
+// which in a program with windows the client refuses.
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    TstAppServer test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_appserver.moc"

@@ -4,6 +4,7 @@
 #include "balances/fiyatdegistiru.h"
 #include "catalogue/StockTab.h"
 #include "core/ClientContext.h"
+#include "core/RemoteCalls.h"
 #include "kit/ui/CurrencyEdit.h"
 #include "kit/ui/DataGrid.h"
 #include "tests/support/DemoServerFixture.h"
@@ -256,8 +257,9 @@ void TstBalances::aSalesManagerChangesAPrice() {
         child<QAction>(w, "F1").trigger();
         w.close();
     });
-    Tbakiyesiparisler::Ac(nullptr, context, mudur, ClientContext::BakiyeAcilis::MusteriSecimi);
-    QVERIFY(*answered);
+    RemoteCalls yol(nullptr, context);
+    Tbakiyesiparisler::Ac(yol, nullptr, context, mudur, ClientContext::BakiyeAcilis::MusteriSecimi);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QVERIFY(f1);
     QCOMPARE(m_demo->platform().texts().constLast(), QStringLiteral("Fiyat Değiştirildi !"));
     const auto rows = m_demo->direct([](TServerMethods1Client& c) { return c.BakiyelerVer2(1); });
@@ -284,8 +286,9 @@ void TstBalances::aRefusedChangeIsNotReportedAsDone() {
         w.close();
     });
     const qsizetype before = m_demo->platform().shown().size();
-    Tbakiyesiparisler::Ac(nullptr, context, bayi, ClientContext::BakiyeAcilis::Menu);
-    QVERIFY(*answered);
+    RemoteCalls yol(nullptr, context);
+    Tbakiyesiparisler::Ac(yol, nullptr, context, bayi, ClientContext::BakiyeAcilis::Menu);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     for (const auto& s : m_demo->platform().shown().mid(before))
         texts << s.text;
     QCOMPARE(texts, QStringList{QStringLiteral("Fiyat Değiştirilemedi !")});

@@ -4,7 +4,6 @@
 #include "basket/ONAYSIPU.h"
 #include "catalogue/StockTab.h"
 #include "core/stokayarintiU.h"
-#include "kit/tasks/FreeWorker.h"
 #include "kit/ui/CountTabWidget.h"
 #include "kit/ui/DataGrid.h"
 #include "tests/support/DemoServerFixture.h"
@@ -258,8 +257,7 @@ void TstBasketTab::overdueWarning() {
     QVERIFY(!expected.isEmpty()); // the demo dealer is overdue
     auto& uyari = child<QLabel>(tab(), "lbluyarbakiye");
     uyari.setText(QStringLiteral("eski"));
-    show();
-    QTRY_COMPARE_WITH_TIMEOUT(kit::FreeWorker::running(), 0, 20000); // the worker hands its text over here
+    show(); // the warning comes with the basket's load
     QCOMPARE(uyari.text(), expected);
     QCOMPARE(uyari.palette().color(QPalette::WindowText), QColor(Qt::red));
     QVERIFY(uyari.font().bold());

@@ -3,6 +3,7 @@
 #include "catalogue/StockTab.h"
 #include "catalogue/hareket_stoku.h"
 #include "core/ClientContext.h"
+#include "core/RemoteCalls.h"
 #include "core/tumsiparislerU.h"
 #include "kit/ui/DataGrid.h"
 #include "tests/support/DemoServerFixture.h"
@@ -205,8 +206,9 @@ void TstStockWindows::allOrdersOfOnePartAndOfAll() {
         shown = w.grid()->dataset()->recordCount();
         w.close();
     });
-    Ttumsiparisler::TumSiparisleriGoster(context, 0);
-    QVERIFY(*answered);
+    RemoteCalls yol(nullptr, context);
+    Ttumsiparisler::TumSiparisleriGoster(yol, context, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(shown, all->recordCount());
 }
 

@@ -1,5 +1,6 @@
 #include "core/BasketLines.h"
 #include "core/ClientContext.h"
+#include "core/RemoteCalls.h"
 #include "core/stokayarintiU.h"
 #include "core/utils.h"
 #include "kit/ui/CurrencyEdit.h"
@@ -29,9 +30,12 @@ private:
     std::unique_ptr<kit::Dataset> search(const TSonucBilgisi& bilgi, const QString& kod);
     // The next line editor: edit runs on it, then "Sipariş ekle" (or "Vazgeç") is clicked.
     static std::shared_ptr<bool> answerEditor(std::function<void(Tstokayarinti&)> edit, bool accept = true);
+    // Runs an opening on a window's calls, as a list tab would, and waits until they end.
+    void open(const std::function<void(RemoteCalls&)>& opening);
 
     std::unique_ptr<DemoServerFixture> m_demo;
     kit::Connection m_bagc;
+    ClientContext* m_context = nullptr; // the context of the opening under way
 };
 
 void TstBasketLines::initTestCase() {
@@ -46,7 +50,16 @@ void TstBasketLines::cleanupTestCase() {
 
 std::unique_ptr<ClientContext> TstBasketLines::contextOf(const QString& workstation) {
     const auto record = m_demo->direct([&](TServerMethods1Client& c) { return c.BuyukGetir(workstation); });
-    return std::make_unique<ClientContext>(m_bagc, *record, nullptr);
+    auto context = std::make_unique<ClientContext>(m_bagc, *record, nullptr);
+    m_context = context.get();
+    return context;
+}
+
+void TstBasketLines::open(const std::function<void(RemoteCalls&)>& opening) {
+    QWidget tab;
+    RemoteCalls yol(&tab, *m_context);
+    opening(yol);
+    QVERIFY(DemoServerFixture::idle(yol));
 }
 
 std::unique_ptr<kit::Dataset> TstBasketLines::search(const TSonucBilgisi& bilgi, const QString& kod) {
@@ -79,7 +92,7 @@ void TstBasketLines::addFromTheStockListThenChangeTheSameLine() {
         caption = child<QLabel>(editor, "indirimoran").text();
         adet.setValue(std::max(1, box) * 2);
     });
-    lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    open([&](RemoteCalls& yol) { lines.SatirAc(yol, *stok, stokno, BasketLines::Kaynak::Stok); });
     QVERIFY(*answered);
     QCOMPARE(startedAt, std::max(1, box));
     QCOMPARE(step, std::max(1, box));
@@ -99,7 +112,7 @@ void TstBasketLines::addFromTheStockListThenChangeTheSameLine() {
         shownQuantity = adet.value();
         adet.setValue(std::max(1, box) * 3);
     });
-    lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    open([&](RemoteCalls& yol) { lines.SatirAc(yol, *stok, stokno, BasketLines::Kaynak::Stok); });
     QVERIFY(*answered);
     QCOMPARE(shownQuantity, double(std::max(1, box) * 2));
     QCOMPARE(lines.sepet.recordCount(), count);
@@ -108,7 +121,7 @@ void TstBasketLines::addFromTheStockListThenChangeTheSameLine() {
 
     // Cancelled: nothing is sent.
     answered = answerEditor([](Tstokayarinti&) {}, false);
-    lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    open([&](RemoteCalls& yol) { lines.SatirAc(yol, *stok, stokno, BasketLines::Kaynak::Stok); });
     QVERIFY(*answered);
     QVERIFY(lines.sepet.locate(QStringLiteral("STOKNO"), stokno));
     QCOMPARE(lines.sepet.value(QStringLiteral("MIKTAR")).toDouble(), double(std::max(1, box) * 3));
@@ -137,7 +150,7 @@ void TstBasketLines::salesRepChangesOnlyQuantityAndPrice() {
         ratesShown = !child<QWidget>(editor, "GridPanel2").isHidden();
         child<kit::CurrencyEdit>(editor, "edindirim1").setValue(7);
     });
-    lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    open([&](RemoteCalls& yol) { lines.SatirAc(yol, *stok, stokno, BasketLines::Kaynak::Stok); });
     QVERIFY(*answered);
     QVERIFY(editable);
     QVERIFY(ratesShown);
@@ -153,7 +166,7 @@ void TstBasketLines::salesRepChangesOnlyQuantityAndPrice() {
         adet.setValue(adet.value() + adet.singleStep());
     });
     const double before = lines.sepet.value(QStringLiteral("MIKTAR")).toDouble();
-    lines.SatirAc(*stok, stokno, BasketLines::Kaynak::Stok);
+    open([&](RemoteCalls& yol) { lines.SatirAc(yol, *stok, stokno, BasketLines::Kaynak::Stok); });
     QVERIFY(*answered);
     QVERIFY(lines.sepet.locate(QStringLiteral("SIRANO"), sirano));
     QCOMPARE(lines.sepet.value(QStringLiteral("STOKNO")).toInt(), stokno); // identified by the line number
@@ -168,21 +181,47 @@ void TstBasketLines::salesRepChangesOnlyQuantityAndPrice() {
             editable = !child<kit::CurrencyEdit>(editor, "birimfiyat").isReadOnly();
         },
         false);
-    lines.KampanyaliSatirAc(*stok, stokno);
+    open([&](RemoteCalls& yol) { lines.KampanyaliSatirAc(yol, *stok, stokno); });
     QVERIFY(*answered);
     QVERIFY(editable);
     QVERIFY(!ratesShown);
 }
 
+// The server cannot tell a part's box quantity: the editor opens at one piece. No server at
+// all: one round of attempts and the standard message, and no editor to fill in vain.
 void TstBasketLines::boxQuantityFallsBackToOne() {
+    const auto context = contextOf(QStringLiteral("DEMO-BAYI-3"));
+    auto stok = search(context->sbilgi(), QStringLiteral("FILTRE"));
+    stok->first();
+    const int stokno = stok->value(QStringLiteral("STOK_STOKNO")).toInt();
+    m_demo->faults().failMethod(QStringLiteral("EnVer"), QStringLiteral("Koli bilgisi yok"));
+    int startedAt = 0, step = 0;
+    auto answered = answerEditor(
+        [&](Tstokayarinti& editor) {
+            startedAt = child<QSpinBox>(editor, "adet").value();
+            step = child<QSpinBox>(editor, "adet").singleStep();
+        },
+        false);
+    open([&](RemoteCalls& yol) { context->sepet().StokSatirAc(yol, *stok, stokno); });
+    QVERIFY(*answered);
+    QCOMPARE(startedAt, 1);
+    QCOMPARE(step, 1);
+    m_demo->faults().clear();
+
     kit::Connection nowhere;
     nowhere.setHostName(QStringLiteral("127.0.0.1"));
     nowhere.setPort(QStringLiteral("1"));
-    ClientContext context(nowhere, TSonucBilgisi(), nullptr);
+    ClientContext unreachable(nowhere, context->sbilgi(), nullptr);
+    m_context = &unreachable;
     const int sleepsBefore = int(m_demo->platform().sleeps().size());
-    QCOMPARE(context.sepet().KoliAdediVer(5), 1);
-    // the attempts of a connection that never opens
+    const qsizetype shownBefore = m_demo->platform().shown().size();
+    answered = answerNext<Tstokayarinti>([](Tstokayarinti& e) { e.reject(); }, 1000);
+    open([&](RemoteCalls& yol) { unreachable.sepet().StokSatirAc(yol, *stok, stokno); });
+    // the attempts of a connection that never opens, then the standard message once
     QCOMPARE(int(m_demo->platform().sleeps().size()) - sleepsBefore, 11);
+    QCOMPARE(m_demo->platform().texts().mid(shownBefore).count(kBaglantiKurulamiyor), 1);
+    QTest::qWait(1100);
+    QVERIFY(!*answered);
 }
 
 KELVAR_GUI_TEST_MAIN(TstBasketLines)

@@ -1,8 +1,10 @@
 #include "core/ClientContext.h"
-#include "core/ScopedCall.h"
+#include "core/Deployment.h"
+#include "core/RemoteCalls.h"
 #include "core/Screen.h"
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
+#include "kit/net/NetError.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/DataGrid.h"
@@ -10,6 +12,9 @@
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +23,11 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QVBoxLayout>
+#include <future>
 #include <stdexcept>
 
 namespace {
@@ -37,7 +45,7 @@ public:
     }
 
     // Loads the basket; each fetch notes when it starts and ends.
-    void loadBasket(LoadFailure failure = LoadFailure::Standard, bool throwInCompletion = false) {
+    void loadBasket(CallFailure failure = CallFailure::Standard, bool throwInCompletion = false) {
         const int carino = context().sbilgi().CARINO();
         // The fetch runs on a worker and may outlive the screen: it holds the log, not the screen.
         load<std::unique_ptr<kit::Dataset>>(
@@ -47,9 +55,10 @@ public:
                 log->note(QStringLiteral("end"));
                 return result;
             },
-            [this, throwInCompletion](std::unique_ptr<kit::Dataset> paket, const LoadOutcome& outcome) {
+            [this, throwInCompletion](std::unique_ptr<kit::Dataset> paket, const CallOutcome& outcome) {
                 sawBusyInCompletion = busyIndicator()->isVisible();
                 lastError = outcome.error;
+                outcomes << outcome.result;
                 if (throwInCompletion) throw std::runtime_error("Tamamlanırken bozuldu");
                 if (paket) {
                     VeriYukle(rows, std::move(paket));
@@ -76,8 +85,42 @@ public:
     bool controlEnabled = true;
     bool sawBusyInCompletion = false;
     QString lastError;
+    QList<CallOutcome::Result> outcomes;
     std::shared_ptr<Log> log = std::make_shared<Log>();
 };
+
+// A server that accepts connections and never answers; it notes the ones the client closed.
+class SilentServer : public QObject {
+public:
+    SilentServer() {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                ++accepted;
+                connect(s, &QTcpSocket::disconnected, this, [this] { ++closed; });
+            }
+        });
+    }
+    QString port() const { return QString::number(m_server.serverPort()); }
+    int accepted = 0;
+    int closed = 0;
+
+private:
+    QTcpServer m_server;
+};
+
+// The client's sockets to a port that are still connected (Linux's own table).
+int connectedTo(int port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly)) return -1;
+    int n = 0;
+    const QByteArray remote = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 3 && f[2].endsWith(':' + remote) && f[3] == "01") ++n; // ESTABLISHED
+    }
+    return n;
+}
 
 // An object whose event handler throws, as a faulty handler would.
 class ThrowingObject : public QObject {
@@ -89,7 +132,8 @@ protected:
 };
 } // namespace
 
-// The screen base's load routine, the scoped call and the rule for errors in user actions.
+// The screen base's load routine, the client's one road to the server (RemoteCalls) and the
+// rule for errors in user actions.
 class TstScreen : public QObject {
     Q_OBJECT
 private slots:
@@ -102,12 +146,19 @@ private slots:
     void failuresAreReported();
     void anErrorInTheCompletionStillRestores();
     void aScreenGoneBeforeItsLoadEndsIsLeftAlone();
-    void scopedCallClosesOnEveryPath();
+    void aCallClosesItsConnectionOnEveryPath();
+    void theGuiThreadIsRefusedTheNetwork();
+    void theAttemptsAreCountedOnceAndCanBeGivenUp();
+    void waitingForASilentServerIsCancelledAtOnce();
+    void aSilentServerIsGivenUpAfterTheCallTimeOut();
+    void aNewerCallOfItsKindTakesTheRunningOnesPlace();
+    void aCallAskedForAnotherCustomerNeverCompletes();
+    void closingADialogCancelsItsCalls();
     void errorsInUserActionsAreReportedAndTheProgramGoesOn();
     void qtsOwnTextsAreTurkish();
 
 private:
-    std::shared_ptr<ClientContext> context(const QString& port = QString());
+    std::shared_ptr<ClientContext> context(const QString& port = QString(), int readTimeoutMs = 0);
     std::unique_ptr<DemoServerFixture> m_demo;
     TSonucBilgisi m_hesap;
 };
@@ -125,10 +176,11 @@ void TstScreen::cleanupTestCase() {
     m_demo.reset();
 }
 
-std::shared_ptr<ClientContext> TstScreen::context(const QString& port) {
+std::shared_ptr<ClientContext> TstScreen::context(const QString& port, int readTimeoutMs) {
     kit::Connection bagc;
     bagc.setHostName(QStringLiteral("127.0.0.1"));
     bagc.setPort(port.isEmpty() ? QString::number(m_demo->server().port()) : port);
+    if (readTimeoutMs > 0) bagc.setReadTimeoutMs(readTimeoutMs);
     return std::make_shared<ClientContext>(bagc, m_hesap, nullptr);
 }
 
@@ -187,12 +239,14 @@ void TstScreen::failuresAreReported_data() {
     QTest::addColumn<int>("failure");
     QTest::addColumn<QString>("shown");
     const QString standard = kBaglantiKurulamiyor;
-    QTest::newRow("server error, standard message") << false << int(LoadFailure::Standard) << standard;
+    // The server's own words reach the person whatever the policy that reports at all.
+    QTest::newRow("server error, standard policy: its own text")
+        << false << int(CallFailure::Standard) << "Sepet tablosu kilitli";
     QTest::newRow("server error, its own text")
-        << false << int(LoadFailure::ErrorText) << "Sepet tablosu kilitli";
-    QTest::newRow("server error, silent") << false << int(LoadFailure::Silent) << "";
-    QTest::newRow("unreachable, standard message") << true << int(LoadFailure::Standard) << standard;
-    QTest::newRow("unreachable, no text to show") << true << int(LoadFailure::ErrorText) << "";
+        << false << int(CallFailure::ErrorText) << "Sepet tablosu kilitli";
+    QTest::newRow("server error, silent") << false << int(CallFailure::Silent) << "";
+    QTest::newRow("unreachable, standard message") << true << int(CallFailure::Standard) << standard;
+    QTest::newRow("unreachable, no text to show") << true << int(CallFailure::ErrorText) << "";
 }
 
 void TstScreen::failuresAreReported() {
@@ -205,7 +259,7 @@ void TstScreen::failuresAreReported() {
     screen.rows.appendRecord({7});
     QSignalSpy done(&screen, &Screen::loadFinished);
     const qsizetype before = m_demo->platform().shown().size();
-    screen.loadBasket(static_cast<LoadFailure>(failure));
+    screen.loadBasket(static_cast<CallFailure>(failure));
     QVERIFY(done.wait(20000));
     QCOMPARE(done.constFirst().constFirst().toBool(), true);
     QCOMPARE(screen.lastError.isEmpty(), unreachable);
@@ -222,7 +276,7 @@ void TstScreen::failuresAreReported() {
 void TstScreen::anErrorInTheCompletionStillRestores() {
     ProbeScreen screen(context());
     QSignalSpy done(&screen, &Screen::loadFinished);
-    screen.loadBasket(LoadFailure::Standard, true);
+    screen.loadBasket(CallFailure::Standard, true);
     QVERIFY(done.wait(20000));
     QCOMPARE(m_demo->platform().shown().constLast().kind, FakePlatform::Kind::ErrorReport);
     QCOMPARE(m_demo->platform().shown().constLast().text, QStringLiteral("Tamamlanırken bozuldu"));
@@ -244,36 +298,199 @@ void TstScreen::aScreenGoneBeforeItsLoadEndsIsLeftAlone() {
     QCOMPARE(m_demo->platform().shown().size(), shown);
 }
 
-void TstScreen::scopedCallClosesOnEveryPath() {
-    const auto ctx = context();
-    auto connection = ctx->connection();
-    kit::Connection& watched = *connection;
+// Answered, refused by the server, cancelled while a silent server keeps it: no socket of
+// the call stays connected.
+void TstScreen::aCallClosesItsConnectionOnEveryPath() {
+    const int port = m_demo->server().port();
+    ProbeScreen screen(context());
+    QSignalSpy done(&screen, &Screen::loadFinished);
+    screen.loadBasket();
+    QVERIFY(done.wait(20000));
+    QCOMPARE(screen.outcomes.constLast(), CallOutcome::Result::Done);
+    QTRY_COMPARE(connectedTo(port), 0);
+
+    m_demo->faults().failMethod(QStringLiteral("SepetVer2"), QStringLiteral("Sepet tablosu kilitli"));
+    screen.loadBasket();
+    QVERIFY(done.wait(20000));
+    QCOMPARE(screen.outcomes.constLast(), CallOutcome::Result::Failed);
+    QCOMPARE(m_demo->platform().shown().constLast().text, QStringLiteral("Sepet tablosu kilitli"));
+    QTRY_COMPARE(connectedTo(port), 0);
+
+    SilentServer silent;
+    ProbeScreen waiting(context(silent.port()));
+    waiting.loadBasket();
+    QTRY_COMPARE(silent.accepted, 1);
+    waiting.cancelCalls();
+    QTRY_COMPARE(silent.closed, 1); // the client let go of its socket
+    QCOMPARE(waiting.outcomes, QList<CallOutcome::Result>{CallOutcome::Result::Cancelled});
+}
+
+// A connection opened or called on the GUI thread is refused with its own error; the
+// attempts do not take it for a line that is down.
+void TstScreen::theGuiThreadIsRefusedTheNetwork() {
+    kit::Connection bagc;
+    bagc.setHostName(QStringLiteral("127.0.0.1"));
+    bagc.setPort(QString::number(m_demo->server().port()));
+    QVERIFY(kit::Connection::refusesThisThread());
+    QVERIFY_THROWS_EXCEPTION(kit::GuiThreadCall, bagc.open());
+    QVERIFY_THROWS_EXCEPTION(kit::GuiThreadCall, BaglantiAc(bagc, 1));
+    const qsizetype before = m_demo->platform().shown().size();
+    QPushButton action(QStringLiteral("Eylem"));
+    kit::onUserAction(&action, &QPushButton::clicked, &action, [&] { bagc.open(); });
+    QTest::mouseClick(&action, Qt::LeftButton);
+    const QList<FakePlatform::Shown> shown = m_demo->platform().shown().mid(before);
+    QCOMPARE(shown.size(), 1); // no attempt boxes: one report of the fault
+    QCOMPARE(shown[0].kind, FakePlatform::Kind::ErrorReport);
+    QVERIFY2(shown[0].text.contains(QStringLiteral("RemoteCall")), qPrintable(shown[0].text));
+    // Off the GUI thread the same connection works.
+    QVERIFY(std::async(std::launch::async, [&] {
+                bagc.open();
+                const bool open = bagc.isOpen();
+                bagc.close();
+                return open;
+            }).get());
+}
+
+// A server nobody listens for: each attempt's box counts it, the busy indicator too, then
+// the standard message once; "Vazgeç" in the third box ends the round there, silently.
+void TstScreen::theAttemptsAreCountedOnceAndCanBeGivenUp() {
+    const QString nowhere = QString::number(TestHttpServer::freePort());
     {
-        ScopedCall call(watched);
-        QVERIFY(call);
-        QVERIFY(watched.isOpen());
-        QCOMPARE(call->EnVer(1) > 0, true);
+        ProbeScreen screen(context(nowhere));
+        QSignalSpy done(&screen, &Screen::loadFinished);
+        QStringList statuses;
+        connect(&screen.calls(), &RemoteCalls::attemptFailed, this,
+                [&] { statuses << screen.busyIndicator()->status(); });
+        const qsizetype before = m_demo->platform().shown().size();
+        const qsizetype countsBefore = m_demo->platform().attemptCounts().size();
+        screen.loadBasket();
+        QVERIFY(done.wait(20000));
+        QCOMPARE(m_demo->platform().attemptCounts().mid(countsBefore),
+                 (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+        QList<FakePlatform::Shown> shown = m_demo->platform().shown().mid(before);
+        QCOMPARE(shown.size(), 12);
+        QCOMPARE(shown.constLast().text, kBaglantiKurulamiyor);
+        QCOMPARE(screen.outcomes, QList<CallOutcome::Result>{CallOutcome::Result::Unreachable});
+        QTRY_COMPARE(statuses.size(), 11);
+        QVERIFY2(statuses.constLast().startsWith(QStringLiteral("Bağlantı denemesi 11 / 11")),
+                 qPrintable(statuses.constLast()));
+        QVERIFY(screen.busyIndicator()->status().isEmpty()); // stopped: nothing awaited
     }
-    QVERIFY(!watched.isOpen());
-    m_demo->faults().failMethod(QStringLiteral("EnVer"), QStringLiteral("Koli bilgisi yok"));
-    try {
-        ScopedCall call(watched);
-        call->EnVer(1);
-        QFAIL("the server's error was not raised");
-    } catch (const std::exception& e) {
-        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Koli bilgisi yok"));
+    ProbeScreen screen(context(nowhere));
+    QSignalSpy done(&screen, &Screen::loadFinished);
+    const qsizetype before = m_demo->platform().shown().size();
+    m_demo->platform().giveUpAtAttempt(3);
+    screen.loadBasket();
+    QVERIFY(done.wait(20000));
+    QCOMPARE(m_demo->platform().shown().size() - before, 3);
+    QCOMPARE(screen.outcomes, QList<CallOutcome::Result>{CallOutcome::Result::Cancelled});
+    QVERIFY(screen.grid->isEnabled());
+}
+
+// A server that accepts and never answers: a click on the busy indicator ends the wait at
+// once, nothing is said, and the screen is usable; the next load runs.
+void TstScreen::waitingForASilentServerIsCancelledAtOnce() {
+    SilentServer silent;
+    ProbeScreen screen(context(silent.port()));
+    screen.show();
+    QSignalSpy done(&screen, &Screen::loadFinished);
+    const qsizetype before = m_demo->platform().shown().size();
+    screen.loadBasket();
+    QTRY_COMPARE(silent.accepted, 1);
+    QTest::qWait(200);
+    QVERIFY(screen.isLoading());
+    QVERIFY(!screen.grid->isEnabled());
+    QTest::mouseClick(screen.busyIndicator(), Qt::LeftButton);
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done.constFirst().constFirst().toBool(), true);
+    QVERIFY(!screen.isLoading());
+    QVERIFY(screen.grid->isEnabled());
+    QVERIFY(!screen.busyIndicator()->isVisible());
+    QCOMPARE(screen.outcomes, QList<CallOutcome::Result>{CallOutcome::Result::Cancelled});
+    QCOMPARE(m_demo->platform().shown().size(), before);
+    QTest::qWait(300);
+    QCOMPARE(m_demo->platform().shown().size(), before); // the worker's end says nothing either
+}
+
+// The reply's time-out bounds a call to a silent server: one report with the reason, then
+// the screen is usable.
+void TstScreen::aSilentServerIsGivenUpAfterTheCallTimeOut() {
+    QVERIFY(Deployment::builtIn().callTimeoutMs > 0 && Deployment::builtIn().callTimeoutMs <= 30000);
+    SilentServer silent;
+    ProbeScreen screen(context(silent.port(), 700));
+    QSignalSpy done(&screen, &Screen::loadFinished);
+    const qsizetype before = m_demo->platform().shown().size();
+    QElapsedTimer clock;
+    clock.start();
+    screen.loadBasket();
+    QVERIFY(done.wait(20000));
+    QVERIFY(clock.elapsed() >= 600);
+    const QList<FakePlatform::Shown> shown = m_demo->platform().shown().mid(before);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, FakePlatform::Kind::ErrorReport);
+    QVERIFY2(shown[0].text.contains(QStringLiteral("zaman aşımı")), qPrintable(shown[0].text));
+    QVERIFY(screen.grid->isEnabled());
+}
+
+// Two calls of a kind that supersedes: the first one's result never arrives.
+void TstScreen::aNewerCallOfItsKindTakesTheRunningOnesPlace() {
+    ProbeScreen screen(context());
+    m_demo->faults().delayMethod(QStringLiteral("EnVer"), 300);
+    QStringList completed;
+    CallOptions o;
+    o.kind = QStringLiteral("koli");
+    o.supersede = true;
+    for (int stokno : {1, 2}) {
+        screen.calls().run<int>(
+            [stokno](TServerMethods1Client& c) {
+                c.EnVer(stokno);
+                return stokno;
+            },
+            [&](int n, const CallOutcome& outcome) {
+                completed << QStringLiteral("%1:%2").arg(n).arg(int(outcome.result));
+            },
+            o);
     }
-    QVERIFY(!watched.isOpen());
-    // Not open: false, the standard message with uyar 1, and no client to call.
-    kit::Connection nowhere;
-    nowhere.setHostName(QStringLiteral("127.0.0.1"));
-    nowhere.setPort(QString::number(TestHttpServer::freePort()));
-    {
-        ScopedCall call(nowhere, 1);
-        QVERIFY(!call);
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, call.client());
-    }
-    QCOMPARE(m_demo->platform().texts().constLast(), kBaglantiKurulamiyor);
+    QVERIFY(DemoServerFixture::idle(screen.calls()));
+    QCOMPARE(completed, QStringList{QStringLiteral("2:%1").arg(int(CallOutcome::Result::Done))});
+}
+
+// The customer acted for changes while a load runs: its result is dropped, the screen is
+// restored, and a load asked for the old customer that still waits never starts.
+void TstScreen::aCallAskedForAnotherCustomerNeverCompletes() {
+    auto ctx = context();
+    ProbeScreen screen(ctx);
+    QSignalSpy done(&screen, &Screen::loadFinished);
+    m_demo->faults().delayMethod(QStringLiteral("SepetVer2"), 300);
+    screen.loadBasket();
+    screen.loadBasket(); // waits behind the first
+    TSonucBilgisi baska = ctx->kopya();
+    baska.setCARINO(baska.CARINO() + 1);
+    ctx->setSbilgi(baska);
+    QVERIFY(done.wait(20000));
+    QVERIFY(DemoServerFixture::idle(screen.calls()));
+    QTest::qWait(100);
+    QVERIFY(screen.outcomes.isEmpty()); // no completion for another customer
+    QCOMPARE(screen.notes(), (QStringList{"start", "end"}));
+    QVERIFY(screen.grid->isEnabled());
+    QCOMPARE(screen.grid->dataset(), &screen.rows);
+}
+
+void TstScreen::closingADialogCancelsItsCalls() {
+    SilentServer silent;
+    auto ctx = context(silent.port());
+    QDialog dialog;
+    RemoteCalls calls(&dialog, *ctx);
+    calls.setCancelOnHide(true);
+    QList<CallOutcome::Result> outcomes;
+    dialog.show();
+    calls.run<int>([](TServerMethods1Client& c) { return c.EnVer(1); },
+                   [&](int, const CallOutcome& outcome) { outcomes << outcome.result; });
+    QTRY_COMPARE(silent.accepted, 1);
+    dialog.close();
+    QTRY_COMPARE(outcomes, QList<CallOutcome::Result>{CallOutcome::Result::Cancelled});
+    QVERIFY(!calls.isBusy());
+    QTRY_COMPARE(silent.closed, 1);
 }
 
 void TstScreen::errorsInUserActionsAreReportedAndTheProgramGoesOn() {

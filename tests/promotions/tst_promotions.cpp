@@ -6,6 +6,7 @@
 #include "catalogue/NewStockTab.h"
 #include "catalogue/StockTab.h"
 #include "core/ClientContext.h"
+#include "core/RemoteCalls.h"
 #include "core/gifresim.h"
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
@@ -45,7 +46,7 @@ private slots:
     void badgesShowTheServersCounts();
     void bottomBanner_data();
     void bottomBanner();
-    void aDeadServerWarnsOncePerLoader();
+    void aDeadServerWarnsOnce();
     void announcementsFollowTheirTags();
     void advertisementsPageWithoutWrapping();
     void advertisementCountShrinking();
@@ -173,7 +174,9 @@ void TstPromotions::bottomBanner() {
     yerler.Panel5 = panel;
     yerler.RealTimeMarquee1 = ticker;
     auto ctx = context();
-    PromotionLoaders(ctx, yerler).BannerREsimAlAlt();
+    PromotionLoaders(ctx, yerler).BannerREsimAlAlt(m_demo->direct([](TServerMethods1Client& c) {
+        return PromotionLoaders::bannerVer(c, 3);
+    }));
     QCOMPARE(panel->height(), panelHeight);
     QCOMPARE(ticker->hasItem(), ticking);
     QCOMPARE(ticker->isRunning(), ticking);
@@ -181,7 +184,7 @@ void TstPromotions::bottomBanner() {
     QVERIFY(m_demo->platform().texts().isEmpty()); // a banner never raises a message
 }
 
-void TstPromotions::aDeadServerWarnsOncePerLoader() {
+void TstPromotions::aDeadServerWarnsOnce() {
     QTcpServer closed; // a port nobody answers once it is closed again
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const int port = closed.serverPort();
@@ -194,9 +197,14 @@ void TstPromotions::aDeadServerWarnsOncePerLoader() {
     QStringList captions;
     yerler.baslikYaz = [&](const char*, const QString& caption) { captions << caption; };
     const int before = m_demo->platform().texts().count(kBaglantiKurulamiyor);
-    QCOMPARE(PromotionLoaders(ctx, yerler).hepsi(), 0);
-    // Six loaders, each giving up once after its attempts; nothing written anywhere.
-    QCOMPARE(m_demo->platform().texts().count(kBaglantiKurulamiyor) - before, 6);
+    RemoteCalls yol(&frame, *ctx);
+    PromotionLoaders yukleyiciler(ctx, yerler);
+    int adet = -1;
+    yukleyiciler.hepsi(yol, [&](int n) { adet = n; });
+    QVERIFY(DemoServerFixture::idle(yol));
+    QCOMPARE(adet, 0);
+    // The six loaders come in one call: one round of attempts, one message; nothing written.
+    QCOMPARE(m_demo->platform().texts().count(kBaglantiKurulamiyor) - before, 1);
     QVERIFY(captions.isEmpty());
     QVERIFY(!gif->isGif());
 }

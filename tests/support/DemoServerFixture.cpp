@@ -6,6 +6,7 @@
 #include "appserver/db/Statement.h"
 #include "core/ClientContext.h"
 #include "core/Deployment.h"
+#include "core/RemoteCalls.h"
 #include "core/Screen.h"
 #include "core/utils.h"
 #include "kit/ui/CountTabBar.h"
@@ -15,6 +16,7 @@
 #include "salesrep/seccariu.h"
 #include "tests/support/ModalAnswer.h"
 
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -80,7 +82,9 @@ TForm1* DemoServerFixture::login(const QString& name, const QString& password, Q
         // the wanted one (or the first) focused, "Seç" clicked.
         const QString wanted = m_customer;
         answerNext<Tseccari>([wanted](Tseccari& w) {
+            QSignalSpy listed(&w, &Tseccari::listelendi);
             QTest::mouseClick(&child<QToolButton>(w, "sBitBtn2"), Qt::LeftButton);
+            if (listed.isEmpty()) listed.wait(20000);
             for (int r = 0; r < w.CARILER.recordCount() && !wanted.isEmpty(); ++r) {
                 w.CARILER.setRecNo(r + 1);
                 if (w.CARILER.text(QStringLiteral("CARIKOD")) == wanted) w.grid()->setCurrentDatasetRow(r);
@@ -102,6 +106,13 @@ TForm1* DemoServerFixture::login(const QString& name, const QString& password, Q
     m_window->show();
     if (!started.wait(20000)) return nullptr;
     return m_window.get();
+}
+
+bool DemoServerFixture::idle(const RemoteCalls& calls, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while ((calls.isBusy() || calls.waiting() > 0) && !deadline.hasExpired())
+        QTest::qWait(10);
+    return !calls.isBusy() && calls.waiting() == 0;
 }
 
 bool DemoServerFixture::isRepresentative(const QString& user) {

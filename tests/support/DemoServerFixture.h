@@ -10,10 +10,12 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <future>
 #include <memory>
 
 class ClientContext;
 class QLineEdit;
+class RemoteCalls;
 class Screen;
 
 // The shared fixture of the screen tests: the real application server in this process
@@ -60,15 +62,24 @@ public:
     // Brings the screen's tab to the front with a click on the tab bar.
     void clickTab(const Screen& screen);
 
+    // On a thread of its own, waited for here: the client refuses network calls on the GUI
+    // thread, and a test's own look at the server is no exception.
     template <class F>
     auto direct(F&& call) {
-        kit::Connection connection;
-        connection.setHostName(QStringLiteral("127.0.0.1"));
-        connection.setPort(QString::number(m_server->port()));
-        connection.open();
-        TServerMethods1Client client(connection);
-        return call(client);
+        const int port = m_server->port();
+        return std::async(std::launch::async,
+                          [&call, port] {
+                              kit::Connection connection;
+                              connection.setHostName(QStringLiteral("127.0.0.1"));
+                              connection.setPort(QString::number(port));
+                              connection.open();
+                              TServerMethods1Client client(connection);
+                              return call(client);
+                          })
+            .get();
     }
+    // The client's calls of a window have all ended (its busy indicator stopped).
+    static bool idle(const RemoteCalls& calls, int timeoutMs = 20000);
     // The login record of the account this workstation is registered to.
     TSonucBilgisi account();
     // A client context with that record for a window tested on its own, on the server or

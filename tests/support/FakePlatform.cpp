@@ -26,6 +26,26 @@ int FakePlatform::showMessage(const kit::MessageRequest& request) {
 void FakePlatform::showPlainMessage(const QString& text) {
     record(Kind::Plain, text);
 }
+bool FakePlatform::showConnectionAttempt(const QString& text, int attempt, int attempts) {
+    record(Kind::Plain, text);
+    QMutexLocker lock(&m_mutex);
+    m_attempts.append(attempt);
+    Q_UNUSED(attempts)
+    if (m_giveUpAt != attempt) return true;
+    m_giveUpAt = 0;
+    return false;
+}
+
+void FakePlatform::giveUpAtAttempt(int attempt) {
+    QMutexLocker lock(&m_mutex);
+    m_giveUpAt = attempt;
+}
+
+QList<int> FakePlatform::attemptCounts() const {
+    QMutexLocker lock(&m_mutex);
+    return m_attempts;
+}
+
 void FakePlatform::showWarningBox(const QString& text) {
     record(Kind::Warning, text);
 }

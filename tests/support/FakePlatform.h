@@ -27,6 +27,8 @@ public:
     void showPlainMessage(const QString& text) override;
     void showWarningBox(const QString& text) override;
     void showErrorReport(const QString& text) override;
+    // Recorded as a plain box with the attempt's error text; goes on unless told to give up.
+    bool showConnectionAttempt(const QString& text, int attempt, int attempts) override;
     void playSound(kit::SystemSound sound) override;
     QString openFileName(const QString& caption, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& filter,
@@ -43,6 +45,8 @@ public:
     void answer(int modalResult);         // next showMessage returns this
     void answerSave(const QString& path); // next saveFileName returns this
     void answerOpen(const QString& path); // next openFileName returns this
+    void giveUpAtAttempt(int attempt);    // "Vazgeç" in the box of that attempt (each call once)
+    QList<int> attemptCounts() const;     // the attempt each attempt box counted, in order
     QList<int> exitCodes() const;
     QStringList opened() const;
     QList<QStringList> started() const; // program followed by its arguments
@@ -60,6 +64,8 @@ private:
     QList<int> m_answers;
     QStringList m_saveAnswers;
     QStringList m_openAnswers;
+    int m_giveUpAt = 0;
+    QList<int> m_attempts;
     QList<int> m_exitCodes;
     QStringList m_opened;
     QList<QStringList> m_started;

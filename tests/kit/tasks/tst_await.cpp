@@ -1,5 +1,4 @@
 #include "../../support/FakePlatform.h"
-#include "kit/tasks/FreeWorker.h"
 #include "kit/tasks/GuiThread.h"
 #include "kit/tasks/IAwait.h"
 
@@ -20,7 +19,6 @@ private slots:
     void pairsRunSideBySide();
     void handOffRunsOnGuiThreadAndWaits();
     void handOffCarriesErrorsBack();
-    void freeWorkerRunsAndReportsErrors();
 };
 
 void TestAwait::completionRunsOnceAfterBackgroundOnGuiThread() {
@@ -152,18 +150,6 @@ void TestAwait::handOffCarriesErrorsBack() {
     QTRY_VERIFY(finished.load());
     worker.join();
     QCOMPARE(caught, QStringLiteral("arayüzde hata"));
-}
-
-void TestAwait::freeWorkerRunsAndReportsErrors() {
-    FakePlatform platform;
-    std::atomic<bool> ran{false};
-    kit::FreeWorker::start([&] { ran = true; });
-    kit::FreeWorker::start([] { throw std::runtime_error("uyarı alınamadı"); });
-    QVERIFY(kit::FreeWorker::waitForAll(5000));
-    QVERIFY(ran.load());
-    QCOMPARE(kit::FreeWorker::running(), 0);
-    QTRY_COMPARE(platform.texts(), QStringList{QStringLiteral("uyarı alınamadı")});
-    QVERIFY(platform.shown().first().onGuiThread);
 }
 
 QTEST_MAIN(TestAwait)
