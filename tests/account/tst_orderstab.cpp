@@ -141,8 +141,8 @@ void TstOrdersTab::anOrderWithItsLinesDetailsAndTotals() {
         QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton); // "Kapat"
     });
     focusOrder(row);
-    child<QAction>(tab(), "S1").trigger(); // "Siparişi İncele"
-    QVERIFY(*answered);
+    child<QAction>(tab(), "S1").trigger();      // "Siparişi İncele"
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000); // fetched on the tab's calls, then shown
     QCOMPARE(caption, QStringLiteral("Sipariş Ayrıntısı"));
     QCOMPARE(shownLines, lines->recordCount());
     QCOMPARE(totals,
@@ -167,6 +167,7 @@ void TstOrdersTab::anOrderWhoseLinesFailOpensNothing() {
     const QPoint at = view->visualRect(view->currentIndex()).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QVERIFY(DemoServerFixture::idle(tab().calls()));
     QVERIFY(!m_demo->platform().shown().isEmpty());
     QCOMPARE(m_demo->platform().shown().constLast().kind, FakePlatform::Kind::ErrorReport);
     QCOMPARE(m_demo->platform().shown().constLast().text, QStringLiteral("Satırlar okunamadı"));
@@ -179,7 +180,8 @@ void TstOrdersTab::aFailedLoadKeepsTheList() {
     const int rows = tab().ONCEKILER.recordCount();
     m_demo->faults().failMethod(QStringLiteral("OncekiSiparisler"), QStringLiteral("Siparişler okunamadı"));
     QVERIFY(show());
-    QCOMPARE(m_demo->platform().texts().constLast(), kBaglantiKurulamiyor);
+    // A server error is reported with the server's own text.
+    QCOMPARE(m_demo->platform().texts().constLast(), QStringLiteral("Siparişler okunamadı"));
     QCOMPARE(tab().ONCEKILER.recordCount(), rows);
     QVERIFY(tab().grid()->isEnabled());
 }
@@ -198,13 +200,13 @@ void TstOrdersTab::thePopupLeadsToBalancesAndEveryOrderLine() {
         w.close();
     });
     child<QAction>(tab(), "SipariBakiyeleriniz1").trigger();
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     answered = answerNext<Ttumsiparisler>([&](Ttumsiparisler& w) {
         shownLines = w.veri.recordCount();
         w.close();
     });
     child<QAction>(tab(), "T1").trigger();
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(shownBalances, balances);
     QCOMPARE(shownLines, lines);
 }

@@ -292,7 +292,9 @@ void TstPaymentTab::aCardPaymentShowsInTheStatementWithItsReceipt() {
     QByteArray pdf;
     auto answered = answerNext<Tayrinti_tahsilat>([&](Tayrinti_tahsilat& w) {
         if (w.belgeyaz()->isVisible()) {
-            QTest::mouseClick(w.belgeyaz(), Qt::LeftButton); // "PDF Al"
+            QSignalSpy ended(&w, &Tayrinti_tahsilat::belgeBitti); // on the window's calls
+            QTest::mouseClick(w.belgeyaz(), Qt::LeftButton);      // "PDF Al"
+            ended.wait(20000);
             QFile saved(DocumentFile::path(QStringLiteral("sanalposodeme%1.pdf").arg(w.sirano)));
             if (saved.open(QIODevice::ReadOnly)) pdf = saved.readAll();
         }
@@ -300,7 +302,7 @@ void TstPaymentTab::aCardPaymentShowsInTheStatementWithItsReceipt() {
     });
     ekstre.grid()->setCurrentDatasetRow(row);
     child<QAction>(ekstre, "H1").trigger(); // "Hareket İncele"
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QVERIFY(pdf.startsWith("%PDF"));
 }
 

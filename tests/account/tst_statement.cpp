@@ -255,7 +255,7 @@ void TstStatement::anInvoiceOpensWithTheServersTotals() {
         QTest::mouseClick(&child<QPushButton>(w, "Kapat"), Qt::LeftButton);
     });
     doubleClick(row);
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000); // fetched on the tab's calls, then shown
     QCOMPARE(caption, QStringLiteral("Evrak Ayrıntısı"));
     QCOMPARE(shownLines, lines);
     QCOMPARE(evrakNo, evrak);
@@ -282,6 +282,7 @@ void TstStatement::anInvoiceWithoutTotalsOpensNothing() {
         },
         500);
     doubleClick(row);
+    QVERIFY(DemoServerFixture::idle(tab().calls()));
     QTest::qWait(600);
     QVERIFY(!opened);
     db.prepare("DELETE FROM statement_entries WHERE belge_no = 'FTR-YOK'").run();
@@ -303,23 +304,28 @@ void TstStatement::aCardReceiptIsSavedAndOpened() {
     QString caption;
     int openedBefore = 0, openedAfterGood = 0, openedAfterShort = 0;
     QByteArray good, afterShort;
-    bool pdfShown = false;
+    bool pdfShown = false, goodEnded = false, shortEnded = false;
     auto answered = answerNext<Tayrinti_tahsilat>([&](Tayrinti_tahsilat& w) {
         caption = w.windowTitle();
         pdfShown = w.belgeyaz()->isVisible();
         openedBefore = int(m_demo->platform().opened().size());
+        QSignalSpy ended(&w, &Tayrinti_tahsilat::belgeBitti); // "PDF Al" runs on the window's calls
         QTest::mouseClick(w.belgeyaz(), Qt::LeftButton);
+        goodEnded = ended.wait(20000);
         good = readAll(path);
         openedAfterGood = int(m_demo->platform().opened().size());
         m_demo->faults().shortenStreams(true);
         QTest::mouseClick(w.belgeyaz(), Qt::LeftButton);
+        shortEnded = ended.wait(20000);
         afterShort = readAll(path);
         openedAfterShort = int(m_demo->platform().opened().size());
         w.close();
     });
     tab().grid()->setCurrentDatasetRow(row);
     child<QAction>(tab(), "H1").trigger(); // "Hareket İncele"
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
+    QVERIFY(goodEnded);
+    QVERIFY(shortEnded);
     QCOMPARE(caption, QStringLiteral("Evrak Ayrıntı"));
     QVERIFY(pdfShown);
     QVERIFY(good.startsWith("%PDF"));
@@ -341,7 +347,7 @@ void TstStatement::aTransferHasNoReceipt() {
         w.close();
     });
     doubleClick(row);
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(rows, 1);
     QVERIFY(!pdfShown);
 }

@@ -140,7 +140,7 @@ Tbakiyesiparisler& TstBalances::openTab() {
     auto& tab = m_demo->screen<BalancesTab>();
     QSignalSpy loaded(&tab, &BalancesTab::yuklendi);
     m_demo->clickTab(tab);
-    if (loaded.isEmpty()) loaded.wait(5000);
+    if (loaded.isEmpty()) loaded.wait(20000);
     return *tab.pencere();
 }
 
@@ -200,12 +200,15 @@ void TstBalances::deleteAndChangeABalance() {
     QCOMPARE(m_demo->platform().shown().constLast().request.focus, kit::MsgDlgBtn::No);
     QVERIFY(serverKalan(deleted) > 0);
     m_demo->platform().answer(kit::ModalResult::Yes);
+    QSignalSpy reloaded(&w, &Tbakiyesiparisler::yuklendi); // the change, then the balances again
     child<QAction>(w, "B1").trigger();
+    QVERIFY(reloaded.wait(20000));
     QCOMPARE(serverKalan(deleted), -1.0);
     QVERIFY(!w.veri.locate(QStringLiteral("STOKHAR_NO"), deleted));
 
     // "Bakiye Değiştir": 0 and Enter keep the dialog open, 7 and Enter change the balance.
     const int changed = lineAt(0);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isLoading(), 20000); // the grid takes clicks again
     focus(w, 0);
     bool stayedOpen = false;
     auto answered = answerNext<Tbakiyedegistir>([&](Tbakiyedegistir& d) {
@@ -219,8 +222,10 @@ void TstBalances::deleteAndChangeABalance() {
         QTest::keyClick(&adet, Qt::Key_Return);
     });
     m_demo->platform().answer(kit::ModalResult::Yes);
+    reloaded.clear();
     child<QAction>(w, "B2").trigger();
     QVERIFY(*answered);
+    QVERIFY(reloaded.wait(20000));
     QVERIFY(stayedOpen);
     QCOMPARE(m_demo->platform().texts().constLast(), QStringLiteral("Bakiye Değiştirildi !"));
     QCOMPARE(serverKalan(changed), 7.0);
@@ -239,7 +244,7 @@ void TstBalances::aSalesManagerChangesAPrice() {
     bagc.setPort(QString::number(m_demo->server().port()));
     ClientContext context(bagc, mudur, nullptr);
     int line = 0;
-    bool f1 = false;
+    bool f1 = false, reloaded = false;
     auto answered = answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& w) {
         f1 = child<QAction>(w, "F1").isVisible();
         focus(w, 0);
@@ -254,13 +259,16 @@ void TstBalances::aSalesManagerChangesAPrice() {
             QTest::keyClicks(&iskonto, QStringLiteral("25"));
             QTest::mouseClick(&child<QPushButton>(d, "Button1"), Qt::LeftButton);
         });
+        QSignalSpy yuklendi(&w, &Tbakiyesiparisler::yuklendi); // the change runs on the window's calls
         child<QAction>(w, "F1").trigger();
+        reloaded = yuklendi.wait(20000);
         w.close();
     });
     RemoteCalls yol(nullptr, context);
     Tbakiyesiparisler::Ac(yol, nullptr, context, mudur, ClientContext::BakiyeAcilis::MusteriSecimi);
     QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QVERIFY(f1);
+    QVERIFY(reloaded);
     QCOMPARE(m_demo->platform().texts().constLast(), QStringLiteral("Fiyat Değiştirildi !"));
     const auto rows = m_demo->direct([](TServerMethods1Client& c) { return c.BakiyelerVer2(1); });
     QVERIFY(rows->locate(QStringLiteral("STOKHAR_NO"), line));
@@ -278,17 +286,21 @@ void TstBalances::aRefusedChangeIsNotReportedAsDone() {
     bagc.setPort(QString::number(m_demo->server().port()));
     ClientContext context(bagc, bayi, nullptr);
     QStringList texts;
+    bool reloaded = false;
     auto answered = answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& w) {
         focus(w, 0);
         answerNext<Tfiyatdegistir>(
             [](Tfiyatdegistir& d) { QTest::mouseClick(&child<QPushButton>(d, "Button1"), Qt::LeftButton); });
+        QSignalSpy yuklendi(&w, &Tbakiyesiparisler::yuklendi); // the change runs on the window's calls
         child<QAction>(w, "F1").trigger();
+        reloaded = yuklendi.wait(20000);
         w.close();
     });
     const qsizetype before = m_demo->platform().shown().size();
     RemoteCalls yol(nullptr, context);
     Tbakiyesiparisler::Ac(yol, nullptr, context, bayi, ClientContext::BakiyeAcilis::Menu);
     QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
+    QVERIFY(reloaded);
     for (const auto& s : m_demo->platform().shown().mid(before))
         texts << s.text;
     QCOMPARE(texts, QStringList{QStringLiteral("Fiyat Değiştirilemedi !")});

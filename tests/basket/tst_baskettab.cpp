@@ -64,13 +64,16 @@ private:
     void show(); // the basket tab brought up by a click on its tab, and its load waited for
     void addLines(int count);
     QModelIndex cell(int row, const char* field);
+    // The actions below wait until what they started on the tab's calls has ended (windows
+    // they open included).
     void doubleClick(int row, const char* field);
-    void trigger(const char* action) { child<QAction>(tab(), action).trigger(); } // a popup menu item
-    void click(const char* button) { QTest::mouseClick(&child<QPushButton>(tab(), button), Qt::LeftButton); }
+    void trigger(const char* action); // a popup menu item
+    void click(const char* button);
     QString label(const char* name) { return child<QLabel>(tab(), name).text(); }
     // The next confirmation window: choose runs on it, then "Gönder" is clicked.
     static std::shared_ptr<bool> answerConfirmation(std::function<void(TONAYSIP&)> choose);
-    static void pick(QWidget& box, int index); // a radio button of a group box, clicked
+    // A radio button of a group box, clicked; a cargo type's firms waited for.
+    static void pick(QWidget& box, int index);
     BasketTab& tab() { return m_demo->screen<BasketTab>(); }
     kit::Dataset& sepet() { return tab().sepet(); }
     QString caption() { return m_demo->caption(tab()); }
@@ -131,6 +134,17 @@ void TstBasketTab::doubleClick(int row, const char* field) {
     const QPoint centre = view->visualRect(at).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+    QVERIFY(DemoServerFixture::idle(tab().calls()));
+}
+
+void TstBasketTab::trigger(const char* action) {
+    child<QAction>(tab(), action).trigger();
+    QVERIFY(DemoServerFixture::idle(tab().calls()));
+}
+
+void TstBasketTab::click(const char* button) {
+    QTest::mouseClick(&child<QPushButton>(tab(), button), Qt::LeftButton);
+    QVERIFY(DemoServerFixture::idle(tab().calls()));
 }
 
 std::shared_ptr<bool> TstBasketTab::answerConfirmation(std::function<void(TONAYSIP&)> choose) {
@@ -143,6 +157,8 @@ std::shared_ptr<bool> TstBasketTab::answerConfirmation(std::function<void(TONAYS
 void TstBasketTab::pick(QWidget& box, int index) {
     QRadioButton* button = box.findChildren<QRadioButton*>().value(index);
     if (button) QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, button->height() / 2));
+    if (auto* onay = qobject_cast<TONAYSIP*>(box.window()))
+        QTRY_VERIFY_WITH_TIMEOUT(!onay->isLoading(), 20000);
 }
 
 std::int64_t TstBasketTab::count(const char* sql) {
@@ -422,6 +438,7 @@ void TstBasketTab::showsDuringALoadAreQueuedAndNoLineIsDoubled() {
             QTest::mouseClick(&child<QPushButton>(e, "ParcaliTus1"), Qt::LeftButton);
         });
         child<QAction>(stok, "S2").trigger(); // "Sepete Ekle"
+        QVERIFY(DemoServerFixture::idle(stok.calls()));
         QVERIFY(*answered);
     };
     sepeteEkle();                    // a new line; the basket reloaded at once
@@ -520,6 +537,7 @@ void TstBasketTab::fromSearchToOrder() {
         const QPoint at = stockView->visualRect(stockView->model()->index(row, adi)).center();
         QTest::mouseClick(stockView->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(stockView->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(DemoServerFixture::idle(stok.calls()));
         QVERIFY(*answered);
     }
     show();

@@ -43,6 +43,8 @@ private:
     static void click(QWidget& parent, const char* button) {
         QTest::mouseClick(&child<QPushButton>(parent, button), Qt::LeftButton);
     }
+    // The window's match or "Sepete Ekle" has ended.
+    static void settle(const QuickOrderWindow& w) { QTRY_VERIFY_WITH_TIMEOUT(!w.isLoading(), 20000); }
     static QStringList column(const kit::Dataset& d, const char* field);
     QString part(int stokno, const char* column);
     void exec(const QString& sql);
@@ -149,6 +151,7 @@ void TstQuickOrder::pastedLinesIntoTheBasket() {
         QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier); // pasted as a person pastes
         QCOMPARE(edit.toPlainText().count(QLatin1Char('\n')), 21);
         click(w, "Kontrol");
+        settle(w);
 
         // The preview: every line with its state; parts found with their quantity in boxes.
         QCOMPARE(w.satirlar.recordCount(), 20);
@@ -181,6 +184,7 @@ void TstQuickOrder::pastedLinesIntoTheBasket() {
         QCOMPARE(column(w.satirlar, "BARKOD")[ambiguous], part(12, "barkod"));
 
         click(w, "SepeteEkle");
+        settle(w);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.eklenen(), 18);
     });
@@ -230,12 +234,14 @@ void TstQuickOrder::fromAFile() {
     m_demo->platform().answerOpen(workbook);
     withWindow([&](QuickOrderWindow& w) {
         click(w, "DosyadanAl");
+        settle(w);
         QCOMPARE(column(w.satirlar, "SONUC"),
                  (QStringList{QStringLiteral("Bulundu"), QStringLiteral("Bulundu")}));
         QCOMPARE(column(w.satirlar, "BARKOD"), (QStringList{part(31, "barkod"), part(32, "barkod")}));
         QVERIFY(child<QPlainTextEdit>(w, "yapistir").toPlainText().contains(QStringLiteral("Şanzıman")));
 
         click(w, "DosyadanAl");
+        settle(w);
         QVERIFY2(m_demo->platform().texts().constLast().contains(QStringLiteral("Excel dosyası okunamadı")),
                  qPrintable(m_demo->platform().texts().constLast()));
         QCOMPARE(w.satirlar.recordCount(), 2);
@@ -281,6 +287,7 @@ void TstQuickOrder::reorderOfAThreeLineOrder() {
     // From the order detail: the same preview; closed without adding, nothing changes.
     const auto detailSeen = answerNext<Tayrinti_siparis>([&](Tayrinti_siparis& detail) {
         const auto previewed = answerNext<QuickOrderWindow>([&](QuickOrderWindow& w) {
+            settle(w);
             QCOMPARE(column(w.satirlar, "SONUC"), QStringList(3, QStringLiteral("Bulundu")));
             click(w, "Kapat");
         });
@@ -289,10 +296,12 @@ void TstQuickOrder::reorderOfAThreeLineOrder() {
         detail.reject();
     });
     child<QAction>(orders, "S1").trigger(); // "Siparişi İncele"
+    QVERIFY(DemoServerFixture::idle(orders.calls()));
     QVERIFY(*detailSeen);
     QCOMPARE(serverBasket()->recordCount(), 0);
 
     const auto answered = answerNext<QuickOrderWindow>([&](QuickOrderWindow& w) {
+        settle(w);
         QCOMPARE(w.windowTitle(), QStringLiteral("Siparişi Tekrarla"));
         QCOMPARE(column(w.satirlar, "SONUC"), QStringList(3, QStringLiteral("Bulundu")));
         QStringList adet;
@@ -300,8 +309,10 @@ void TstQuickOrder::reorderOfAThreeLineOrder() {
             adet << QString::number(q);
         QCOMPARE(column(w.satirlar, "ADET"), adet);
         click(w, "SepeteEkle");
+        settle(w);
     });
     child<QAction>(orders, "SiparisiTekrarla1").trigger();
+    QVERIFY(DemoServerFixture::idle(orders.calls()));
     QVERIFY(*answered);
     QVERIFY(m_demo->platform().texts().constLast().startsWith(QStringLiteral("3 satır sepete eklendi.")));
     const auto basket = serverBasket();

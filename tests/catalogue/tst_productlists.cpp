@@ -199,8 +199,9 @@ void TstProductLists::aCampaignPartInTheBasketOpensItsLine() {
             .center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    QVERIFY(*answered);
-    QCOMPARE(shown, 3 * box); // the basket line, not a new one
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
+    QCOMPARE(shown, 3 * box);                           // the basket line, not a new one
+    QVERIFY(DemoServerFixture::idle(kampanya.calls())); // the change is sent after the editor
     const auto basket = m_demo->direct([&](TServerMethods1Client& c) { return c.SepetVer2(hesap.CARINO()); });
     QCOMPARE(basket->recordCount(), 1);
     basket->first();

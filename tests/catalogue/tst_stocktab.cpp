@@ -70,7 +70,8 @@ bool TstStockTab::search(const QString& text) {
     typeText(&edit(), text);
     QSignalSpy done(&tab(), &StockTab::aramaBitti);
     QTest::keyClick(&edit(), Qt::Key_Return);
-    if (edit().isEnabled()) return false; // the disabled edit is the guard while searching
+    // The search started: the tab's call runs and its busy indicator turns.
+    if (!tab().isLoading() || child<QWidget>(m_demo->window(), "gifstokara").isHidden()) return false;
     return done.wait(20000) && !done.constFirst().constFirst().toBool();
 }
 
@@ -244,7 +245,7 @@ void TstStockTab::priceInformationShadingAndTheNewColumn() {
     QCOMPARE(values, (QStringList{"0=Hayır", "1=Evet"}));
 }
 
-// A search the server answers with an error: the list empties, the standard message
+// A search the server answers with an error: the list empties, the server's own text
 // shows, the caption resets and the edit is usable again.
 void TstStockTab::failedSearchEmptiesTheList() {
     QVERIFY(search(QStringLiteral("FILTRE")));
@@ -252,7 +253,8 @@ void TstStockTab::failedSearchEmptiesTheList() {
     QVERIFY(!search(QStringLiteral("BALATA")));
     QCOMPARE(tab().stok.recordCount(), 0);
     QCOMPARE(caption(), QStringLiteral("Stok Listesi"));
-    QCOMPARE(m_demo->platform().texts().constLast(), kBaglantiKurulamiyor);
+    QCOMPARE(m_demo->platform().shown().constLast().kind, FakePlatform::Kind::ErrorReport);
+    QCOMPARE(m_demo->platform().texts().constLast(), QStringLiteral("Veritabanı meşgul"));
     QVERIFY(edit().isEnabled());
     QVERIFY(tab().grid()->isEnabled());
     QVERIFY(child<QWidget>(m_demo->window(), "gifstokara").isHidden());

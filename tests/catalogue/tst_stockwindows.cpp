@@ -111,7 +111,7 @@ void TstStockWindows::movementsOfAPartWithTheirAverages() {
         QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton); // "Kapat"
     });
     child<QAction>(m_demo->screen<StockTab>(), "StokHareketleri1").trigger();
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(rows, 2);
     QCOMPARE(footer[0], QStringLiteral("2"));
     QCOMPARE(number(footer[1]), (50.0 + 12.5) / 2);                      // net unit prices 100/2 and 50/4
@@ -138,6 +138,7 @@ void TstStockWindows::noMovementsWindowWithoutARowOrOnAServerError() {
         },
         300);
     child<QAction>(m_demo->screen<StockTab>(), "StokHareketleri1").trigger();
+    QVERIFY(DemoServerFixture::idle(m_demo->screen<StockTab>().calls()));
     QCOMPARE(m_demo->platform().shown().constLast().kind, FakePlatform::Kind::ErrorReport);
     QCOMPARE(m_demo->platform().shown().constLast().text, QStringLiteral("Hareketler okunamadı"));
     QTest::qWait(400);
@@ -190,7 +191,7 @@ void TstStockWindows::allOrdersOfOnePartAndOfAll() {
         QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
     });
     child<QAction>(m_demo->screen<StockTab>(), "S3").trigger();
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(caption, QStringLiteral("Sipariş Hareketleri"));
     QCOMPARE(parts, QStringList(expected, QString::number(stokno)));
     QCOMPARE(count, QString::number(expected));

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -112,7 +113,7 @@ void TstKullanicikayit::opensFromTheMenuPrefilled() {
         QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton); // "Kapat"
     });
     child<QAction>(*form, "N4").trigger();
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(caption, kBaslik);
     QCOMPARE(lblid, QStringLiteral("Bilgisayar ID: ") + BilgisayarIdAl());
     QCOMPARE(labels, QStringLiteral("Firma Adı:|Adres:|Adres2:|İlçe/Şehir:|Telefon/Fax:|Vergi Dairesi / "
@@ -130,9 +131,10 @@ void TstKullanicikayit::aPrefillThatFailsOpensNoWindow() {
     QVERIFY(form);
     m_demo->faults().failMethod(QStringLiteral("MobilCariBilgisiGetir"),
                                 QStringLiteral("Cari kartı okunamadı"));
-    auto answered = answerNext<Tkullanicikayit>([](Tkullanicikayit& w) { w.reject(); }, 1000);
+    // A window that opened all the same would be closed here, not left waiting.
+    auto answered = answerNext<Tkullanicikayit>([](Tkullanicikayit& w) { w.reject(); });
     child<QAction>(*form, "N4").trigger();
-    QTest::qWait(1200);
+    QVERIFY(DemoServerFixture::idle(form->calls()));
     QVERIFY(!*answered);
     QCOMPARE(m_demo->platform().shown().constLast().kind, FakePlatform::Kind::ErrorReport);
     QCOMPARE(m_demo->platform().shown().constLast().text, QStringLiteral("Cari kartı okunamadı"));
@@ -215,7 +217,9 @@ void TstKullanicikayit::aRequestLandsInTheOutboxWithoutItsPassword() {
     auto ctx = m_demo->context();
     Tkullanicikayit w(nullptr, *ctx);
     w.show();
+    QSignalSpy ended(&w, &Tkullanicikayit::bitti);
     w.CariBilgisiDoldur();
+    QVERIFY(ended.wait(20000));
     for (const char* name : {"adres2", "fax", "vd", "vn"})
         edit(w, name).clear();
     typeText(&edit(w, "yetkili"), QStringLiteral("  Ali Veli  "));
@@ -226,7 +230,9 @@ void TstKullanicikayit::aRequestLandsInTheOutboxWithoutItsPassword() {
     const int last = m_demo->lastOutboxId();
     const qsizetype before = m_demo->platform().shown().size();
     QTest::mouseClick(&child<QPushButton>(w, "Button2"), Qt::LeftButton);
+    QVERIFY(ended.wait(20000));
     QTest::mouseClick(&child<QPushButton>(w, "Button2"), Qt::LeftButton);
+    QVERIFY(ended.wait(20000));
     QVERIFY(w.isVisible());
 
     const QList<FakePlatform::Shown> shown = messagesAfter(before);
@@ -283,7 +289,9 @@ void TstKullanicikayit::aRequestNotTakenSaysSo() {
     edit(w, "firmaadi").setText(QString(firmaLength, u'F'));
     const int last = m_demo->lastOutboxId();
     const qsizetype before = m_demo->platform().shown().size();
+    QSignalSpy ended(&w, &Tkullanicikayit::bitti);
     QTest::mouseClick(&child<QPushButton>(w, "Button2"), Qt::LeftButton);
+    QVERIFY(ended.wait(20000));
     const QList<FakePlatform::Shown> shown = messagesAfter(before);
     QCOMPARE(shown.size(), 1);
     QCOMPARE(int(shown[0].kind), kind);

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -166,7 +167,7 @@ void TstSeccari::aRepresentativeOrdersForTheCustomerHePicked() {
         view->visualRect(view->model()->index(0, stok.grid()->columnIndex(QStringLiteral("ADI")))).center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QTRY_COMPARE(m_demo->direct([](TServerMethods1Client& c) { return c.SepetVer2(4)->recordCount(); }), 1);
     QCOMPARE(m_demo->direct([](TServerMethods1Client& c) { return c.SepetVer2(101)->recordCount(); }), 0);
 }
@@ -187,14 +188,20 @@ void TstSeccari::anotherCustomerRefreshesTheWindow() {
     const QString name = customerName(2); // "ŞİMŞEK OTOMOTİV LTD. ŞTİ."
     int listed = -1;
     auto answered = answerNext<Tseccari>([&](Tseccari& w) {
+        // A check that bails out must not leave the window waiting modally.
+        const auto closeOnFailure = qScopeGuard([&w] {
+            if (w.isVisible()) w.reject();
+        });
+        QSignalSpy loaded(&w, &Tseccari::listelendi);
         auto& edit = child<QLineEdit>(w, "NEdit1");
         typeText(&edit, QStringLiteral("şimşek"));
         QTest::keyClick(&edit, Qt::Key_Return);
+        QVERIFY(loaded.wait(20000));
         listed = w.CARILER.recordCount();
         QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
     });
     QTest::mouseClick(&child<QPushButton>(m_demo->window(), "musteritus"), Qt::LeftButton);
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(listed, 1);
     QCOMPARE(header("cariadilbl").text(), name);
     QCOMPARE(stok.stok.recordCount(), 0);
@@ -207,7 +214,7 @@ void TstSeccari::anotherCustomerRefreshesTheWindow() {
     // Closing the window keeps the customer; the refresh runs all the same.
     answered = answerNext<Tseccari>([](Tseccari& w) { w.close(); });
     QTest::mouseClick(&child<QPushButton>(m_demo->window(), "musteritus"), Qt::LeftButton);
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(header("cariadilbl").text(), name);
 }
 
@@ -219,7 +226,13 @@ void TstSeccari::onlyHisOwnCustomersAreListed() {
     QStringList all, byName, shipped;
     QString basketCaption;
     auto answered = answerNext<Tseccari>([&](Tseccari& w) {
+        // A check that bails out must not leave the window waiting modally.
+        const auto closeOnFailure = qScopeGuard([&w] {
+            if (w.isVisible()) w.reject();
+        });
+        QSignalSpy loaded(&w, &Tseccari::listelendi);
         QTest::mouseClick(&child<QToolButton>(w, "sBitBtn2"), Qt::LeftButton);
+        QVERIFY(loaded.wait(20000));
         for (int r = 0; r < w.CARILER.recordCount(); ++r) {
             w.CARILER.setRecNo(r + 1);
             all << w.CARILER.text(QStringLiteral("CARINO"));
@@ -227,8 +240,10 @@ void TstSeccari::onlyHisOwnCustomersAreListed() {
         auto& edit = child<QLineEdit>(w, "NEdit1");
         typeText(&edit, QStringLiteral("şimşek")); // dealer 2, the manager's
         QTest::keyClick(&edit, Qt::Key_Return);
+        QVERIFY(loaded.wait(20000));
         byName << QString::number(w.CARILER.recordCount());
         QTest::mouseClick(&child<QToolButton>(w, "sevktus"), Qt::LeftButton);
+        QVERIFY(loaded.wait(20000));
         for (int r = 0; r < w.CARILER.recordCount(); ++r) {
             w.CARILER.setRecNo(r + 1);
             shipped << w.CARILER.text(QStringLiteral("CARINO"));
@@ -237,7 +252,7 @@ void TstSeccari::onlyHisOwnCustomersAreListed() {
         w.close();
     });
     QTest::mouseClick(&child<QPushButton>(m_demo->window(), "musteritus"), Qt::LeftButton);
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QVERIFY(all.contains(QStringLiteral("4")) && all.contains(QStringLiteral("3")));
     QVERIFY(!all.contains(QStringLiteral("2")) && !all.contains(QStringLiteral("5")));
     QCOMPARE(byName, QStringList{QStringLiteral("0")});
@@ -257,7 +272,13 @@ void TstSeccari::aCustomerSummaryReportIsSavedAndOpened() {
     QFile::remove(path);
     bool dateAsked = false, secondDateHidden = false;
     auto answered = answerNext<Tseccari>([&](Tseccari& w) {
+        // A check that bails out must not leave the window waiting modally.
+        const auto closeOnFailure = qScopeGuard([&w] {
+            if (w.isVisible()) w.reject();
+        });
+        QSignalSpy loaded(&w, &Tseccari::listelendi);
         QTest::mouseClick(&child<QToolButton>(w, "sBitBtn2"), Qt::LeftButton);
+        QVERIFY(loaded.wait(20000));
         for (int r = 0; r < w.CARILER.recordCount(); ++r) {
             w.CARILER.setRecNo(r + 1);
             if (w.CARILER.value(QStringLiteral("CARINO")).toInt() == 12) w.grid()->setCurrentDatasetRow(r);
@@ -267,11 +288,14 @@ void TstSeccari::aCustomerSummaryReportIsSavedAndOpened() {
             secondDateHidden = child<QWidget>(d, "DateTimePicker2").isHidden();
             QTest::mouseClick(&child<QPushButton>(d, "Button1"), Qt::LeftButton);
         });
+        QSignalSpy reported(&w, &Tseccari::raporBitti);
         child<QAction>(w, "C1").trigger();
+        // Closing the window would drop the report still coming.
+        QVERIFY(reported.wait(20000));
         w.close();
     });
     QTest::mouseClick(&child<QPushButton>(m_demo->window(), "musteritus"), Qt::LeftButton);
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QVERIFY(dateAsked);
     QVERIFY(secondDateHidden);
     QVERIFY(QFile::exists(path));
@@ -357,7 +381,13 @@ void TstSeccari::theSalesReportsGroupedByRepresentative() {
     auto answered = answerNext<Traporform>([&](Traporform& w) {
         child<QDateTimeEdit>(w, "tarih1").setDate(today.addDays(-180));
         child<QDateTimeEdit>(w, "tarih2").setDate(today);
+        // A check that bails out must not leave the window waiting modally.
+        const auto closeOnFailure = qScopeGuard([&w] {
+            if (w.isVisible()) w.reject();
+        });
+        QSignalSpy loaded(&w, &Traporform::raporBitti);
         QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+        QVERIFY(loaded.wait(20000));
         shown = w.siparis.recordCount();
         kit::DataGrid* g = w.siparisGrid();
         QFont bold = g->view()->font();
@@ -375,12 +405,13 @@ void TstSeccari::theSalesReportsGroupedByRepresentative() {
         auto& tabs = child<QTabWidget>(w, "PageControl1");
         QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(1).center());
         QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+        QVERIFY(loaded.wait(20000));
         stocks = w.stok.recordCount();
         ordersAfterStocks = w.siparis.recordCount();
         w.close();
     });
     child<QAction>(m_demo->window(), "R1").trigger(); // "Raporlar"
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(shown, rows->recordCount());
     QCOMPARE(groups, QStringList(expected.keys()));
     QVERIFY(allFolded);
@@ -407,12 +438,18 @@ void TstSeccari::theBalancesOfTheFocusedCustomer() {
     int shown = -1;
     bool maximised = false, stockColumns = false, priceChange = true;
     auto answered = answerNext<Tseccari>([&](Tseccari& w) {
+        // A check that bails out must not leave the window waiting modally.
+        const auto closeOnFailure = qScopeGuard([&w] {
+            if (w.isVisible()) w.reject();
+        });
+        QSignalSpy loaded(&w, &Tseccari::listelendi);
         QTest::mouseClick(&child<QToolButton>(w, "sBitBtn2"), Qt::LeftButton);
+        QVERIFY(loaded.wait(20000));
         for (int r = 0; r < w.CARILER.recordCount(); ++r) {
             w.CARILER.setRecNo(r + 1);
             if (w.CARILER.value(QStringLiteral("CARINO")).toInt() == 7) w.grid()->setCurrentDatasetRow(r);
         }
-        answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& b) {
+        auto balancesShown = answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& b) {
             shown = b.veri.recordCount();
             maximised = b.windowState().testFlag(Qt::WindowMaximized);
             stockColumns = b.grid()->isColumnVisible(QStringLiteral("ELDEKI")) &&
@@ -421,10 +458,12 @@ void TstSeccari::theBalancesOfTheFocusedCustomer() {
             b.close();
         });
         child<QAction>(w, "B1").trigger();
+        // The balances come on the selection's calls: its window closing would drop them.
+        QTRY_VERIFY_WITH_TIMEOUT(*balancesShown, 20000);
         w.close();
     });
     QTest::mouseClick(&child<QPushButton>(m_demo->window(), "musteritus"), Qt::LeftButton);
-    QVERIFY(*answered);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(shown, balances);
     QVERIFY(maximised);
     QVERIFY(stockColumns);
