@@ -1,6 +1,5 @@
 #include "core/BasketLines.h"
 
-#include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
 #include "core/RemoteCalls.h"
 #include "core/stokayarintiU.h"
@@ -24,8 +23,9 @@ double miktarOf(const Tstokayarinti& editor) {
 
 std::atomic<quint64> BasketLines::s_sira{0};
 
-BasketLines::BasketLines(ClientContext& context)
-    : m_context(context) {}
+BasketLines::BasketLines(std::function<const TSonucBilgisi&()> kayit, std::function<QWidget*()> pencere)
+    : m_kayit(std::move(kayit))
+    , m_pencere(std::move(pencere)) {}
 
 BasketLines::Urun BasketLines::Urun::of(const kit::Dataset& kaynak, int stokno) {
     Urun u;
@@ -126,7 +126,7 @@ void BasketLines::urunAc(RemoteCalls& yol, const Urun& urun, Kaynak tur) {
         Paket sepet;
         int koli = 1;
     };
-    const int carino = m_context.sbilgi().CARINO();
+    const int carino = m_kayit().CARINO();
     const bool sepetVar = sepet.isActive();
     yol.run<Acilis>(
         [carino, sepetVar, stokno = urun.stokno](TServerMethods1Client& c) {
@@ -153,7 +153,7 @@ void BasketLines::YeniSatirAc(RemoteCalls& yol, const Urun& urun, Kaynak acilis,
                      });
         return;
     }
-    Tstokayarinti editor(m_context.window(), urun.stokno);
+    Tstokayarinti editor(m_pencere(), urun.stokno);
     editor.kdvoran = urun.kdv;
     editor.UrunBilgisi(urun.barkod, urun.adi, urun.marka, urun.finishkod, urun.model);
 
@@ -163,7 +163,7 @@ void BasketLines::YeniSatirAc(RemoteCalls& yol, const Urun& urun, Kaynak acilis,
     if (acilis != Kaynak::Stok) fiyatVeOranlar();
     editor.Setkoliadet(koli);
 
-    if (CustomerTypeSwitches::isSalesRep(m_context.sbilgi().MusteriTipi()))
+    if (CustomerTypeSwitches::isSalesRep(m_kayit().MusteriTipi()))
         editor.SaticiHaklari(acilis != Kaynak::Kampanyali);
     const QString kampanyaliFiyat = QStringLiteral("Kampanyalı Fiyat:");
     switch (acilis) {
@@ -200,12 +200,12 @@ void BasketLines::SepetSatirDuzenle(RemoteCalls& yol, int sirano) {
 // The editor shows the line as it was taken; what it sends is that line's, whatever the
 // basket holds by the time the editor closes.
 void BasketLines::SatirDuzenle(RemoteCalls& yol, const Satir& satir, int koli) {
-    Tstokayarinti editor(m_context.window(), satir.stokno);
+    Tstokayarinti editor(m_pencere(), satir.stokno);
     editor.UrunBilgisi(satir.barkod, satir.stokadi, satir.marka, satir.finishkod, satir.model);
     editor.kdvoran = satir.kdv;
     editor.FiyatBilgisi(satir.birimfiyat, satir.oranlar);
     editor.Setkoliadet(koli);
-    if (CustomerTypeSwitches::isSalesRep(m_context.sbilgi().MusteriTipi())) editor.SaticiHaklari(true);
+    if (CustomerTypeSwitches::isSalesRep(m_kayit().MusteriTipi())) editor.SaticiHaklari(true);
     editor.setAdet(int(satir.miktar));
     if (editor.exec() != QDialog::Accepted) return;
     SepetSatirGuncelle(yol, satir, miktarOf(editor), editor.birimFiyat());
@@ -213,7 +213,8 @@ void BasketLines::SatirDuzenle(RemoteCalls& yol, const Satir& satir, int koli) {
 
 void BasketLines::SepeteEkle(RemoteCalls& yol, const Urun& urun, double miktar, double fiyat,
                              const std::array<double, 4>& oranlar) {
-    const TSonucBilgisi kopya = m_context.kopya();
+    TSonucBilgisi kopya;
+    kopya.Kopyala(m_kayit());
     yol.run<Paket>(
         [kopya, urun, miktar, fiyat, oranlar](TServerMethods1Client& c) {
             const int sonuc = c.SepetEkle2(&kopya, kopya.CARINO(), urun.stokno, urun.barkod, urun.adi, miktar,
@@ -229,7 +230,8 @@ void BasketLines::SepeteEkle(RemoteCalls& yol, const Urun& urun, double miktar, 
 
 // The rates sent are the line's stored ones; the basket is reloaded whatever the answer.
 void BasketLines::SepetSatirGuncelle(RemoteCalls& yol, const Satir& satir, double miktar, double fiyat) {
-    const TSonucBilgisi kopya = m_context.kopya();
+    TSonucBilgisi kopya;
+    kopya.Kopyala(m_kayit());
     yol.run<Paket>(
         [kopya, satir, miktar, fiyat](TServerMethods1Client& c) {
             c.SepetGuncelle2(&kopya, kopya.CARINO(), 0, satir.barkod, satir.stokadi, miktar,
@@ -243,7 +245,7 @@ void BasketLines::SepetSatirGuncelle(RemoteCalls& yol, const Satir& satir, doubl
 }
 
 void BasketLines::SepetGetir(RemoteCalls& yol, std::function<void(bool)> bitti) {
-    const int carino = m_context.sbilgi().CARINO();
+    const int carino = m_kayit().CARINO();
     yol.run<Paket>([carino](TServerMethods1Client& c) { return SepetVer(c, carino); },
                    [this, bitti = std::move(bitti)](Paket paket, const CallOutcome& sonuc) {
                        const bool yuklendi = !sonuc.failed() && Yukle(std::move(paket));

@@ -9,9 +9,10 @@
 #include <functional>
 #include <memory>
 
-class ClientContext;
+class QWidget;
 class RemoteCalls;
 class TServerMethods1Client;
+class TSonucBilgisi;
 
 // The basket service: the dataset `sepet` with the server's basket for the whole run, and
 // the way from a product row or a basket line to a line in that basket (the box quantity,
@@ -21,7 +22,9 @@ class TServerMethods1Client;
 // nothing of what is sent.
 class BasketLines {
 public:
-    explicit BasketLines(ClientContext& context);
+    // kayit: the login record as it now is (whose basket, who gives the lines); pencere: the
+    // window the line editor opens over.
+    BasketLines(std::function<const TSonucBilgisi&()> kayit, std::function<QWidget*()> pencere);
 
     kit::Dataset sepet;
 
@@ -95,7 +98,8 @@ private:
                     const std::array<double, 4>& oranlar);
     void SepetSatirGuncelle(RemoteCalls& yol, const Satir& satir, double miktar, double fiyat);
 
-    ClientContext& m_context;
+    std::function<const TSonucBilgisi&()> m_kayit;
+    std::function<QWidget*()> m_pencere;
     int m_surum = 0;
     quint64 m_sira = 0; // the newest fetch that went in
     static std::atomic<quint64> s_sira;

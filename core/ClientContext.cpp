@@ -11,7 +11,8 @@ ClientContext::ClientContext(const kit::Connection& bagc, const TSonucBilgisi& s
     auto kayit = std::make_shared<TSonucBilgisi>();
     kayit->Kopyala(sbilgi);
     m_sbilgi = std::move(kayit);
-    m_sepet = std::make_unique<BasketLines>(*this);
+    m_sepet = std::make_unique<BasketLines>([this]() -> const TSonucBilgisi& { return this->sbilgi(); },
+                                            [this] { return this->window(); });
 }
 
 ClientContext::~ClientContext() = default;

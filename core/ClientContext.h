@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CallTarget.h"
 #include "kit/net/Connection.h"
 #include "server/TSonucBilgisi.h"
 
@@ -17,7 +18,7 @@ class QWidget;
 // connections to the application server, the login record, the basket, the search bar
 // and the frame's tab switching. The frame makes one after the login; every screen shares
 // it (it lives as long as the last screen that holds it).
-class ClientContext : public QObject {
+class ClientContext : public QObject, public CallTarget {
     Q_OBJECT
 public:
     // bagc gives the server's address and time-outs; sbilgi is copied. window owns the
@@ -25,8 +26,8 @@ public:
     ClientContext(const kit::Connection& bagc, const TSonucBilgisi& sbilgi, QWidget* window);
     ~ClientContext() override;
 
-    // A new, closed connection to the application server; one per call or background load.
-    std::unique_ptr<kit::Connection> connection() const;
+    // A new, closed connection to the application server; one per call.
+    std::unique_ptr<kit::Connection> connection() const override;
     // The login record; the customer selection alone changes it after the login. GUI
     // thread: a call's fetch takes a copy (kopya) when it is asked for, never this.
     const TSonucBilgisi& sbilgi() const { return *m_sbilgi; }
@@ -35,7 +36,7 @@ public:
     void setSbilgi(const TSonucBilgisi& sbilgi);
     // Counts the changes of the login record: a call asked for one customer completes for
     // that customer only (RemoteCalls).
-    int customerVersion() const { return m_customerVersion; }
+    int customerVersion() const override { return m_customerVersion; }
 
     BasketLines& sepet() const { return *m_sepet; }
     // The frame's search bar; null until the frame has one (windows tested on their own).

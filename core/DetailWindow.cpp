@@ -30,14 +30,14 @@ void DetailWindow::setExcelShown(bool shown) {
     ui->Button2->setVisible(shown);
 }
 
-RemoteCalls& DetailWindow::useCalls(ClientContext& context) {
+RemoteCalls& DetailWindow::useCalls(CallTarget& target) {
     if (m_calls) return *m_calls;
     m_mesgul = new kit::BusyIndicator(this);
     m_mesgul->setObjectName(QStringLiteral("gifpencere"));
     m_mesgul->setFixedSize(28, 28);
     m_mesgul->hide();
     static_cast<QBoxLayout*>(ui->Panel1->layout())->insertWidget(0, m_mesgul);
-    m_calls = new RemoteCalls(this, context);
+    m_calls = new RemoteCalls(this, target);
     m_calls->setBusyIndicator(m_mesgul);
     m_calls->setCancelKey(this);
     m_calls->setCancelOnHide(true);

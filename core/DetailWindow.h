@@ -12,7 +12,7 @@ namespace kit {
 class BusyIndicator;
 class DataGrid;
 } // namespace kit
-class ClientContext;
+class CallTarget;
 class QPushButton;
 class RemoteCalls;
 
@@ -46,8 +46,8 @@ public:
     // Centred on the owner at this size, kept within the screen.
     void centreOn(const QWidget* owner, QSize size);
 
-    // The window's own calls, on context's connections.
-    RemoteCalls& useCalls(ClientContext& context);
+    // The window's own calls, on target's connections (the client context).
+    RemoteCalls& useCalls(CallTarget& target);
     RemoteCalls& calls() const { return *m_calls; }
     kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
 

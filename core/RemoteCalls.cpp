@@ -1,6 +1,6 @@
 #include "core/RemoteCalls.h"
 
-#include "core/ClientContext.h"
+#include "core/CallTarget.h"
 #include "core/utils.h"
 #include "kit/net/Connection.h"
 #include "kit/tasks/UserAction.h"
@@ -11,11 +11,11 @@
 #include <QShortcut>
 #include <QWidget>
 
-RemoteCalls::RemoteCalls(QWidget* window, ClientContext& context)
+RemoteCalls::RemoteCalls(QWidget* window, CallTarget& target)
     : QObject(window)
     , m_window(window)
-    , m_connections([c = &context] { return c->connection(); }) // the context outlives every window
-    , m_context(&context) {
+    , m_connections([t = &target] { return t->connection(); })
+    , m_target(&target) {
     if (window) window->installEventFilter(this);
 }
 
@@ -67,7 +67,7 @@ bool RemoteCalls::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int RemoteCalls::customer() const {
-    return m_context ? m_context->customerVersion() : 0;
+    return m_target ? m_target->customerVersion() : 0;
 }
 
 void RemoteCalls::enqueue(RemoteCall::Work work, std::function<void(const CallOutcome&)> complete,

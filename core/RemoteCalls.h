@@ -15,7 +15,7 @@ class Connection;
 class DataGrid;
 class Dataset;
 } // namespace kit
-class ClientContext;
+class CallTarget;
 class QShortcut;
 class QWidget;
 
@@ -40,8 +40,8 @@ public:
     template <class R>
     using Complete = std::function<void(R, const CallOutcome&)>;
 
-    // The calls of window, on the client's connections, for its customer.
-    RemoteCalls(QWidget* window, ClientContext& context);
+    // The calls of window, on target's connections, for its customer (the client context).
+    RemoteCalls(QWidget* window, CallTarget& target);
     // Before the login has made a context: connections from connections() (clones of the
     // login's connection, made when a call starts).
     RemoteCalls(QWidget* window, std::function<std::unique_ptr<kit::Connection>()> connections);
@@ -116,7 +116,7 @@ private:
 
     QPointer<QWidget> m_window;
     std::function<std::unique_ptr<kit::Connection>()> m_connections;
-    QPointer<ClientContext> m_context;
+    const CallTarget* m_target = nullptr; // outlives every window
     QPointer<kit::BusyIndicator> m_busy;
     QList<Grid> m_grids;
     QList<std::function<void(bool)>> m_controls;

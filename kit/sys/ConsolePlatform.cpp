@@ -7,6 +7,11 @@
 
 namespace kit {
 
+Platform& Platform::console() {
+    static ConsolePlatform platform;
+    return platform;
+}
+
 namespace {
 void print(const QString& kind, const QString& text) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(kind), qPrintable(text));

@@ -1,22 +1,21 @@
 #include "kit/sys/Platform.h"
 
-#include "kit/sys/ConsolePlatform.h"
-
 #include <atomic>
 
 namespace kit {
 
 namespace {
-ConsolePlatform g_console;
-std::atomic<Platform*> g_platform{&g_console};
+std::atomic<Platform*> g_platform{nullptr}; // null: the console default
 } // namespace
 
 Platform& Platform::instance() {
-    return *g_platform.load(std::memory_order_acquire);
+    Platform* installed = g_platform.load(std::memory_order_acquire);
+    return installed ? *installed : console();
 }
 
 Platform* Platform::install(Platform* platform) {
-    return g_platform.exchange(platform ? platform : &g_console, std::memory_order_acq_rel);
+    Platform* previous = g_platform.exchange(platform, std::memory_order_acq_rel);
+    return previous ? previous : &console();
 }
 
 } // namespace kit

@@ -40,6 +40,8 @@ public:
     static Platform& instance();
     // Installs a platform (not owned); nullptr restores the console default. Returns the previous one.
     static Platform* install(Platform* platform);
+    // The console default, until a program installs another (kit/sys/ConsolePlatform).
+    static Platform& console();
 };
 
 } // namespace kit

@@ -40,7 +40,7 @@ DataGrid::DataGrid(QWidget* parent)
     , m_source(new DatasetModel(this))
     , m_rows(new GridRows(this))
     , m_view(new QTableView(this))
-    , m_delegate(new GridDelegate(this))
+    , m_delegate(new GridDelegate(this, m_columns, *m_rows, m_focusRect))
     , m_footer(new QHeaderView(Qt::Horizontal, this))
     , m_footerModel(new QStandardItemModel(this))
     , m_footerRow(new QHBoxLayout) {

@@ -2,7 +2,8 @@
 
 #include "kit/data/Dataset.h"
 #include "kit/data/DatasetModel.h"
-#include "kit/ui/DataGrid.h"
+#include "kit/ui/GridColumn.h"
+#include "kit/ui/GridRows.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -43,9 +44,16 @@ bool isTicked(const QVariant& raw) {
 }
 } // namespace
 
-GridDelegate::GridDelegate(DataGrid* grid)
+GridDelegate::GridDelegate(QObject* grid, const QList<GridColumn>& columns, const GridRows& rows,
+                           const bool& focusRect)
     : QStyledItemDelegate(grid)
-    , m_grid(grid) {}
+    , m_columns(columns)
+    , m_rows(rows)
+    , m_focusRect(focusRect) {}
+
+const GridColumn* GridDelegate::columnAt(int index) const {
+    return index >= 0 && index < m_columns.size() ? &m_columns[index] : nullptr;
+}
 
 QRect GridDelegate::groupGlyphRect(const QRect& row) {
     const int side = std::min(kGlyphSide, std::max(row.height() - 4, 1));
@@ -54,7 +62,7 @@ QRect GridDelegate::groupGlyphRect(const QRect& row) {
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!m_grid->focusRectVisible()) option->state &= ~QStyle::State_HasFocus;
+    if (!m_focusRect) option->state &= ~QStyle::State_HasFocus;
     const GridRows::RowKind kind = rowKind(index);
     if (kind != GridRows::RowKind::Data) {
         // Group rows: texts of the grid's own, drawn bold on the header colour.
@@ -62,7 +70,7 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
         option->fontMetrics = QFontMetrics(option->font);
         option->backgroundBrush = option->palette.button();
     }
-    const GridColumn* column = m_grid->column(index.column());
+    const GridColumn* column = columnAt(index.column());
     if (!column || kind == GridRows::RowKind::GroupHeader) return;
     if (column->alignment) {
         Qt::Alignment a = column->alignment;
@@ -103,7 +111,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     initStyleOption(&opt, index);
     QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget); // background, selection, text
-    const GridColumn* column = m_grid->column(index.column());
+    const GridColumn* column = columnAt(index.column());
     if (!column || !paintsItself(column->kind) || kind != GridRows::RowKind::Data) return;
 
     const QVariant raw = index.data(DatasetModel::RawValueRole);
@@ -145,7 +153,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     case Kind::Custom:
         if (column->painter) {
             painter->save();
-            column->painter(*painter, opt, m_grid->datasetRow(index.row()));
+            column->painter(*painter, opt, m_rows.datasetRow(index.row()));
             painter->restore();
         }
         break;
@@ -195,7 +203,7 @@ void GridDelegate::paintGroupHeader(QPainter* painter, const QStyleOptionViewIte
 
 bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                              const QModelIndex& index) {
-    const GridColumn* column = m_grid->column(index.column());
+    const GridColumn* column = columnAt(index.column());
     if (event && column && column->kind == Kind::IconByValue && rowKind(index) == GridRows::RowKind::Data) {
         const int i = column->iconIndexFor(index.data(DatasetModel::RawValueRole));
         if (i >= 0 && !column->icons[i].description.isEmpty()) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QStyledItemDelegate>
 
 namespace kit {
 
-class DataGrid;
+struct GridColumn;
+class GridRows;
 
 // Paints a DataGrid cell by its column's kind (icons by value, check boxes, pictures,
 // a painter of the caller's), and leaves the focus rectangle out where the grid says so.
@@ -13,7 +15,10 @@ class DataGrid;
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    explicit GridDelegate(DataGrid* grid);
+    // The grid's columns, its rows and whether it draws the focus rectangle; the delegate is
+    // the grid's own and lives no longer than they do.
+    GridDelegate(QObject* grid, const QList<GridColumn>& columns, const GridRows& rows,
+                 const bool& focusRect);
 
     // Where a group header row draws its glyph, in the row's rectangle (a click there toggles).
     static QRect groupGlyphRect(const QRect& row);
@@ -30,7 +35,11 @@ private:
     void paintGroupHeader(QPainter* painter, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const;
 
-    const DataGrid* m_grid;
+    const GridColumn* columnAt(int index) const;
+
+    const QList<GridColumn>& m_columns;
+    const GridRows& m_rows;
+    const bool& m_focusRect;
 };
 
 } // namespace kit
