@@ -5,9 +5,11 @@
 #include "core/QuickOrderWindow.h"
 #include "core/tumsiparislerU.h"
 #include "core/utils.h"
+#include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
 
+#include <QAction>
 #include <QTableView>
 
 namespace {
@@ -20,16 +22,18 @@ OrdersTab::OrdersTab(std::shared_ptr<ClientContext> context)
     : GridScreen(std::move(context), QStringLiteral("Önceki Siparişler"), QStringLiteral("gifoncekiler")) {
     kolonlariKur();
     bindGrid(&ONCEKILER);
-    addPopupAction("S1", QStringLiteral("Siparişi İncele"), this, &OrdersTab::S1Click);
-    addPopupSeparator();
-    addPopupAction("SipariBakiyeleriniz1", QStringLiteral("Sipariş Bakiyeleriniz"), this,
-                   &OrdersTab::SipariBakiyeleriniz1Click);
-    addPopupSeparator();
-    addPopupAction("T1", QStringLiteral("Tüm Siparişler"), this, &OrdersTab::T1Click);
-    addPopupSeparator();
-    addPopupAction("SiparisiTekrarla1", QStringLiteral("Siparişi Tekrarla"), this,
-                   &OrdersTab::SiparisiTekrarla1Click);
-    onRowActivated(this, &OrdersTab::S1Click);
+    kit::onUserAction(grid()->addPopupAction("S1", QStringLiteral("Siparişi İncele")), &QAction::triggered,
+                      this, &OrdersTab::S1Click);
+    grid()->addPopupSeparator();
+    kit::onUserAction(grid()->addPopupAction("SipariBakiyeleriniz1", QStringLiteral("Sipariş Bakiyeleriniz")),
+                      &QAction::triggered, this, &OrdersTab::SipariBakiyeleriniz1Click);
+    grid()->addPopupSeparator();
+    kit::onUserAction(grid()->addPopupAction("T1", QStringLiteral("Tüm Siparişler")), &QAction::triggered,
+                      this, &OrdersTab::T1Click);
+    grid()->addPopupSeparator();
+    kit::onUserAction(grid()->addPopupAction("SiparisiTekrarla1", QStringLiteral("Siparişi Tekrarla")),
+                      &QAction::triggered, this, &OrdersTab::SiparisiTekrarla1Click);
+    kit::onUserAction(grid(), &kit::DataGrid::rowActivated, this, &OrdersTab::S1Click);
 }
 
 void OrdersTab::kolonlariKur() {
@@ -84,7 +88,7 @@ void OrdersTab::afterLoad(bool) {
 }
 
 void OrdersTab::S1Click() {
-    if (!focusedRow(ONCEKILER)) return;
+    if (!grid()->focusedRow(ONCEKILER)) return;
     const int siparisNo = ONCEKILER.value(QStringLiteral("IDNO")).toInt();
     Tayrinti_siparis::Goster(calls(), context(), siparisNo);
 }
@@ -96,7 +100,7 @@ void OrdersTab::SipariBakiyeleriniz1Click() {
 }
 
 void OrdersTab::SiparisiTekrarla1Click() {
-    if (!focusedRow(ONCEKILER)) return;
+    if (!grid()->focusedRow(ONCEKILER)) return;
     const int siparisNo = ONCEKILER.value(QStringLiteral("IDNO")).toInt();
     const int carino = context().sbilgi().CARINO();
     call<std::unique_ptr<kit::Dataset>>(

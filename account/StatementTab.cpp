@@ -5,8 +5,11 @@
 #include "account/ayrinti_tahsilatu.h"
 #include "core/ClientContext.h"
 #include "core/utils.h"
+#include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
+
+#include <QAction>
 
 namespace {
 using kit::GridColumn;
@@ -18,8 +21,9 @@ StatementTab::StatementTab(std::shared_ptr<ClientContext> context)
     grid()->setObjectName(QStringLiteral("cxGrid5"));
     kolonlariKur();
     bindGrid(&EKSTRE);
-    addPopupAction("H1", QStringLiteral("Hareket İncele"), this, &StatementTab::H1Click);
-    onRowActivated(this, &StatementTab::H1Click);
+    kit::onUserAction(grid()->addPopupAction("H1", QStringLiteral("Hareket İncele")), &QAction::triggered,
+                      this, &StatementTab::H1Click);
+    kit::onUserAction(grid(), &kit::DataGrid::rowActivated, this, &StatementTab::H1Click);
 }
 
 void StatementTab::kolonlariKur() {
@@ -80,7 +84,7 @@ void StatementTab::afterLoad(bool) {
 }
 
 void StatementTab::H1Click() {
-    if (!focusedRow(EKSTRE)) return;
+    if (!grid()->focusedRow(EKSTRE)) return;
     const QString turAdi = EKSTRE.text(QStringLiteral("TURADI"));
     const int belgeNo = EKSTRE.value(QStringLiteral("IDNO")).toInt();
     switch (StatementRules::EvrakTuruBul(turAdi)) {

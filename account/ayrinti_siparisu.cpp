@@ -2,6 +2,7 @@
 
 #include "core/ClientContext.h"
 #include "core/OrderFooterPanel.h"
+#include "core/OrderLineColumns.h"
 #include "core/OrderTotals.h"
 #include "core/QuickOrderWindow.h"
 #include "core/RemoteCalls.h"
@@ -13,10 +14,6 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
-
-namespace {
-using kit::GridColumn;
-} // namespace
 
 Tayrinti_siparis::Tayrinti_siparis(QWidget* owner, ClientContext& context)
     : DetailWindow(owner, QStringLiteral("Sipariş Ayrıntısı"))
@@ -35,71 +32,9 @@ Tayrinti_siparis::Tayrinti_siparis(QWidget* owner, ClientContext& context)
 }
 
 void Tayrinti_siparis::kolonlariKur() {
-    GridColumn indirim = GridColumn::of("INDIRIMYAZI", "İn.Oranı%", 2, true);
-    indirim.alignment = Qt::AlignCenter;
-    QList<GridColumn> kolonlar = {
-        GridColumn::of("VERILISTARIHI", "Sipariş Tarihi", 1, true),
-        GridColumn::of("BARKOD", "Barkod", 2, true),
-        GridColumn::of("FINISHKOD", "FinishKod", 2, true),
-        GridColumn::of("OEMNO", "OEMNo", 2, true),
-        GridColumn::of("STOKADI", "Stok Açıklama", 3, true),
-        GridColumn::of("MIKTAR", "Miktar", 1, true),
-        GridColumn::of("BIRIMFIYAT", "Birim Fiyat", 1, true),
-        GridColumn::of("TUTAR", "Tutar", 1, true),
-        indirim,
-        GridColumn::of("NETBIRIMFIYAT", "Net Fiyat", 1, true),
-        GridColumn::of("KDV", "", 1, true),
-        GridColumn::of("VERGITUTARI", "Vergi Tutarı", 1, true),
-        GridColumn::of("NETTUTAR", "Net Tutar", 1, true),
-        GridColumn::of("VEREN", "Veren", 1, true),
-        GridColumn::of("TESLIMEDILEN", "Teslim Edilen", 1, true),
-        GridColumn::of("KALAN", "Kalan Bakiye", 1, true),
-    };
-    // The rest exist hidden.
-    const std::pair<const char*, const char*> gizli[] = {
-        {"SIRANO", ""},
-        {"SIPARISNO", ""},
-        {"CARINO", ""},
-        {"TARIH", "Tarih"},
-        {"AKTAR", ""},
-        {"STOKNO", ""},
-        {"INDIRIMORANI1", "İn.Oranı%"},
-        {"INDIRIMORANI2", ""},
-        {"INDIRIMORANI3", ""},
-        {"INDIRIMORANI4", ""},
-        {"INDIRIMTUTAR", "İndirim Tutar"},
-        {"KUR", "Kur"},
-        {"KURTL", ""},
-        {"VERENIDNO", ""},
-        {"SAAT", "Saat"},
-        {"TESLIMID", ""},
-        {"KARGOID", ""},
-        {"ACIKLAMA", "Açıklama"},
-        {"IDNO", ""},
-        {"VERENSIRANO", ""},
-        {"CARIKOD", "Cari Kod"},
-        {"CARIADI", "Cari Adı"},
-        {"OEM1", ""},
-        {"OEM2", ""},
-        {"OEM3", ""},
-        {"OEM4", ""},
-        {"STOK_STOKNO", ""},
-        {"URETICIKODU", ""},
-        {"DIGERADI", ""},
-        {"DPKOD", ""},
-        {"MARKA", "Marka"},
-        {"MODEL", "Model"},
-        {"ANAGRUP", "Ana Grup"},
-        {"OZELKOD", "Özel Kod"},
-        {"PKOD", ""},
-    };
-    for (const auto& [alan, baslik] : gizli)
-        kolonlar << GridColumn::of(alan, baslik, 1, false);
-    kolonlar << GridColumn::of("TESLIM", "", 0, false) << GridColumn::of("KARGO", "", 0, false);
-    kit::DataGrid& g = *grid();
-    g.setColumns(kolonlar);
+    grid()->setColumns(OrderLineColumns::of(OrderLineColumns::Window::OrderDetail));
     showOrderLineSummaries();
-    g.setRowSelect(true);
+    grid()->setRowSelect(true);
 }
 
 Tayrinti_siparis::Siparis Tayrinti_siparis::SiparisAyrintisiAl(TServerMethods1Client& istemci, int carino,

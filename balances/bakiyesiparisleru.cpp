@@ -3,6 +3,7 @@
 #include "balances/bakiyedegistiru.h"
 #include "balances/fiyatdegistiru.h"
 #include "core/OrderFooterPanel.h"
+#include "core/OrderLineColumns.h"
 #include "core/OrderTotals.h"
 #include "core/RemoteCalls.h"
 #include "core/StockStateIcons.h"
@@ -11,17 +12,15 @@
 #include "kit/ui/DataGrid.h"
 #include "server/proxim.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableView>
 
 namespace {
 using kit::GridColumn;
-using Kind = GridColumn::Kind;
 constexpr int kDipBekleMs = 150;
 
 // "Durum Açıklaması:" with the pictures of the status column and their texts.
@@ -55,29 +54,21 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner, ClientContext& context, con
                                      Acilis acilis)
     : DetailWindow(owner, QStringLiteral("Bakiye Siparişler"))
     , m_context(context)
-    , m_alt(new OrderFooterPanel(this))
-    , m_popup(new QMenu(this)) {
+    , m_alt(new OrderFooterPanel(this)) {
     bilgi.Kopyala(bilgi_);
     addBelowGrid(durumAciklamasi(this));
     setBottomWidget(m_alt);
     kolonlariKur(acilis);
 
-    QAction* B1 = m_popup->addAction(QStringLiteral("Bakiyeyi Sil"));
-    B1->setObjectName(QStringLiteral("B1"));
-    m_popup->addSeparator();
-    QAction* B2 = m_popup->addAction(QStringLiteral("Bakiye Değiştir"));
-    B2->setObjectName(QStringLiteral("B2"));
-    m_popup->addSeparator();
-    QAction* F1 = m_popup->addAction(QStringLiteral("Fiyat Değiştir"));
-    F1->setObjectName(QStringLiteral("F1"));
+    kit::onUserAction(grid()->addPopupAction("B1", QStringLiteral("Bakiyeyi Sil")), &QAction::triggered, this,
+                      &Tbakiyesiparisler::B1Click);
+    grid()->addPopupSeparator();
+    kit::onUserAction(grid()->addPopupAction("B2", QStringLiteral("Bakiye Değiştir")), &QAction::triggered,
+                      this, &Tbakiyesiparisler::B2Click);
+    grid()->addPopupSeparator();
+    QAction* F1 = grid()->addPopupAction("F1", QStringLiteral("Fiyat Değiştir"));
     F1->setVisible(fiyatDegistirir(bilgi.MusteriTipi()));
-    kit::onUserAction(B1, &QAction::triggered, this, &Tbakiyesiparisler::B1Click);
-    kit::onUserAction(B2, &QAction::triggered, this, &Tbakiyesiparisler::B2Click);
     kit::onUserAction(F1, &QAction::triggered, this, &Tbakiyesiparisler::F1Click);
-    QTableView* view = grid()->view();
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& at) { m_popup->popup(view->viewport()->mapToGlobal(at)); });
 
     useCalls(context);
     // The order details of the focused line, once the cursor has rested.
@@ -85,12 +76,16 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner, ClientContext& context, con
     m_dipBekle.setInterval(kDipBekleMs);
     connect(grid(), &kit::DataGrid::currentRowChanged, this, [this] { m_dipBekle.start(); });
     kit::onUserAction(&m_dipBekle, &QTimer::timeout, this, [this] {
-        if (odaktakiSatir()) SiparisDipAl(veri.value(QStringLiteral("IDNO")).toInt());
+        if (grid()->focusedRow(veri)) SiparisDipAl(veri.value(QStringLiteral("IDNO")).toInt());
     });
     grid()->installEventFilter(this);
 }
 
 Tbakiyesiparisler::~Tbakiyesiparisler() = default;
+
+QMenu* Tbakiyesiparisler::popup() const {
+    return grid()->popup();
+}
 
 QList<Tbakiyesiparisler::Anahtar> Tbakiyesiparisler::kolonAnahtarlari(int musteriTipi, Acilis acilis) {
     QList<Anahtar> out;
@@ -110,70 +105,7 @@ QList<Tbakiyesiparisler::Anahtar> Tbakiyesiparisler::kolonAnahtarlari(int muster
 }
 
 void Tbakiyesiparisler::kolonlariKur(Acilis acilis) {
-    GridColumn indirim = GridColumn::of("INDIRIMYAZI", "İn.Oranı%", 2, true, true, Kind::CentredLabel);
-    GridColumn durum = GridColumn::of("DURUM", "Durum", 1, true, true, Kind::IconByValue);
-    durum.icons = StockStateIcons::DurumSimgeleri();
-    durum.alignment = Qt::AlignCenter;
-    QList<GridColumn> kolonlar = {
-        GridColumn::of("VERILISTARIHI", "Sipariş Tarihi", 1, true),
-        GridColumn::of("SIRANO", "", 0, false, false),
-        GridColumn::of("SIPARISNO", "Sipariş No", 0, false, false),
-        GridColumn::of("TARIH", "Tarih", 1, false),
-        GridColumn::of("AKTAR", "", 0, false, false),
-        GridColumn::of("STOKNO", "", 0, false, false),
-        GridColumn::of("BARKOD", "Barkod", 2, true),
-        GridColumn::of("FINISHKOD", "FinishKod", 2, true),
-        GridColumn::of("OEMNO", "OEMNo", 2, true),
-        GridColumn::of("STOKADI", "Stok Açıklama", 3, true),
-        GridColumn::of("MIKTAR", "Miktar", 1, true),
-        GridColumn::of("BIRIMFIYAT", "Birim Fiyat", 1, true),
-        GridColumn::of("ILKFIYAT", "İlk Fiyat", 1, false, false),
-        GridColumn::of("TUTAR", "Tutar", 1, true),
-        indirim,
-        GridColumn::of("INDIRIMORANI1", "İn.Oranı%", 1, false),
-        GridColumn::of("INDIRIMORANI2", "", 1, false),
-        GridColumn::of("INDIRIMORANI3", "", 1, false),
-        GridColumn::of("INDIRIMORANI4", "", 1, false),
-        GridColumn::of("INDIRIMTUTAR", "İndirim Tutar", 1, false, false),
-        GridColumn::of("NETBIRIMFIYAT", "Net Fiyat", 1, true),
-        GridColumn::of("KDV", "", 1, true),
-        GridColumn::of("VERGITUTARI", "Vergi Tutarı", 1, true),
-        GridColumn::of("NETTUTAR", "Net Tutar", 1, true),
-        GridColumn::of("KUR", "Kur", 1, false),
-        GridColumn::of("KURTL", "", 1, false, false),
-        GridColumn::of("VERENIDNO", "", 1, false, false),
-        GridColumn::of("SAAT", "Saat", 1, false),
-        GridColumn::of("TESLIMID", "", 1, false, false),
-        GridColumn::of("KARGOID", "", 1, false, false),
-        GridColumn::of("ACIKLAMA", "Açıklama", 1, false),
-        GridColumn::of("IDNO", "", 1, false, false),
-        GridColumn::of("VERENSIRANO", "", 1, false, false),
-        GridColumn::of("VEREN", "Veren", 1, true),
-        GridColumn::of("CARIKOD", "Cari Kod", 1, false, false),
-        GridColumn::of("CARIADI", "Cari Adı", 1, false, false),
-        GridColumn::of("OEM1", "", 1, false),
-        GridColumn::of("OEM3", "", 1, false),
-        GridColumn::of("OEM2", "", 1, false),
-        GridColumn::of("OEM4", "", 1, false),
-        GridColumn::of("STOK_STOKNO", "", 1, false, false),
-        GridColumn::of("URETICIKODU", "", 1, false, false),
-        GridColumn::of("DIGERADI", "", 1, false),
-        GridColumn::of("DPKOD", "", 1, false),
-        GridColumn::of("MARKA", "Marka", 1, false),
-        GridColumn::of("MODEL", "Model", 1, false),
-        GridColumn::of("ANAGRUP", "Ana Grup", 1, false),
-        GridColumn::of("OZELKOD", "Özel Kod", 1, false),
-        GridColumn::of("PKOD", "", 1, false),
-        GridColumn::of("TESLIM", "", 0, false, false),
-        GridColumn::of("KARGO", "", 0, false, false),
-        GridColumn::of("TESLIMEDILEN", "Teslim Edilen", 1, true),
-        GridColumn::of("KALAN", "Kalan Bakiye", 1, true),
-        GridColumn::of("STOKHAR_NO", "", 0, false, false),
-        GridColumn::of("ELDEKI", "Eldeki", 1, false, false),
-        durum,
-        GridColumn::of("ALINANSIPARIS", "", 1, false, false),
-        GridColumn::of("VERILENSIPARIS", "", 1, false, false),
-    };
+    QList<GridColumn> kolonlar = OrderLineColumns::of(OrderLineColumns::Window::Balances);
     for (const Anahtar& a : kolonAnahtarlari(bilgi.MusteriTipi(), acilis)) {
         for (GridColumn& c : kolonlar) {
             if (c.field != a.alan) continue;
@@ -246,13 +178,6 @@ void Tbakiyesiparisler::SiparisDipAl(int siparisNo) {
         o);
 }
 
-bool Tbakiyesiparisler::odaktakiSatir() {
-    const int satir = grid()->currentDatasetRow();
-    if (satir < 0 || !veri.isActive() || satir >= veri.recordCount()) return false;
-    veri.setRecNo(satir + 1);
-    return true;
-}
-
 void Tbakiyesiparisler::degistir(std::function<int(TServerMethods1Client&, const TSonucBilgisi&)> degisiklik,
                                  std::function<void(int)> sonuc) {
     TSonucBilgisi kopya;
@@ -277,7 +202,7 @@ void Tbakiyesiparisler::degistir(std::function<int(TServerMethods1Client&, const
 }
 
 void Tbakiyesiparisler::B1Click() {
-    if (!odaktakiSatir()) return;
+    if (!grid()->focusedRow(veri)) return;
     const int stokno = veri.value(QStringLiteral("STOK_STOKNO")).toInt();
     const int sirano = veri.value(QStringLiteral("SIRANO")).toInt();
     const int stokhar = veri.value(QStringLiteral("STOKHAR_NO")).toInt();
@@ -297,7 +222,7 @@ void Tbakiyesiparisler::B1Click() {
 }
 
 void Tbakiyesiparisler::B2Click() {
-    if (!odaktakiSatir()) return;
+    if (!grid()->focusedRow(veri)) return;
     const int stokno = veri.value(QStringLiteral("STOK_STOKNO")).toInt();
     const int sirano = veri.value(QStringLiteral("SIRANO")).toInt();
     const int stokhar = veri.value(QStringLiteral("STOKHAR_NO")).toInt();
@@ -326,7 +251,7 @@ void Tbakiyesiparisler::B2Click() {
 }
 
 void Tbakiyesiparisler::F1Click() {
-    if (!odaktakiSatir()) return;
+    if (!grid()->focusedRow(veri)) return;
     const double miktar = veri.value(QStringLiteral("MIKTAR")).toDouble();
     const int sirano = veri.value(QStringLiteral("SIRANO")).toInt();
     const int stokhar = veri.value(QStringLiteral("STOKHAR_NO")).toInt();

@@ -25,7 +25,7 @@ public:
 
     TSonucBilgisi bilgi;      // the login record the window works with (its CARINO)
     TSiparisDipAyrinti asagi; // the focused line's order details
-    QMenu* popup() const { return m_popup; }
+    QMenu* popup() const;     // the grid's
 
     // On a call's worker: the customer's open balances (a plain open: no retries).
     static std::unique_ptr<kit::Dataset> BakiyeVer(TServerMethods1Client& istemci, int carino);
@@ -64,7 +64,6 @@ protected:
 
 private:
     void kolonlariKur(Acilis acilis);
-    bool odaktakiSatir(); // the dataset's cursor on the focused line; false when none
     void DipBilgiGoster();
     // A change of the focused balance (its call given) and the balances again, on the
     // window's calls; sonuc hears the change's answer once the balances are back.
@@ -73,6 +72,5 @@ private:
 
     ClientContext& m_context;
     OrderFooterPanel* m_alt;
-    QMenu* m_popup;
     QTimer m_dipBekle; // the order details wait for the cursor to rest
 };

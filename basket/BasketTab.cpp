@@ -5,9 +5,9 @@
 #include "core/BasketLines.h"
 #include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
+#include "core/OrderLineColumns.h"
 #include "core/QuickOrderWindow.h"
 #include "core/SearchBar.h"
-#include "core/StockStateIcons.h"
 #include "core/utils.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/net/NetError.h"
@@ -17,15 +17,10 @@
 #include "server/proxim.h"
 #include "ui_BasketTab.h"
 
+#include <QAction>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QScreen>
 #include <QTableView>
-
-namespace {
-using kit::GridColumn;
-using Kind = GridColumn::Kind;
-} // namespace
 
 BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     : Screen(std::move(context), QStringLiteral("Sepet"), QStringLiteral("gifsepet"), parent)
@@ -45,22 +40,14 @@ BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     grid()->setDataset(&sepet());
     addLoadGrid(grid(), &sepet());
 
-    auto* PopupMenu1 = new QMenu(grid());
-    QAction* degistir = PopupMenu1->addAction(QStringLiteral("Satır Değiştir"));
-    degistir->setObjectName(QStringLiteral("Deitir1"));
-    PopupMenu1->addSeparator();
-    QAction* sil = PopupMenu1->addAction(QStringLiteral("Satır Sil"));
-    sil->setObjectName(QStringLiteral("SatrSil1"));
-    PopupMenu1->addSeparator();
-    QAction* hepsi = PopupMenu1->addAction(QStringLiteral("Hepsini Sil"));
-    hepsi->setObjectName(QStringLiteral("HepsiniSil1"));
-    kit::onUserAction(degistir, &QAction::triggered, this, &BasketTab::Deitir1Click);
-    kit::onUserAction(sil, &QAction::triggered, this, &BasketTab::SatrSil1Click);
-    kit::onUserAction(hepsi, &QAction::triggered, this, &BasketTab::HepsiniSil1Click);
-    grid()->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid()->view(), &QWidget::customContextMenuRequested, this, [this, PopupMenu1](const QPoint& at) {
-        PopupMenu1->popup(grid()->view()->viewport()->mapToGlobal(at));
-    });
+    kit::onUserAction(grid()->addPopupAction("Deitir1", QStringLiteral("Satır Değiştir")),
+                      &QAction::triggered, this, &BasketTab::Deitir1Click);
+    grid()->addPopupSeparator();
+    kit::onUserAction(grid()->addPopupAction("SatrSil1", QStringLiteral("Satır Sil")), &QAction::triggered,
+                      this, &BasketTab::SatrSil1Click);
+    grid()->addPopupSeparator();
+    kit::onUserAction(grid()->addPopupAction("HepsiniSil1", QStringLiteral("Hepsini Sil")),
+                      &QAction::triggered, this, &BasketTab::HepsiniSil1Click);
     kit::onUserAction(grid(), &kit::DataGrid::cellDoubleClicked, this, &BasketTab::Deitir1Click);
     kit::onUserAction(ui->Button4, &QPushButton::clicked, this, &BasketTab::Button4Click);
     kit::onUserAction(ui->Button5, &QPushButton::clicked, this, &BasketTab::Button5Click);
@@ -82,64 +69,7 @@ kit::Dataset& BasketTab::sepet() const {
 }
 
 void BasketTab::kolonlariKur() {
-    GridColumn durum = GridColumn::of("DURUM", "Durum", 1, true, true, Kind::IconByValue);
-    durum.icons = StockStateIcons::DurumSimgeleri();
-    GridColumn indirim = GridColumn::of("INDIRIMYAZI", "İndirim Oran", 2, true, true);
-    indirim.alignment = Qt::AlignCenter;
-    QList<GridColumn> kolonlar = {
-        GridColumn::of("SEC", "Seç", 1, true, false, Kind::CheckBox),
-        GridColumn::of("VERILISTARIHI", "Sipariş Tarihi", 1, true, true),
-        GridColumn::of("SIRANO", "", 0, false, false),
-        GridColumn::of("SIPARISNO", "Sipariş No", 0, false, true),
-        GridColumn::of("CARINO", "", 0, false, false),
-        GridColumn::of("TARIH", "Tarih", 1, false, true),
-        GridColumn::of("AKTAR", "", 0, false, false),
-        GridColumn::of("STOKNO", "", 0, false, false),
-        GridColumn::of("BARKOD", "Barkod", 2, true, true),
-        GridColumn::of("FINISHKOD", "FinishKod", 2, true, true),
-        GridColumn::of("OEMNO", "OEMNo", 2, true, true),
-        GridColumn::of("STOKADI", "Stok Açıklama", 3, true, true),
-        GridColumn::of("MIKTAR", "Miktar", 1, true, true),
-        GridColumn::of("BIRIMFIYAT", "Birim Fiyat", 1, true, true),
-        GridColumn::of("TUTAR", "Tutar", 1, true, true),
-        indirim,
-        GridColumn::of("INDIRIMORANI1", "İndirim Oranı %", 1, false, false),
-        GridColumn::of("INDIRIMORANI2", "", 1, false, false),
-        GridColumn::of("INDIRIMORANI3", "", 1, false, false),
-        GridColumn::of("INDIRIMTUTAR", "İndirim Tutar", 1, false, false),
-        GridColumn::of("NETBIRIMFIYAT", "Net Fiyat", 1, true, true),
-        GridColumn::of("KDV", "", 1, true, true),
-        GridColumn::of("VERGITUTARI", "Vergi Tutarı", 1, true, true),
-        GridColumn::of("NETTUTAR", "Net Tutar", 1, true, true),
-        GridColumn::of("KUR", "Kur", 1, false, true),
-        GridColumn::of("KURTL", "", 1, false, false),
-        GridColumn::of("VERENIDNO", "", 1, false, false),
-        GridColumn::of("SAAT", "Saat", 1, false, true),
-        GridColumn::of("TESLIMID", "", 1, false, false),
-        GridColumn::of("KARGOID", "", 1, false, false),
-        GridColumn::of("ACIKLAMA", "Açıklama", 1, false, true),
-        GridColumn::of("IDNO", "", 1, false, false),
-        GridColumn::of("VERENSIRANO", "", 1, false, false),
-        GridColumn::of("VEREN", "Veren", 1, true, true),
-        GridColumn::of("CARIKOD", "Cari Kod", 1, false, false),
-        GridColumn::of("CARIADI", "Cari Adı", 1, false, false),
-        GridColumn::of("OEM1", "", 1, false, true),
-        GridColumn::of("OEM2", "", 1, false, true),
-        GridColumn::of("OEM3", "", 1, false, true),
-        GridColumn::of("OEM4", "", 1, false, true),
-        GridColumn::of("STOK_STOKNO", "", 1, false, false),
-        GridColumn::of("URETICIKODU", "", 1, false, false),
-        GridColumn::of("DIGERADI", "", 1, false, true),
-        GridColumn::of("DPKOD", "", 1, false, true),
-        GridColumn::of("MARKA", "Marka", 1, false, true),
-        GridColumn::of("MODEL", "Model", 1, false, true),
-        GridColumn::of("ANAGRUP", "Ana Grup", 1, false, true),
-        GridColumn::of("OZELKOD", "Özel Kod", 1, false, true),
-        GridColumn::of("PKOD", "", 1, false, true),
-        durum,
-        GridColumn::of("KALAN", "Kalan", 1, false, false),
-        GridColumn::of("INDIRIMORANI4", "", 0, false, true),
-    };
+    QList<kit::GridColumn> kolonlar = OrderLineColumns::of(OrderLineColumns::Window::Basket);
     CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Sepet,
                                 context().sbilgi().MusteriTipi());
     kit::DataGrid& g = *grid();
@@ -253,10 +183,8 @@ void BasketTab::Button5Click() {
 }
 
 bool BasketTab::odaktakiSatir() {
-    const int satir = grid()->currentDatasetRow();
     kit::Dataset& s = sepet();
-    if (satir < 0 || !s.isActive() || satir >= s.recordCount()) return false;
-    s.setRecNo(satir + 1);
+    if (!grid()->focusedRow(s)) return false;
     return s.locate(QStringLiteral("SIRANO"), s.value(QStringLiteral("SIRANO")));
 }
 

@@ -29,7 +29,8 @@ ProductListTab::ProductListTab(std::shared_ptr<ClientContext> context, const QSt
 
 ProductListTab::~ProductListTab() = default;
 
-void ProductListTab::kolonlariKur(QList<kit::GridColumn> kolonlar, CustomerTypeSwitches::Grid switches) {
+void ProductListTab::kolonlariKur(ProductColumns::Window pencere, CustomerTypeSwitches::Grid switches) {
+    QList<kit::GridColumn> kolonlar = ProductColumns::of(pencere);
     CustomerTypeSwitches::apply(kolonlar, switches, context().sbilgi().MusteriTipi());
     m_grid->setColumns(kolonlar);
     m_grid->setSummaries({{QStringLiteral("OEM1"), kit::GridRows::Summary::Count}});
@@ -67,9 +68,7 @@ void ProductListTab::KolonAyarla() {
 }
 
 void ProductListTab::SatirAc() {
-    const int satir = m_grid->currentDatasetRow();
-    if (satir < 0 || !liste.isActive() || satir >= liste.recordCount()) return;
-    liste.setRecNo(satir + 1);
+    if (!m_grid->focusedRow(liste)) return;
     const int stokno = liste.value(QStringLiteral("STOK_STOKNO")).toInt();
     context().sepet().SatirAc(calls(), liste, stokno, m_kaynak);
 }

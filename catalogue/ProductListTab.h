@@ -2,9 +2,9 @@
 
 #include "core/BasketLines.h"
 #include "core/CustomerTypeSwitches.h"
+#include "core/ProductColumns.h"
 #include "core/Screen.h"
 #include "kit/data/Dataset.h"
-#include "kit/ui/GridColumn.h"
 
 // A tab that lists parts with the customer's prices without a search, loaded again on
 // every show: the new parts and the campaign parts. A double-click opens the part's line
@@ -27,8 +27,8 @@ signals:
 protected:
     ProductListTab(std::shared_ptr<ClientContext> context, const QString& title, const QString& busyName,
                    BasketLines::Kaynak kaynak, bool resizeWhileLoading);
-    // The columns of the list, before the customer-type switches.
-    void kolonlariKur(QList<kit::GridColumn> kolonlar, CustomerTypeSwitches::Grid switches);
+    // The list's columns with the customer-type switches of its grid.
+    void kolonlariKur(ProductColumns::Window pencere, CustomerTypeSwitches::Grid switches);
     // The remote call of the load, with the values it needs taken now (it runs on a worker).
     virtual Fetch<std::unique_ptr<kit::Dataset>> getir() const = 0;
 

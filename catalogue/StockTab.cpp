@@ -4,8 +4,8 @@
 #include "core/BasketLines.h"
 #include "core/ClientContext.h"
 #include "core/CustomerTypeSwitches.h"
+#include "core/ProductColumns.h"
 #include "core/SearchBar.h"
-#include "core/StockStateIcons.h"
 #include "core/tumsiparislerU.h"
 #include "core/utils.h"
 #include "kit/data/NumberFormat.h"
@@ -14,6 +14,7 @@
 #include "server/SearchLimits.h"
 #include "server/proxim.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
@@ -23,21 +24,13 @@
 
 namespace {
 using kit::GridColumn;
-using Kind = GridColumn::Kind;
 
 constexpr int kGenis = 1153;
-
-GridColumn depo(const char* field, const char* caption, const char* kritik) {
-    GridColumn c = GridColumn::of(field, caption, 1, true, true, Kind::IconByValue);
-    c.icons = StockStateIcons::DepoSimgeleri(QString::fromUtf8(kritik));
-    return c;
-}
 } // namespace
 
 StockTab::StockTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     : Screen(std::move(context), QStringLiteral("Stok Listesi"), QStringLiteral("gifstokara"), parent)
-    , m_grid(new kit::DataGrid(this))
-    , m_popstok(new QMenu(m_grid)) {
+    , m_grid(new kit::DataGrid(this)) {
     auto* duzen = new QVBoxLayout(this);
     duzen->setContentsMargins(0, 0, 0, 0);
     duzen->addWidget(m_grid);
@@ -46,22 +39,16 @@ StockTab::StockTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     // The search bar stays usable while a search runs: a new search takes the old one's place.
     addLoadGrid(m_grid, &stok);
 
-    QAction* S2 = m_popstok->addAction(QStringLiteral("Sepete Ekle"));
-    S2->setObjectName(QStringLiteral("S2"));
-    m_popstok->addSeparator();
-    m_popstok->addAction(QStringLiteral("Sipariş Bakiyeleriniz")); // does nothing
-    m_popstok->addSeparator();
-    QAction* S3 = m_popstok->addAction(QStringLiteral("Siparişleri Göster"));
-    S3->setObjectName(QStringLiteral("S3"));
-    m_popstok->addSeparator();
-    QAction* hareketler = m_popstok->addAction(QStringLiteral("Stok Hareketleri"));
-    hareketler->setObjectName(QStringLiteral("StokHareketleri1"));
-    kit::onUserAction(S3, &QAction::triggered, this, &StockTab::S3Click);
-    kit::onUserAction(hareketler, &QAction::triggered, this, &StockTab::StokHareketGoster);
-    kit::onUserAction(S2, &QAction::triggered, this, &StockTab::SatirAc);
-    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_popstok->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+    kit::onUserAction(m_grid->addPopupAction("S2", QStringLiteral("Sepete Ekle")), &QAction::triggered, this,
+                      &StockTab::SatirAc);
+    m_grid->addPopupSeparator();
+    m_grid->popup()->addAction(QStringLiteral("Sipariş Bakiyeleriniz")); // does nothing
+    m_grid->addPopupSeparator();
+    kit::onUserAction(m_grid->addPopupAction("S3", QStringLiteral("Siparişleri Göster")), &QAction::triggered,
+                      this, &StockTab::S3Click);
+    m_grid->addPopupSeparator();
+    kit::onUserAction(m_grid->addPopupAction("StokHareketleri1", QStringLiteral("Stok Hareketleri")),
+                      &QAction::triggered, this, &StockTab::StokHareketGoster);
     kit::onUserAction(m_grid, &kit::DataGrid::rowActivated, this, &StockTab::SatirAc);
     m_grid->installEventFilter(this);
     connect(m_grid, &kit::DataGrid::columnsChosen, this, &StockTab::StokKolonAyarla);
@@ -75,20 +62,13 @@ StockTab::StockTab(std::shared_ptr<ClientContext> context, QWidget* parent)
 
 StockTab::~StockTab() = default;
 
+QMenu* StockTab::popstok() const {
+    return m_grid->popup();
+}
+
 void StockTab::kolonlariKur() {
-    GridColumn merkez = GridColumn::of("DURUM", "Merkez", 1, true, true, Kind::IconByValue);
-    merkez.icons = StockStateIcons::DurumSimgeleri();
-    GridColumn resim = GridColumn::of("RESIM", "Resim", 1, true, true, Kind::IconByValue);
-    resim.icons = {{1, QStringLiteral("Var"), StockStateIcons::simge("resim")}};
-    GridColumn yeni = GridColumn::of("Y", "Yeni", 1, true, true, Kind::IconByValue);
-    yeni.icons = {{0, QStringLiteral("Hayır"), QIcon()},
-                  {1, QStringLiteral("Evet"), StockStateIcons::simge("tab_yeniler")}};
-    GridColumn kampanyali = GridColumn::of("K", "Kampanyalı", 1, true, true, Kind::IconByValue);
-    kampanyali.icons = {{1, QStringLiteral("Evet"), StockStateIcons::simge("tab_kampanyali")}};
-    GridColumn indirim = GridColumn::of("INDIRIMYAZI", "İndirim Oran", 2, true);
-    indirim.alignment = Qt::AlignCenter;
-    GridColumn fiyatBilgisi = GridColumn::of("FIYATBILGISI", "Fiyat Bilgisi", 2, true, true, Kind::Custom);
-    fiyatBilgisi.painter = [this](QPainter& painter, const QStyleOptionViewItem& option, int row) {
+    const GridColumn::Painter fiyatBilgisi = [this](QPainter& painter, const QStyleOptionViewItem& option,
+                                                    int row) {
         const QString metin = FiyatBilgisi(stok, row);
         const int gorunen = m_grid->view()->rowAt(option.rect.center().y());
         // Rows counted from 0 at the top: the even ones light grey, the odd ones white.
@@ -101,46 +81,9 @@ void StockTab::kolonlariKur() {
                          Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, metin.trimmed());
     };
 
-    QList<GridColumn> kolonlar = {
-        merkez,
-        depo("TOLVARDURUM", "Depo1", "KRİTİK SEVİYE"),
-        depo("KESMIRDURUM", "Depo2", "KRİTİK SEVİYE"),
-        depo("ZEMTARSTOKDURUM", "Depo3", "KRİTİK SEVİYE"),
-        depo("FIRDALDURUM", "Depo4", "KRİTİK"),
-        GridColumn::of("OEM1", "Oem1", 2, false, true, Kind::WrappedText),
-        GridColumn::of("OEM2", "Oem2", 2, false, true, Kind::WrappedText),
-        GridColumn::of("OEM3", "Oem3", 2, false, true, Kind::WrappedText),
-        GridColumn::of("BARKOD", "Barkod", 2, true, true, Kind::WrappedText),
-        GridColumn::of("ADI", "Açıklama", 3, true, true, Kind::WrappedText),
-        GridColumn::of("OEM4", "Oem4", 2, false),
-        GridColumn::of("STOK_STOKNO", "", 1, false, false),
-        GridColumn::of("FINISHKOD", "Finish Kod", 2, false),
-        GridColumn::of("URETICIKODU", "Üretici Kod", 2, false),
-        resim,
-        GridColumn::of("BARKOD_BARKODNO", "", 1, false, false),
-        GridColumn::of("DIGERADI", "Diğer Adı", 3, false),
-        GridColumn::of("DPKOD", "", 2, false, false),
-        GridColumn::of("OEMNO", "Oem No", 2, false),
-        GridColumn::of("BIRIM", "Birim", 1, false),
-        GridColumn::of("MARKA", "Marka", 2, true),
-        GridColumn::of("MODEL", "Model", 2, true),
-        GridColumn::of("ANAGRUP", "Ana Grup", 2, false),
-        GridColumn::of("OZELKOD", "Özel Kod", 2, true),
-        GridColumn::of("KALAN", "", 1, false, false),
-        GridColumn::of("PKOD", "", 1, false, false),
-        GridColumn::of("KDV", "", 1, false),
-        GridColumn::of("ALINANSIPARIS", "", 1, false, false),
-        GridColumn::of("VERILENSIPARIS", "", 1, false, false),
-        GridColumn::of("LISTEFIYAT1", "Liste Fiyatı", 2, false),
-        GridColumn::of("KAMPFIYAT", "Kampanyalı Fiyat", 2, false),
-        GridColumn::of("FIYAT", "Liste Fiyatı", 2, false),
-        yeni,
-        kampanyali,
-        indirim,
-        GridColumn::of("NETFIYAT", "Net Fiyatı", 2, false),
-        GridColumn::of("KDVDAHIL", "KDV Dahil Fiyat", 3, true),
-        fiyatBilgisi,
-    };
+    QList<GridColumn> kolonlar = ProductColumns::of(ProductColumns::Window::Stock);
+    for (GridColumn& c : kolonlar)
+        if (c.field == QLatin1String("FIYATBILGISI")) c.painter = fiyatBilgisi;
     CustomerTypeSwitches::apply(kolonlar, CustomerTypeSwitches::Grid::Stok, context().sbilgi().MusteriTipi());
     m_grid->setColumns(kolonlar);
     m_grid->setSummaries({{QStringLiteral("OEM1"), kit::GridRows::Summary::Count}});
@@ -314,9 +257,7 @@ void StockTab::StokHareketGoster() {
 }
 
 void StockTab::SatirAc() {
-    const int satir = m_grid->currentDatasetRow();
-    if (satir < 0 || !stok.isActive() || satir >= stok.recordCount()) return;
-    stok.setRecNo(satir + 1);
+    if (!m_grid->focusedRow(stok)) return;
     const int stokno = stok.value(QStringLiteral("STOK_STOKNO")).toInt();
     stok.locate(QStringLiteral("STOK_STOKNO"), stokno); // the cursor by key, as the grid may be sorted
     context().sepet().SatirAc(calls(), stok, stokno, BasketLines::Kaynak::Stok);

@@ -15,7 +15,7 @@ public:
 
     kit::Dataset stok;
     kit::DataGrid* grid() const { return m_grid; }
-    QMenu* popstok() const { return m_popstok; }
+    QMenu* popstok() const; // the grid's popup
 
     void SpeedButton2Click(); // "Ara", Enter in the search edit
     void SpeedButton1Click(); // "Temizle"
@@ -43,5 +43,4 @@ private:
     void kolonlariKur();
 
     kit::DataGrid* m_grid;
-    QMenu* m_popstok;
 };

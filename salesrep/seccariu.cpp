@@ -18,11 +18,10 @@
 #include "server/proxim.h"
 #include "ui_seccariu.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QScreen>
-#include <QTableView>
 
 namespace {
 using kit::GridColumn;
@@ -34,7 +33,6 @@ Tseccari::Tseccari(QWidget* owner, ClientContext& context, TSonucBilgisi& bilgim
     , ui(std::make_unique<Ui::Tseccari>())
     , m_context(context)
     , bilgim(bilgim_)
-    , m_popup(new QMenu(this))
     , m_mesgul(new kit::BusyIndicator(this))
     , m_calls(new RemoteCalls(this, context)) {
     ui->setupUi(this);
@@ -70,26 +68,24 @@ Tseccari::Tseccari(QWidget* owner, ClientContext& context, TSonucBilgisi& bilgim
     ui->NEdit1->installEventFilter(this);
 
     const auto menuItem = [this](const char* ad, const QString& yazi, void (Tseccari::*islem)()) {
-        QAction* a = m_popup->addAction(yazi);
-        a->setObjectName(QString::fromLatin1(ad));
-        kit::onUserAction(a, &QAction::triggered, this, islem);
+        kit::onUserAction(grid()->addPopupAction(ad, yazi), &QAction::triggered, this, islem);
     };
     menuItem("C1", QStringLiteral("Cari Özeti Göster"), &Tseccari::C1Click);
-    m_popup->addSeparator();
+    grid()->addPopupSeparator();
     menuItem("B1", QStringLiteral("Bakiyelerini Göster"), &Tseccari::B1Click);
-    m_popup->addSeparator();
+    grid()->addPopupSeparator();
     menuItem("CariAlSatTablosuSatcl1", QStringLiteral("Cari Alış Satış Tablosu (Satıcılı)"),
              &Tseccari::CariAlSatTablosuSatcl1Click);
     menuItem("CariTopluAlacakVadeleri1", QStringLiteral("Cari Toplu Alacak Vadeleri"),
              &Tseccari::CariTopluAlacakVadeleri1Click);
-    QTableView* view = grid()->view();
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, view](const QPoint& at) { m_popup->popup(view->viewport()->mapToGlobal(at)); });
     ui->NEdit1->setFocus();
 }
 
 Tseccari::~Tseccari() = default;
+
+QMenu* Tseccari::popup() const {
+    return grid()->popup();
+}
 
 kit::DataGrid* Tseccari::grid() const {
     return ui->cxGrid1;
@@ -286,13 +282,6 @@ void Tseccari::kartGoster(int satir) {
     ui->GroupBox1->show();
 }
 
-bool Tseccari::odaktakiSatir() {
-    const int satir = grid()->currentDatasetRow();
-    if (satir < 0 || !CARILER.isActive() || satir >= CARILER.recordCount()) return false;
-    CARILER.setRecNo(satir + 1);
-    return true;
-}
-
 void Tseccari::CariSec() {
     if (CustomerChoice::sec(CARILER, grid()->currentDatasetRow(), bilgim)) accept();
 }
@@ -331,7 +320,7 @@ void Tseccari::RaporGoster(int raporno, int carino, const QString& saticiadi, co
 }
 
 void Tseccari::C1Click() {
-    if (!odaktakiSatir()) return;
+    if (!grid()->focusedRow(CARILER)) return;
     const int carino = CARILER.value(QStringLiteral("CARINO")).toInt();
     if (carino <= 0) return;
     const QString satici = CARILER.text(QStringLiteral("SATICISI"));
@@ -341,7 +330,7 @@ void Tseccari::C1Click() {
 }
 
 void Tseccari::CariAlSatTablosuSatcl1Click() {
-    if (!odaktakiSatir()) return;
+    if (!grid()->focusedRow(CARILER)) return;
     if (CARILER.value(QStringLiteral("CARINO")).toInt() <= 0) return;
     const QString satici = CARILER.text(QStringLiteral("SATICISI"));
     Ttarihsec tarih(this, true);
@@ -358,7 +347,7 @@ void Tseccari::CariTopluAlacakVadeleri1Click() {
 }
 
 void Tseccari::B1Click() {
-    if (!odaktakiSatir()) return;
+    if (!grid()->focusedRow(CARILER)) return;
     TSonucBilgisi musteri = kopya();
     musteri.setCARINO(CARILER.value(QStringLiteral("CARINO")).toInt());
     if (m_context.bakiyeleriGoster)

@@ -33,7 +33,7 @@ public:
 
     kit::Dataset CARILER;
     kit::DataGrid* grid() const;
-    QMenu* popup() const { return m_popup; }
+    QMenu* popup() const; // the grid's
 
     // What the window opens with, fetched by its opener before it shows: the customers
     // with a basket and the order counters on their buttons.
@@ -79,14 +79,12 @@ private:
     void kolonlariKur();
     void listele(std::unique_ptr<kit::Dataset> paket);
     void kartGoster(int satir);
-    bool odaktakiSatir(); // CARILER on the focused row
     TSonucBilgisi kopya() const;
     void aramayaDon(); // the search text selected, the edit focused
 
     std::unique_ptr<Ui::Tseccari> ui;
     ClientContext& m_context;
     TSonucBilgisi& bilgim;
-    QMenu* m_popup;
     kit::BusyIndicator* m_mesgul;
     RemoteCalls* m_calls;
     bool m_yerlesti = false;

@@ -277,6 +277,33 @@ void DataGrid::setCurrentDatasetRow(int datasetRow) {
     if (row >= 0) focusViewRow(row);
 }
 
+bool DataGrid::focusedRow(Dataset& dataset) const {
+    const int row = currentDatasetRow();
+    if (row < 0 || !dataset.isActive() || row >= dataset.recordCount()) return false;
+    dataset.setRecNo(row + 1);
+    return true;
+}
+
+QMenu* DataGrid::popup() {
+    if (m_popup) return m_popup;
+    m_popup = new QMenu(this);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!m_popup->actions().isEmpty()) m_popup->popup(m_view->viewport()->mapToGlobal(at));
+    });
+    return m_popup;
+}
+
+QAction* DataGrid::addPopupAction(const char* objectName, const QString& text) {
+    QAction* action = popup()->addAction(text);
+    action->setObjectName(QString::fromLatin1(objectName));
+    return action;
+}
+
+void DataGrid::addPopupSeparator() {
+    popup()->addSeparator();
+}
+
 void DataGrid::focusViewRow(int row) {
     // A group header's one cell is its span's first.
     const int column = m_rows->rowKind(row) == GridRows::RowKind::GroupHeader ? 0 : focusColumn();

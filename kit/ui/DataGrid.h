@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+class QAction;
 class QHBoxLayout;
 class QHeaderView;
 class QKeyEvent;
@@ -68,6 +69,15 @@ public:
     int currentDatasetRow() const; // -1 when none, or a group row is focused
     // Expands the row's group when it is collapsed.
     void setCurrentDatasetRow(int datasetRow);
+    // Puts dataset's cursor on the focused row; false when no data row is focused or the
+    // dataset has no such row.
+    bool focusedRow(Dataset& dataset) const;
+
+    // The rows' right-click menu, made on first use; an empty one does not show. Its items
+    // carry object names, by which tests trigger them.
+    QMenu* popup();
+    QAction* addPopupAction(const char* objectName, const QString& text);
+    void addPopupSeparator();
 
     // The grand footer: over every row passing the filters, collapsed groups included.
     void setSummaries(const QList<GridRows::Summary>& summaries);
@@ -134,7 +144,7 @@ public:
     void showFilterPopup(const QString& field, const QPoint& globalPos);
 
 signals:
-    void rowActivated(int datasetRow);
+    void rowActivated(int datasetRow); // a double-click or Enter on a data row
     void cellDoubleClicked(int datasetRow, const QString& field);
     void currentRowChanged(int datasetRow);
     // The user showed or hid a column from the header menu; the owner lays the columns out again.
@@ -166,6 +176,7 @@ private:
     QHeaderView* m_footer;
     QStandardItemModel* m_footerModel;
     QHBoxLayout* m_footerRow; // the footer strip, under the columns
+    QMenu* m_popup = nullptr;
     QList<GridColumn> m_columns;
     bool m_sortingAllowed = true;
     bool m_rowSelect = true;

@@ -47,6 +47,8 @@ private slots:
     void iconByValueIsPainted();
     void columnMenuAndSwitches();
     void activationSignalsCarryDatasetRows();
+    void focusedRowPutsTheCursorOnTheShownRow();
+    void popupShowsItsNamedItemsOnRightClick();
     void excelExportIsWhatTheGridShows();
     void headerFilterButtonOpensTheListInsteadOfSorting();
 };
@@ -590,6 +592,59 @@ void TestDataGrid::activationSignalsCarryDatasetRows() {
     QCOMPARE(doubled.last().at(0).toInt(), 3);
     QCOMPARE(doubled.last().at(1).toString(), QStringLiteral("FIYAT"));
     QCOMPARE(activated.last().at(0).toInt(), 3);
+}
+
+// The focused row is a shown row: sorted, it is another dataset row; a group header or
+// no focus at all leaves the cursor where it was.
+void TestDataGrid::focusedRowPutsTheCursorOnTheShownRow() {
+    Fixture f;
+    f.d.setRecNo(5);
+    QVERIFY(!f.g.focusedRow(f.d));
+    QCOMPARE(f.d.recNo(), 5);
+    f.g.sortBy("ADI");
+    QTableView* v = f.g.view();
+    v->setCurrentIndex(v->model()->index(0, 0)); // CAM, the fourth record
+    QVERIFY(f.g.focusedRow(f.d));
+    QCOMPARE(f.d.recNo(), 4);
+    f.g.setGroupField("GRUP");
+    f.d.setRecNo(5);
+    v->setCurrentIndex(v->model()->index(0, 0)); // group A's header
+    QVERIFY(!f.g.focusedRow(f.d));
+    QCOMPARE(f.d.recNo(), 5);
+    v->setCurrentIndex(v->model()->index(1, 0)); // a row of group A
+    QVERIFY(f.g.focusedRow(f.d));
+    Dataset other; // without that row
+    QVERIFY(!f.g.focusedRow(other));
+}
+
+// A right-click on the rows shows the popup with its items in order; a grid whose popup has
+// no items shows none.
+void TestDataGrid::popupShowsItsNamedItemsOnRightClick() {
+    Fixture f;
+    f.g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.g));
+    QTableView* v = f.g.view();
+    const QPoint at = v->visualRect(v->model()->index(2, 0)).center();
+    const auto rightClick = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, v->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(v->viewport(), &event);
+        QWidget* shown = QApplication::activePopupWidget();
+        if (shown) shown->close();
+        return shown;
+    };
+    QMenu* popup = f.g.popup();
+    QCOMPARE(rightClick(), nullptr);
+
+    QAction* first = f.g.addPopupAction("Bir1", QStringLiteral("Bir"));
+    f.g.addPopupSeparator();
+    f.g.addPopupAction("Iki1", QStringLiteral("İki"));
+    QCOMPARE(f.g.popup(), popup);
+    QCOMPARE(f.g.findChild<QAction*>(QStringLiteral("Bir1")), first);
+    QStringList items;
+    for (QAction* a : popup->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->objectName() + u'=' + a->text());
+    QCOMPARE(items, (QStringList{"Bir1=Bir", "-", "Iki1=İki"}));
+    QCOMPARE(rightClick(), popup);
 }
 
 // Visible columns in screen order with their captions, the rows as filtered and sorted,
