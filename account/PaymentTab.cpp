@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "kit/sys/Platform.h"
 #include "kit/ui/BrowserView.h"
+#include "kit/ui/BusyIndicator.h"
 #include "server/proxim.h"
 
 #include <QUrl>
@@ -32,22 +33,29 @@ void PaymentTab::shown() {
 void PaymentTab::ssShow() {
     const int carino = context().sbilgi().CARINO();
     m_bakiye.clear();
-    load<QString>(
-        [carino](TServerMethods1Client& istemci) { return istemci.CariDurumVer(carino); },
-        [this](QString bakiye, const CallOutcome& sonuc) { m_bakiye = sonuc.failed() ? QString() : bakiye; },
-        CallFailure::Silent);
+    m_sonuc = CallOutcome();
+    load<QString>([carino](TServerMethods1Client& istemci) { return istemci.CariDurumVer(carino); },
+                  [this](QString bakiye, const CallOutcome& sonuc) {
+                      m_sonuc = sonuc;
+                      m_bakiye = sonuc.failed() ? QString() : bakiye;
+                  },
+                  CallFailure::Silent);
 }
 
 // After the load has ended (the busy indicator stopped): a message shown now does not sit
-// beside a turning indicator.
+// beside a turning indicator. Stopped waiting: nothing to say.
 void PaymentTab::afterLoad(bool) {
+    if (m_sonuc.result == CallOutcome::Result::Cancelled) return;
     odemeSayfasiniAc(m_bakiye);
 }
 
 void PaymentTab::odemeSayfasiniAc(const QString& bakiye) {
     if (bakiye.isEmpty()) {
         if (m_sitem) m_sitem->hide();
-        MesajGoster(kBaglantiHatasi, kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        // The server's own refusal in its words; no balance otherwise (no connection, a
+        // broken line, an empty answer) in the tab's.
+        const QString mesaj = m_sonuc.refused ? m_sonuc.error : kBaglantiHatasi;
+        MesajGoster(mesaj, kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
         if (context().stokListesiniGoster) context().stokListesiniGoster();
         return;
     }
@@ -59,6 +67,17 @@ void PaymentTab::odemeSayfasiniAc(const QString& bakiye) {
             m_sitem = new kit::BrowserView(this);
             m_sitem->setObjectName(QStringLiteral("sitem"));
             layout()->addWidget(m_sitem);
+            // The page (and, the first time, the browser engine) takes a while: the busy
+            // indicator turns until it has loaded, and a click on it stops the loading.
+            connect(m_sitem, &kit::BrowserView::loading, this, [this](bool yukleniyor) {
+                if (isLoading()) return; // the balance's call holds the indicator
+                busyIndicator()->setVisible(yukleniyor);
+                if (yukleniyor)
+                    busyIndicator()->start();
+                else
+                    busyIndicator()->stop();
+            });
+            connect(busyIndicator(), &kit::BusyIndicator::cancelRequested, m_sitem, &kit::BrowserView::stop);
         }
         m_sitem->show();
         m_sitem->navigate(QUrl(adres));

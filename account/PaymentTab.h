@@ -29,6 +29,7 @@ protected:
 
 private:
     kit::BrowserView* m_sitem = nullptr;
-    QString m_bakiye; // the last load's balance text, empty when there was none
+    QString m_bakiye;    // the last load's balance text, empty when there was none
+    CallOutcome m_sonuc; // how the last load ended
     kit::BrowserChoice m_browsers = kit::BrowserChoice::system();
 };

@@ -4,6 +4,7 @@
 #include "core/RemoteCalls.h"
 #include "core/stokayarintiU.h"
 #include "core/utils.h"
+#include "kit/net/NetError.h"
 #include "server/proxim.h"
 
 #include <cmath>
@@ -64,6 +65,11 @@ BasketLines::Satir BasketLines::Satir::of(const kit::Dataset& sepet) {
 int BasketLines::KoliAdediVer(TServerMethods1Client& istemci, int stokno) {
     try {
         return istemci.EnVer(stokno);
+    } catch (const kit::NetError& e) {
+        // A line that broke or a server that stopped answering is no box quantity: the
+        // call fails, and no editor opens for a line that could not be sent either.
+        if (e.kind() == kit::NetError::Kind::Transport || e.kind() == kit::NetError::Kind::Connect) throw;
+        return 1;
     } catch (const std::exception&) {
         return 1;
     }

@@ -42,7 +42,8 @@ public:
     // The server's basket into `sepet` on yol; bitti (when given) hears whether it went in.
     void SepetGetir(RemoteCalls& yol, std::function<void(bool yuklendi)> bitti = {});
 
-    // On a call's worker: the part's box quantity, 1 when the server cannot tell it.
+    // On a call's worker: the part's box quantity, 1 when the server cannot tell it (a line
+    // that broke fails the call).
     static int KoliAdediVer(TServerMethods1Client& istemci, int stokno);
 
     // A basket as fetched, with its place among all the basket fetches of the run.

@@ -3,6 +3,7 @@
 #include "core/ClientContext.h"
 #include "core/RemoteCalls.h"
 #include "core/utils.h"
+#include "kit/net/NetError.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
 #include "server/CommaText.h"
@@ -73,8 +74,8 @@ void Tmailform::Button2Click() {
             return MailGonder(istemci, idsi, baslik, konu);
         },
         [this](Sonuc sonuc, const CallOutcome& durum) {
-            // The send catches its own errors: failed here means not reached (the standard
-            // message has been shown) or no longer awaited; nothing more is said.
+            // Failed here: not reached (the standard message has been shown), the line broke
+            // (its reason has been reported) or no longer awaited; nothing more is said.
             gonderimSonucu(durum.failed() ? Sonuc::BaglantiYok : sonuc);
             emit gonderimBitti();
         });
@@ -108,6 +109,11 @@ Tmailform::Sonuc Tmailform::MailGonder(TServerMethods1Client& istemci, const QSt
                 kart->KULLANICIADI(), QString(), kart->MAIL(), QString(), konu);
             if (cevap == 1) sonuc = Sonuc::Gonderildi;
         }
+    } catch (const kit::NetError& e) {
+        // A broken line or a server that stopped answering fails the call with its reason;
+        // the server's own refusal is the window's failure to send.
+        if (e.kind() == kit::NetError::Kind::Transport) throw;
+        sonuc = Sonuc::Hata;
     } catch (const std::exception&) {
         sonuc = Sonuc::Hata;
     }

@@ -31,6 +31,8 @@ void BrowserView::navigate(const QUrl& url) {
         if (create) m_page = create(this);
         if (m_page) {
             m_layout->addWidget(m_page);
+            // The engine's view, known here by its meta-object only (it lives in the module).
+            connect(m_page, SIGNAL(loadFinished(bool)), this, SLOT(pageLoadFinished(bool)));
         } else {
             if (m_loadError.isEmpty()) m_loadError = QStringLiteral("Tarayıcı bileşeni sayfa oluşturmadı");
             auto* notice = new QLabel(QStringLiteral("%1\nAdres: %2").arg(m_loadError, url.toString()), this);
@@ -39,7 +41,18 @@ void BrowserView::navigate(const QUrl& url) {
             m_layout->addWidget(notice);
         }
     }
-    if (m_page) m_page->setProperty("url", url);
+    if (!m_page) return;
+    emit loading(true);
+    m_page->setProperty("url", url);
+}
+
+void BrowserView::stop() {
+    if (m_page) QMetaObject::invokeMethod(m_page, "stop");
+    emit loading(false);
+}
+
+void BrowserView::pageLoadFinished(bool) {
+    emit loading(false);
 }
 
 } // namespace kit

@@ -179,7 +179,8 @@ void TstPaymentTab::noBalanceSendsTheDealerBackToTheStockList() {
         texts << s.text;
     QVERIFY2(messages.size() == 1, qPrintable(texts.join(QStringLiteral(" | "))));
     QCOMPARE(messages[0].kind, FakePlatform::Kind::Message);
-    QCOMPARE(messages[0].text, kBaglantiHatasi);
+    // The server's refusal in its own words; a server that cannot be reached in the tab's.
+    QCOMPARE(messages[0].text, unreachable ? kBaglantiHatasi : QStringLiteral("bakiye yok"));
     QCOMPARE(messages[0].request.type, kit::MsgDlgType::Error);
     QVERIFY(m_demo->tabs().currentWidget()->isAncestorOf(&m_demo->screen<StockTab>()));
     QCOMPARE(asked, 0);

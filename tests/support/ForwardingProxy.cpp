@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-ForwardingProxy::ForwardingProxy(int serverPort, Hook hook, Gate gate) {
+ForwardingProxy::ForwardingProxy(int serverPort, Hook hook, Gate gate, int port) {
     m_server = std::make_unique<TestHttpServer>(
         [this, serverPort, hook, gate](const httplib::Request& request, httplib::Response& response) {
             {
@@ -29,7 +29,8 @@ ForwardingProxy::ForwardingProxy(int serverPort, Hook hook, Gate gate) {
                 return;
             }
             response.set_content(reply->body, "application/json");
-        });
+        },
+        port);
 }
 
 ForwardingProxy::~ForwardingProxy() = default;

@@ -21,7 +21,9 @@ public:
     // 502, as a proxy does that has lost its server.
     using Gate = std::function<bool(const std::string& body)>;
 
-    explicit ForwardingProxy(int serverPort, Hook hook = {}, Gate gate = {});
+    // port: where it listens; 0 takes a free one. A test that stops and starts the server's
+    // address under a logged-in window gives the same port again.
+    explicit ForwardingProxy(int serverPort, Hook hook = {}, Gate gate = {}, int port = 0);
     ~ForwardingProxy();
 
     int port() const;
