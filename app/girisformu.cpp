@@ -176,9 +176,12 @@ void Tgirisform::Dinlen() {
 }
 
 void Tgirisform::beklemeyiBirak() {
-    if (ui->Button1->isEnabled() || !m_bekleme) return; // nothing is awaited
-    *m_bekleme = true;                                  // a lookup under way gives up
-    if (m_calls->isBusy()) m_calls->cancel();           // its completion puts the window at rest
+    if (ui->Button1->isEnabled() || !m_bekleme) {
+        reject(); // at rest Esc closes the window, as a dialog's Esc does
+        return;
+    }
+    *m_bekleme = true;                        // a lookup under way gives up
+    if (m_calls->isBusy()) m_calls->cancel(); // its completion puts the window at rest
 }
 
 void Tgirisform::Button1Click() {

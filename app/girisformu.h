@@ -35,7 +35,8 @@ public:
     void Button1Click();
     void Button2Click();
     const QString& idsi() const { return m_idsi; }
-    // Esc or a click on the busy indicator while the login waits: back to rest, nothing said.
+    // Esc or a click on the busy indicator while the login waits: back to rest, nothing
+    // said; Esc at rest closes the window.
     void beklemeyiBirak();
 
 protected:

@@ -40,16 +40,9 @@ TONAYSIP::TONAYSIP(QWidget* AOwner, ClientContext& context, const QString& mesaj
     , toplam(_toplam)
     , m_teslim(new QButtonGroup(this))
     , m_kargoTuru(new QButtonGroup(this))
-    , m_mesgul(new kit::BusyIndicator(this))
-    , m_calls(new RemoteCalls(this, context)) {
+    , m_calls(nullptr) {
     ui->setupUi(this);
-    m_mesgul->setObjectName(QStringLiteral("gifkargo"));
-    m_mesgul->setFixedSize(28, 28);
-    m_mesgul->hide();
-    ui->tuslar->insertWidget(1, m_mesgul);
-    m_calls->setBusyIndicator(m_mesgul);
-    m_calls->setCancelKey(this);
-    m_calls->setCancelOnHide(true);
+    m_calls = RemoteCalls::ofWindow(this, context, QStringLiteral("gifkargo"), ui->tuslar, 1);
     m_calls->addControl([this](bool acik) { ui->Button1->setEnabled(acik); });
     connect(m_calls, &RemoteCalls::finished, this, &TONAYSIP::kargolarYuklendi);
     ui->Label3->setText(mesaj);
@@ -75,6 +68,10 @@ TONAYSIP::Secenekler TONAYSIP::SecenekleriVer(TServerMethods1Client& istemci) {
     s.teslimler = istemci.TeslimVer();
     s.turler = istemci.KargoVer();
     return s;
+}
+
+kit::BusyIndicator* TONAYSIP::busyIndicator() const {
+    return m_calls->busyIndicator();
 }
 
 bool TONAYSIP::isLoading() const {

@@ -45,7 +45,7 @@ public:
     void kargocomboChange();
     void Button1Click();
 
-    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+    kit::BusyIndicator* busyIndicator() const;
     bool isLoading() const;
 
 signals:
@@ -61,6 +61,5 @@ private:
     QString toplam;
     QButtonGroup* m_teslim;
     QButtonGroup* m_kargoTuru;
-    kit::BusyIndicator* m_mesgul;
     RemoteCalls* m_calls;
 };

@@ -32,17 +32,14 @@ void DetailWindow::setExcelShown(bool shown) {
 
 RemoteCalls& DetailWindow::useCalls(CallTarget& target) {
     if (m_calls) return *m_calls;
-    m_mesgul = new kit::BusyIndicator(this);
-    m_mesgul->setObjectName(QStringLiteral("gifpencere"));
-    m_mesgul->setFixedSize(28, 28);
-    m_mesgul->hide();
-    static_cast<QBoxLayout*>(ui->Panel1->layout())->insertWidget(0, m_mesgul);
-    m_calls = new RemoteCalls(this, target);
-    m_calls->setBusyIndicator(m_mesgul);
-    m_calls->setCancelKey(this);
-    m_calls->setCancelOnHide(true);
+    m_calls = RemoteCalls::ofWindow(this, target, QStringLiteral("gifpencere"),
+                                    static_cast<QBoxLayout*>(ui->Panel1->layout()), 0);
     m_calls->addGrid(grid(), &veri);
     return *m_calls;
+}
+
+kit::BusyIndicator* DetailWindow::busyIndicator() const {
+    return m_calls ? m_calls->busyIndicator() : nullptr;
 }
 
 QPushButton* DetailWindow::kapat() const {

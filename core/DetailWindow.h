@@ -49,7 +49,7 @@ public:
     // The window's own calls, on target's connections (the client context).
     RemoteCalls& useCalls(CallTarget& target);
     RemoteCalls& calls() const { return *m_calls; }
-    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+    kit::BusyIndicator* busyIndicator() const; // null until the window takes its own road
 
     QPushButton* kapat() const; // "Kapat"
     void Button1Click();        // "Kapat"
@@ -58,5 +58,4 @@ public:
 private:
     std::unique_ptr<Ui::DetailWindow> ui;
     RemoteCalls* m_calls = nullptr;
-    kit::BusyIndicator* m_mesgul = nullptr;
 };

@@ -31,18 +31,11 @@ QuickOrderWindow::QuickOrderWindow(QWidget* owner, ClientContext& context)
     : QDialog(owner)
     , ui(std::make_unique<Ui::QuickOrderWindow>())
     , m_context(context)
-    , m_mesgul(new kit::BusyIndicator(this))
-    , m_calls(new RemoteCalls(this, context)) {
+    , m_calls(nullptr) {
     ui->setupUi(this);
     kolonlariKur();
     grid()->setDataset(&satirlar);
-    m_mesgul->setObjectName(QStringLiteral("gifhizlisiparis"));
-    m_mesgul->setFixedSize(28, 28);
-    m_mesgul->hide();
-    ui->girisTuslari->insertWidget(2, m_mesgul);
-    m_calls->setBusyIndicator(m_mesgul);
-    m_calls->setCancelKey(this);
-    m_calls->setCancelOnHide(true);
+    m_calls = RemoteCalls::ofWindow(this, context, QStringLiteral("gifhizlisiparis"), ui->girisTuslari, 2);
     m_calls->addGrid(grid(), &satirlar);
     m_calls->addControl([this](bool acik) {
         for (QWidget* w : {static_cast<QWidget*>(ui->Kontrol), static_cast<QWidget*>(ui->DosyadanAl),
@@ -140,6 +133,10 @@ void QuickOrderWindow::Kontrol() {
             emit kontrolEdildi();
         },
         secenek);
+}
+
+kit::BusyIndicator* QuickOrderWindow::busyIndicator() const {
+    return m_calls->busyIndicator();
 }
 
 bool QuickOrderWindow::isLoading() const {

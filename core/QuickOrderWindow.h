@@ -43,7 +43,7 @@ public:
     // prices and stock states; the lines the dealer then adds.
     static int SiparisiTekrarla(QWidget* owner, ClientContext& context, const kit::Dataset& siparisSatirlari);
 
-    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+    kit::BusyIndicator* busyIndicator() const;
     bool isLoading() const; // a match or "Sepete Ekle" is under way
 
 signals:
@@ -60,7 +60,6 @@ private:
     std::unique_ptr<Ui::QuickOrderWindow> ui;
     ClientContext& m_context;
     QuickOrderLines m_lines;
-    kit::BusyIndicator* m_mesgul;
     RemoteCalls* m_calls;
     int m_secimSatiri = -1; // the line the choice box shows
     int m_eklenen = 0;

@@ -7,6 +7,7 @@
 #include "kit/ui/BusyIndicator.h"
 #include "kit/ui/DataGrid.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QShortcut>
 #include <QWidget>
@@ -30,6 +31,24 @@ RemoteCalls::~RemoteCalls() {
     // The window is going: its worker gives up, and nothing of the window is touched again.
     m_queue.clear();
     if (m_running) m_running->call->cancel();
+}
+
+RemoteCalls* RemoteCalls::ofWindow(QWidget* window, CallTarget& target, const QString& busyName,
+                                   QBoxLayout* row, int index) {
+    auto* calls = new RemoteCalls(window, target);
+    auto* busy = new kit::BusyIndicator(window);
+    busy->setObjectName(busyName);
+    busy->setFixedSize(28, 28);
+    busy->hide();
+    row->insertWidget(index, busy);
+    calls->setBusyIndicator(busy);
+    calls->setCancelKey(window);
+    calls->setCancelOnHide(true);
+    return calls;
+}
+
+kit::BusyIndicator* RemoteCalls::busyIndicator() const {
+    return m_busy;
 }
 
 void RemoteCalls::setBusyIndicator(kit::BusyIndicator* busy) {

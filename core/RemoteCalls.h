@@ -16,6 +16,7 @@ class DataGrid;
 class Dataset;
 } // namespace kit
 class CallTarget;
+class QBoxLayout;
 class QShortcut;
 class QWidget;
 
@@ -47,7 +48,14 @@ public:
     RemoteCalls(QWidget* window, std::function<std::unique_ptr<kit::Connection>()> connections);
     ~RemoteCalls() override;
 
+    // A window's calls as a dialog has them: a busy indicator of their own (named busyName)
+    // put into row at index (at its end for -1), Esc to stop waiting, closing the window
+    // cancels.
+    static RemoteCalls* ofWindow(QWidget* window, CallTarget& target, const QString& busyName,
+                                 QBoxLayout* row, int index = -1);
+
     void setBusyIndicator(kit::BusyIndicator* busy);
+    kit::BusyIndicator* busyIndicator() const;
     // What a call disables: grids (detached from their datasets while a load fills them)
     // and other controls.
     void addGrid(kit::DataGrid* grid, kit::Dataset* dataset);

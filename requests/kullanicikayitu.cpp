@@ -35,16 +35,9 @@ const Zorunlu kZorunlular[] = {
 Tkullanicikayit::Tkullanicikayit(QWidget* owner, ClientContext& context)
     : QDialog(owner)
     , ui(std::make_unique<Ui::Tkullanicikayit>())
-    , m_calls(new RemoteCalls(this, context)) {
+    , m_calls(nullptr) {
     ui->setupUi(this);
-    auto* mesgul = new kit::BusyIndicator(this);
-    mesgul->setObjectName(QStringLiteral("gifistek"));
-    mesgul->setFixedSize(28, 28);
-    mesgul->hide();
-    ui->altDuzen->insertWidget(0, mesgul);
-    m_calls->setBusyIndicator(mesgul);
-    m_calls->setCancelKey(this);
-    m_calls->setCancelOnHide(true);
+    m_calls = RemoteCalls::ofWindow(this, context, QStringLiteral("gifistek"), ui->altDuzen, 0);
     m_calls->addControl([this](bool acik) { ui->Button2->setEnabled(acik); });
     connect(m_calls, &RemoteCalls::finished, this, &Tkullanicikayit::bitti);
     Bilgim.Kopyala(context.sbilgi());

@@ -23,15 +23,9 @@ Tmailform::Tmailform(QWidget* owner, ClientContext& context)
     : QDialog(owner)
     , ui(std::make_unique<Ui::Tmailform>())
     , m_context(context)
-    , m_calls(new RemoteCalls(this, context)) {
+    , m_calls(nullptr) {
     ui->setupUi(this);
-    auto* mesgul = new kit::BusyIndicator(this);
-    mesgul->setObjectName(QStringLiteral("gifmail"));
-    mesgul->setFixedSize(28, 28);
-    mesgul->hide();
-    ui->altDuzen->insertWidget(0, mesgul);
-    m_calls->setBusyIndicator(mesgul);
-    m_calls->setCancelKey(this);
+    m_calls = RemoteCalls::ofWindow(this, context, QStringLiteral("gifmail"), ui->altDuzen, 0);
     m_calls->addControl([this](bool acik) { ui->Button2->setEnabled(acik); });
     kit::onUserAction(ui->Button2, &QPushButton::clicked, this, &Tmailform::Button2Click);
     kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &Tmailform::Button1Click);

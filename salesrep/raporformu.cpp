@@ -28,16 +28,9 @@ Traporform::Traporform(QWidget* owner, ClientContext& context)
     : QDialog(owner)
     , ui(std::make_unique<Ui::Traporform>())
     , m_context(context)
-    , m_mesgul(new kit::BusyIndicator(this))
-    , m_calls(new RemoteCalls(this, context)) {
+    , m_calls(nullptr) {
     ui->setupUi(this);
-    m_mesgul->setObjectName(QStringLiteral("gifrapor"));
-    m_mesgul->setFixedSize(28, 28);
-    m_mesgul->hide();
-    ui->ustDuzen->addWidget(m_mesgul);
-    m_calls->setBusyIndicator(m_mesgul);
-    m_calls->setCancelKey(this);
-    m_calls->setCancelOnHide(true);
+    m_calls = RemoteCalls::ofWindow(this, context, QStringLiteral("gifrapor"), ui->ustDuzen);
     m_calls->addControl([this](bool acik) { ui->Button1->setEnabled(acik); });
     connect(m_calls, &RemoteCalls::finished, this, &Traporform::raporBitti);
     const QDateTime simdi = kit::Platform::instance().now();
@@ -127,6 +120,10 @@ CallOptions raporSecenekleri() {
     return o;
 }
 } // namespace
+
+kit::BusyIndicator* Traporform::busyIndicator() const {
+    return m_calls->busyIndicator();
+}
 
 bool Traporform::isLoading() const {
     return m_calls->isBusy();

@@ -32,7 +32,7 @@ public:
     void Button1Click();       // "Göster"
     void SiparisRaporuGetir(); // on the window's calls, with a report's time-out
     void StokRaporuGetir();
-    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+    kit::BusyIndicator* busyIndicator() const;
     bool isLoading() const;
 
 signals:
@@ -48,6 +48,5 @@ private:
 
     std::unique_ptr<Ui::Traporform> ui;
     ClientContext& m_context;
-    kit::BusyIndicator* m_mesgul;
     RemoteCalls* m_calls;
 };

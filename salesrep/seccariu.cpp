@@ -33,16 +33,9 @@ Tseccari::Tseccari(QWidget* owner, ClientContext& context, TSonucBilgisi& bilgim
     , ui(std::make_unique<Ui::Tseccari>())
     , m_context(context)
     , bilgim(bilgim_)
-    , m_mesgul(new kit::BusyIndicator(this))
-    , m_calls(new RemoteCalls(this, context)) {
+    , m_calls(nullptr) {
     ui->setupUi(this);
-    m_mesgul->setObjectName(QStringLiteral("gifcari"));
-    m_mesgul->setFixedSize(28, 28);
-    m_mesgul->hide();
-    ui->ustDuzen->insertWidget(2, m_mesgul);
-    m_calls->setBusyIndicator(m_mesgul);
-    m_calls->setCancelKey(this);
-    m_calls->setCancelOnHide(true);
+    m_calls = RemoteCalls::ofWindow(this, context, QStringLiteral("gifcari"), ui->ustDuzen, 2);
     ui->GroupBox1->hide();
     ui->Splitter1->setStretchFactor(0, 1);
     ui->Splitter1->setStretchFactor(1, 0);
@@ -173,6 +166,10 @@ void Tseccari::Ac(RemoteCalls& yol, QWidget* owner, ClientContext& context, TSon
                           if (bitti) bitti(cevap);
                       },
                       o);
+}
+
+kit::BusyIndicator* Tseccari::busyIndicator() const {
+    return m_calls->busyIndicator();
 }
 
 bool Tseccari::isLoading() const {

@@ -64,7 +64,7 @@ public:
     void CariTopluAlacakVadeleri1Click();
     void Button2Click(); // "Vazgeç": the program ends
 
-    kit::BusyIndicator* busyIndicator() const { return m_mesgul; }
+    kit::BusyIndicator* busyIndicator() const;
     bool isLoading() const; // a list or a report is under way
 
 signals:
@@ -85,7 +85,6 @@ private:
     std::unique_ptr<Ui::Tseccari> ui;
     ClientContext& m_context;
     TSonucBilgisi& bilgim;
-    kit::BusyIndicator* m_mesgul;
     RemoteCalls* m_calls;
     bool m_yerlesti = false;
 };

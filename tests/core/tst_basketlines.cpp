@@ -23,6 +23,7 @@ private slots:
     void addFromTheStockListThenChangeTheSameLine();
     void salesRepChangesOnlyQuantityAndPrice();
     void boxQuantityFallsBackToOne();
+    void theEditorSendsItsOwnLineWhateverTheBasketDoesMeanwhile();
 
 private:
     // A client context logged in as the account registered to workstation.
@@ -222,6 +223,62 @@ void TstBasketLines::boxQuantityFallsBackToOne() {
     QCOMPARE(m_demo->platform().texts().mid(shownBefore).count(kBaglantiKurulamiyor), 1);
     QTest::qWait(1100);
     QVERIFY(!*answered);
+}
+
+// Two lines at other prices and rates (a representative's are kept as he sends them); the
+// editor opened on the first. While it is open the basket is loaded again and its cursor left
+// on the other line, as a reload that lands then does: the change still goes to the first
+// line with its own rates and price.
+void TstBasketLines::theEditorSendsItsOwnLineWhateverTheBasketDoesMeanwhile() {
+    const auto context = contextOf(QStringLiteral("DEMO-SATICI-1"));
+    TSonucBilgisi actingFor = context->kopya();
+    actingFor.setCARINO(4);
+    context->setSbilgi(actingFor);
+    const TSonucBilgisi hesap = context->kopya();
+    m_demo->direct([&](TServerMethods1Client& c) {
+        c.SepetHepsiniSil(&hesap);
+        const auto stok = c.StokAraGetirKelvar(QStringLiteral("FILTRE"), &hesap);
+        stok->first();
+        for (const double oran : {10.0, 3.0}) {
+            c.SepetEkle2(&hesap, hesap.CARINO(), stok->value("STOK_STOKNO").toInt(), stok->text("BARKOD"),
+                         stok->text("ADI"), 1, 20, stok->value("FIYAT").toDouble(), oran, hesap.Sirano(), 0,
+                         0, 0, 0);
+            stok->next();
+        }
+        return 0;
+    });
+    BasketLines& lines = context->sepet();
+    open([&](RemoteCalls& yol) { lines.SepetGetir(yol); });
+    QCOMPARE(lines.sepet.recordCount(), 2);
+    QVERIFY(lines.sepet.locate(QStringLiteral("INDIRIMORANI1"), 10.0));
+    const int sirano = lines.sepet.value(QStringLiteral("SIRANO")).toInt();
+    const double fiyat = lines.sepet.value(QStringLiteral("BIRIMFIYAT")).toDouble();
+    QVERIFY(lines.sepet.locate(QStringLiteral("INDIRIMORANI1"), 3.0));
+    const int other = lines.sepet.value(QStringLiteral("SIRANO")).toInt();
+    QVERIFY(lines.sepet.value(QStringLiteral("BIRIMFIYAT")).toDouble() != fiyat);
+    lines.sepet.locate(QStringLiteral("SIRANO"), sirano);
+
+    QWidget tab;
+    RemoteCalls yol(&tab, *context);
+    auto answered = answerEditor([&](Tstokayarinti& editor) {
+        // The basket comes again while the editor is open; its cursor ends on the other line.
+        lines.SepetGetir(yol);
+        QVERIFY(DemoServerFixture::idle(yol));
+        QVERIFY(lines.sepet.locate(QStringLiteral("SIRANO"), other));
+        auto& adet = child<QSpinBox>(editor, "adet");
+        adet.setValue(adet.value() + adet.singleStep());
+    });
+    lines.SepetSatirDuzenle(yol, sirano);
+    QVERIFY(DemoServerFixture::idle(yol));
+    QVERIFY(*answered);
+    const auto onServer =
+        m_demo->direct([&](TServerMethods1Client& c) { return c.SepetVer2(hesap.CARINO()); });
+    QVERIFY(onServer->locate(QStringLiteral("SIRANO"), sirano));
+    QCOMPARE(onServer->value(QStringLiteral("INDIRIMORANI1")).toDouble(), 10.0);
+    QCOMPARE(onServer->value(QStringLiteral("BIRIMFIYAT")).toDouble(), fiyat);
+    QVERIFY(onServer->value(QStringLiteral("MIKTAR")).toDouble() > 1);
+    QVERIFY(onServer->locate(QStringLiteral("SIRANO"), other));
+    QCOMPARE(onServer->value(QStringLiteral("MIKTAR")).toDouble(), 1.0); // the other line untouched
 }
 
 KELVAR_GUI_TEST_MAIN(TstBasketLines)

@@ -46,6 +46,7 @@ private slots:
     void choice();
     void aRepresentativeOrdersForTheCustomerHePicked();
     void anotherCustomerRefreshesTheWindow();
+    void aSearchStillComingNeverFillsTheNextCustomersList();
     void onlyHisOwnCustomersAreListed();
     void aCustomerSummaryReportIsSavedAndOpened();
     void aFailingSelectionLeavesTheLoginAtRest();
@@ -216,6 +217,36 @@ void TstSeccari::anotherCustomerRefreshesTheWindow() {
     QTest::mouseClick(&child<QPushButton>(m_demo->window(), "musteritus"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(header("cariadilbl").text(), name);
+}
+
+// A search for one customer is still on its way when the manager picks another: its prices
+// never reach the emptied list of the new customer.
+void TstSeccari::aSearchStillComingNeverFillsTheNextCustomersList() {
+    m_demo->registerWorkstationTo(QStringLiteral("MUDUR"));
+    QVERIFY(m_demo->login(QStringLiteral("MUDUR"), QStringLiteral("KELVAR102")));
+    StockTab& stok = m_demo->screen<StockTab>();
+    QSignalSpy done(&stok, &StockTab::aramaBitti);
+    m_demo->faults().delayMethod(QStringLiteral("StokAraGetirKelvar"), 1500);
+    typeText(&m_demo->searchEdit(), QStringLiteral("FILTRE"));
+    QTest::keyClick(&m_demo->searchEdit(), Qt::Key_Return);
+    QVERIFY(stok.isLoading());
+    auto answered = answerNext<Tseccari>([&](Tseccari& w) {
+        QSignalSpy loaded(&w, &Tseccari::listelendi);
+        auto& edit = child<QLineEdit>(w, "NEdit1");
+        typeText(&edit, QStringLiteral("şimşek"));
+        QTest::keyClick(&edit, Qt::Key_Return);
+        if (loaded.wait(20000)) QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+        if (w.isVisible()) w.reject();
+    });
+    QTest::mouseClick(&child<QPushButton>(m_demo->window(), "musteritus"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
+    QCOMPARE(header("cariadilbl").text(), customerName(2));
+    QTest::qWait(2000); // the old search's reply has come by now
+    QCOMPARE(stok.stok.recordCount(), 0);
+    QCOMPARE(m_demo->caption(stok), QStringLiteral("0=Stok Listesi"));
+    QVERIFY(!stok.isLoading());
+    QVERIFY(stok.grid()->isEnabled());
+    m_demo->faults().clear();
 }
 
 // SATICI1 finds his dealers and the three he shares with SATICI3, not the manager's ones;
