@@ -99,6 +99,11 @@ void Tacilisreklam::REsimGoster(int i) {
                     return;
                 }
                 sayacYaz();
+                m_gosterilen = sirasi;
+            } else if (sirasi != m_gosterilen) {
+                // The window stays as it was: the counter too names the one still shown.
+                sirasi = m_gosterilen;
+                sayacYaz();
             }
             emit yuklendi();
         });

@@ -20,7 +20,7 @@ public:
     ~Tacilisreklam() override;
 
     int adet = 0;   // advertisements, as the last load counted them
-    int sirasi = 1; // the one shown, from 1
+    int sirasi = 1; // the one shown (or coming), from 1
     QString arama;  // the tag of the advertisement whose load finished last
 
     void Ac();               // the first advertisement
@@ -47,4 +47,5 @@ private:
 
     std::unique_ptr<Ui::Tacilisreklam> ui;
     RemoteCalls* m_calls; // closing the window cancels a load still running
+    int m_gosterilen = 1; // the one whose picture the window shows
 };

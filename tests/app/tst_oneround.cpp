@@ -627,6 +627,7 @@ private:
     QTimer m_watch;
     QPointer<QWidget> m_allowed;
     const QMetaObject* m_asks = nullptr;
+    int m_taken = 0; // connections the silent server took
     QStringList m_unexpected;
 };
 
@@ -679,9 +680,12 @@ void TstOneRound::down(bool silent) {
     QVERIFY2(listener >= 0, strerror(errno));
     QVERIFY2(m_silent->setSocketDescriptor(listener), qPrintable(m_silent->errorString()));
     // Taken and kept open, never read from nor written to.
-    connect(m_silent.get(), &QTcpServer::newConnection, m_silent.get(), [server = m_silent.get()] {
-        while (server->hasPendingConnections())
+    m_taken = 0;
+    connect(m_silent.get(), &QTcpServer::newConnection, m_silent.get(), [this, server = m_silent.get()] {
+        while (server->hasPendingConnections()) {
             server->nextPendingConnection();
+            ++m_taken;
+        }
     });
 }
 
@@ -695,7 +699,7 @@ void TstOneRound::watchModals(QWidget* allowed, const QMetaObject* asks) {
 // What was shown since the action (its own questions, answered by the test, aside): one
 // run of connection attempts counted from 1, then at most one other message; against a
 // silent server exactly one, the reply's time-out with its reason. A quiet window may say
-// nothing after the attempts.
+// nothing after the attempts (and nothing at all when its connection was taken).
 void TstOneRound::checkRound(qsizetype shownBefore, qsizetype attemptsBefore, bool silent, const QString& own,
                              bool quiet) {
     QList<FakePlatform::Shown> round = m_demo->platform().shown().mid(shownBefore);
@@ -709,7 +713,9 @@ void TstOneRound::checkRound(qsizetype shownBefore, qsizetype attemptsBefore, bo
     QList<int> counted;
     for (int n = 1; n <= boxes; ++n)
         counted << n;
-    QVERIFY2(!round.isEmpty() || quiet, "nothing was shown");
+    // A quiet window may keep a reply that never came to itself, but the action did go out.
+    if (silent) QVERIFY2(m_taken > 0, "the action reached no server");
+    QVERIFY2(!round.isEmpty() || (quiet && silent), "nothing was shown");
     QVERIFY2(boxes <= kBaglantiDenemesi, qPrintable(seen));
     QVERIFY2(m_demo->platform().attemptCounts().mid(attemptsBefore) == counted, qPrintable(seen));
     const QList<FakePlatform::Shown> rest = round.mid(boxes);

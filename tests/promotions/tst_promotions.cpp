@@ -50,6 +50,7 @@ private slots:
     void announcementsFollowTheirTags();
     void advertisementsPageWithoutWrapping();
     void advertisementCountShrinking();
+    void aPageThatCannotLoadLeavesTheWindowAsItWas();
     void closingWhileAnAdvertisementLoads();
     void aPictureClickFollowsTheTag();
 
@@ -323,6 +324,25 @@ void TstPromotions::advertisementCountShrinking() {
     QTest::keyClick(w.get(), Qt::Key_Right);
     QVERIFY(!w->isLoading());
     QCOMPARE(counter(*w), QStringLiteral("2 / 2"));
+}
+
+void TstPromotions::aPageThatCannotLoadLeavesTheWindowAsItWas() {
+    auto ctx = context();
+    auto w = openAdvertisements(*ctx);
+    QVERIFY(w);
+    QSignalSpy loaded(w.get(), &Tacilisreklam::yuklendi);
+    const QString shown = title(*w);
+    const qsizetype messages = m_demo->platform().shown().size();
+    m_demo->faults().failMethod(QStringLiteral("AcilisREklamVer"), QStringLiteral("Reklam okunamadı"));
+    QTest::keyClick(w.get(), Qt::Key_Right);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(counter(*w), QStringLiteral("1 / 4"));
+    QCOMPARE(title(*w), shown);
+    QCOMPARE(m_demo->platform().shown().size(), messages); // an advertisement fails without a word
+    m_demo->faults().clear();
+    QTest::keyClick(w.get(), Qt::Key_Right); // and the next one comes when it can
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(counter(*w), QStringLiteral("2 / 4"));
 }
 
 void TstPromotions::closingWhileAnAdvertisementLoads() {
