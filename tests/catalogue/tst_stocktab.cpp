@@ -36,6 +36,8 @@ private slots:
     void priceInformation();
     void priceInformationShadingAndTheNewColumn();
     void failedSearchEmptiesTheList();
+    void aSearchTheServerWouldRefuseIsRefusedBeforeTheCall_data();
+    void aSearchTheServerWouldRefuseIsRefusedBeforeTheCall();
     void firstSearchAgainstAStoppedServer(); // last: the server goes
 
 private:
@@ -258,6 +260,33 @@ void TstStockTab::failedSearchEmptiesTheList() {
     QVERIFY(edit().isEnabled());
     QVERIFY(tab().grid()->isEnabled());
     QVERIFY(child<QWidget>(m_demo->window(), "gifstokara").isHidden());
+}
+
+void TstStockTab::aSearchTheServerWouldRefuseIsRefusedBeforeTheCall_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("201 characters") << QString(201, u'A');
+    QTest::newRow("13 words") << QStringLiteral("A B C D E F G H I J K L M");
+}
+
+// What the server refuses (its own bound) is refused here, with the server's reason, and
+// the list keeps what it shows; the longest text it takes still goes.
+void TstStockTab::aSearchTheServerWouldRefuseIsRefusedBeforeTheCall() {
+    QFETCH(QString, text);
+    QVERIFY(search(QStringLiteral("FILTRE")));
+    const int rows = tab().stok.recordCount();
+    const qsizetype before = m_demo->platform().shown().size();
+    edit().clear();
+    edit().setText(text); // pasted: the box takes it
+    QTest::keyClick(&edit(), Qt::Key_Return);
+    QVERIFY(!tab().isLoading());
+    const QList<FakePlatform::Shown> shown = m_demo->platform().shown().mid(before);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text,
+             QStringLiteral("Arama metni çok uzun: en fazla 200 karakter ve 12 kelime aranabilir."));
+    QCOMPARE(shown[0].request.type, kit::MsgDlgType::Warning);
+    QCOMPARE(tab().stok.recordCount(), rows);
+    QVERIFY(search(QString(200, u'A'))); // at the bound: asked, and nothing found
+    QCOMPARE(tab().stok.recordCount(), 0);
 }
 
 void TstStockTab::firstSearchAgainstAStoppedServer() {
