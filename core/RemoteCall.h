@@ -3,8 +3,11 @@
 #include <QPointer>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace kit {
 class Connection;
@@ -90,11 +93,17 @@ public:
 
 private:
     CallOutcome work(const Attempt& failedAttempt);
+    // Worker: a failed attempt told to the window and shown in its box on the GUI thread;
+    // waits for the person's answer (true: go on), or for cancel().
+    bool askToGoOn(const Attempt& failedAttempt, int attempt, const QString& error);
 
     std::unique_ptr<kit::Connection> m_connection;
     Work m_work;
     bool m_plainOpen;
     std::atomic_bool m_cancelled{false};
     std::atomic_bool m_attemptsGivenUp{false}; // by cancel(), or by "Vazgeç" in an attempt's box
-    QPointer<QObject> m_owner;                 // read on the GUI thread only
+    std::mutex m_answerMutex;                  // the attempt's answer, and m_cancelled's setting
+    std::condition_variable m_answered;
+    std::optional<bool> m_answer;
+    QPointer<QObject> m_owner; // read on the GUI thread only
 };

@@ -105,8 +105,11 @@ int MesajGoster(const QString& mesaj, kit::MsgDlgType tip, kit::MsgDlgButtons bu
     return result;
 }
 
-void MesajKutusu(const QString& mesaj) {
-    kit::GuiThread::invoke([&] { Platform::instance().showPlainMessage(mesaj); });
+bool BaglantiDenemesiKutusu(const QString& hata, int deneme) {
+    bool devam = true;
+    kit::GuiThread::invoke(
+        [&] { devam = Platform::instance().showConnectionAttempt(hata, deneme, kBaglantiDenemesi); });
+    return devam;
 }
 
 void UyariKutusu(const QString& mesaj) {
@@ -145,10 +148,8 @@ bool BaglantiAc(kit::Connection& baglanti, int uyar, const ConnectWatch& watch) 
             ++sayac;
             const QString hata = QString::fromUtf8(e.what());
             if (givenUp()) break; // the call was cancelled while this attempt waited
-            if (watch.failedAttempt) watch.failedAttempt(sayac, hata);
-            bool devam = true;
-            kit::GuiThread::invoke(
-                [&] { devam = Platform::instance().showConnectionAttempt(hata, sayac, kBaglantiDenemesi); });
+            const bool devam =
+                watch.failedAttempt ? watch.failedAttempt(sayac, hata) : BaglantiDenemesiKutusu(hata, sayac);
             if (!devam) {
                 if (watch.givenUp) *watch.givenUp = true;
                 break;

@@ -33,7 +33,9 @@ QString BelgelerKlasoru();  // Documents, no trailing separator
 // Dialogs. Each may be called from any thread; the call is carried to the GUI thread and
 // the caller waits for the answer.
 int MesajGoster(const QString& mesaj, kit::MsgDlgType tip, kit::MsgDlgButtons butonlar, kit::MsgDlgBtn odak);
-void MesajKutusu(const QString& mesaj); // plain message box (e.g. the error text of a failed attempt)
+// A failed connection attempt's error text with the count so far; true to go on trying,
+// false when the person gave up ("Vazgeç").
+bool BaglantiDenemesiKutusu(const QString& hata, int deneme);
 void UyariKutusu(const QString& mesaj); // error beep, then the standard warning box
 void HataRaporu(const QString& mesaj);  // the default report of an uncaught error
 
@@ -46,16 +48,16 @@ bool SecimVarmi(kit::Dataset& veri); // cursor left on the first selected record
 inline const QString kBaglantiKurulamiyor = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 inline constexpr int kBaglantiDenemesi = 11;
 inline constexpr int kBaglantiAraligiMs = 500;
-// Closes, then up to 11 attempts 500 ms apart, each failure's text in a box with the count
-// so far ("Vazgeç" there gives up the rest); with uyar = 1 the standard failure message when
-// all fail. True when open. Runs on a worker (RemoteCall): the boxes are carried to the GUI.
+// Closes, then up to 11 attempts 500 ms apart; after each failure the person is asked whether
+// to go on (BaglantiDenemesiKutusu; "Vazgeç" gives up the rest); with uyar = 1 the standard
+// failure message when all fail. True when open. Runs on a worker.
 bool BaglantiAc(kit::Connection& baglanti, int uyar);
 // Who waits for the attempts: givenUp ends them (set by the call's cancel, and set here when
-// the person gives up in a box; no standard message then); failedAttempt hears of each
-// failure before its box (the window's busy indicator shows the count).
+// the person gives up; no standard message then); failedAttempt, when set, asks in place of
+// BaglantiDenemesiKutusu (RemoteCall asks on the window's behalf).
 struct ConnectWatch {
     std::atomic_bool* givenUp = nullptr;
-    std::function<void(int attempt, const QString& error)> failedAttempt;
+    std::function<bool(int attempt, const QString& error)> failedAttempt;
 };
 bool BaglantiAc(kit::Connection& baglanti, int uyar, const ConnectWatch& watch);
 // A table result into a dataset: controls disabled, two-decimal format on float fields.

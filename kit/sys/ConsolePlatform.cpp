@@ -27,10 +27,6 @@ int ConsolePlatform::showMessage(const MessageRequest& request) {
     return ModalResult::None;
 }
 
-void ConsolePlatform::showPlainMessage(const QString& text) {
-    print(QStringLiteral("Mesaj"), text);
-}
-
 bool ConsolePlatform::showConnectionAttempt(const QString& text, int attempt, int attempts) {
     print(QStringLiteral("Bağlantı denemesi %1 / %2").arg(attempt).arg(attempts), text);
     return true;

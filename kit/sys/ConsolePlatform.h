@@ -9,7 +9,6 @@ namespace kit {
 class ConsolePlatform : public Platform {
 public:
     int showMessage(const MessageRequest& request) override;
-    void showPlainMessage(const QString& text) override;
     void showWarningBox(const QString& text) override;
     void showErrorReport(const QString& text) override;
     bool showConnectionAttempt(const QString& text, int attempt, int attempts) override;

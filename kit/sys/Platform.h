@@ -17,7 +17,6 @@ public:
     virtual ~Platform() = default;
 
     virtual int showMessage(const MessageRequest& request) = 0; // the Turkish message dialog
-    virtual void showPlainMessage(const QString& text) = 0;     // plain box, one OK button
     virtual void showWarningBox(const QString& text) = 0;       // standard warning box, one OK button
     virtual void showErrorReport(const QString& text) = 0;      // default report of an uncaught error
     // A connection attempt that failed: its error's text in a plain box with the count so

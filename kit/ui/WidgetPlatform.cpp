@@ -23,10 +23,6 @@ int WidgetPlatform::showMessage(const MessageRequest& request) {
     return MessageDialog::resultOf(*box);
 }
 
-void WidgetPlatform::showPlainMessage(const QString& text) {
-    MessageDialog::buildSimple(QString(), text, QMessageBox::NoIcon, owner())->exec();
-}
-
 bool WidgetPlatform::showConnectionAttempt(const QString& text, int attempt, int attempts) {
     auto box = MessageDialog::buildSimple(QString(), text, QMessageBox::NoIcon, owner());
     box->setInformativeText(QStringLiteral("Bağlantı denemesi %1 / %2").arg(attempt).arg(attempts));

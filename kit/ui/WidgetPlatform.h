@@ -11,7 +11,6 @@ namespace kit {
 class WidgetPlatform : public ConsolePlatform {
 public:
     int showMessage(const MessageRequest& request) override;
-    void showPlainMessage(const QString& text) override;
     void showWarningBox(const QString& text) override;
     void showErrorReport(const QString& text) override;
     bool showConnectionAttempt(const QString& text, int attempt, int attempts) override;

@@ -5,6 +5,7 @@
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/net/NetError.h"
+#include "kit/tasks/TaskPool.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/Application.h"
 #include "kit/ui/DataGrid.h"
@@ -26,6 +27,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <future>
 #include <stdexcept>
@@ -149,6 +151,7 @@ private slots:
     void aCallClosesItsConnectionOnEveryPath();
     void theGuiThreadIsRefusedTheNetwork();
     void theAttemptsAreCountedOnceAndCanBeGivenUp();
+    void aWindowThatGoesWhileItsAttemptBoxIsOpenLetsItsWorkerGo();
     void waitingForASilentServerIsCancelledAtOnce();
     void aSilentServerIsGivenUpAfterTheCallTimeOut();
     void aNewerCallOfItsKindTakesTheRunningOnesPlace();
@@ -385,6 +388,26 @@ void TstScreen::theAttemptsAreCountedOnceAndCanBeGivenUp() {
     QCOMPARE(m_demo->platform().shown().size() - before, 3);
     QCOMPARE(screen.outcomes, QList<CallOutcome::Result>{CallOutcome::Result::Cancelled});
     QVERIFY(screen.grid->isEnabled());
+}
+
+// The window closes while the box of its first attempt is still open: its worker is let go
+// at once instead of waiting for the box, and no further attempt is made or shown.
+void TstScreen::aWindowThatGoesWhileItsAttemptBoxIsOpenLetsItsWorkerGo() {
+    auto screen = std::make_unique<ProbeScreen>(context(QString::number(TestHttpServer::freePort())));
+    QThreadPool& workers = kit::TaskPool::instance();
+    bool workerEndedUnderTheBox = false;
+    m_demo->platform().onConnectionAttempt([&](int) {
+        if (!screen) return;
+        screen.reset();
+        workerEndedUnderTheBox = QTest::qWaitFor([&] { return workers.activeThreadCount() == 0; }, 5000);
+    });
+    const qsizetype before = m_demo->platform().attemptCounts().size();
+    screen->loadBasket();
+    QTRY_VERIFY_WITH_TIMEOUT(!screen, 10000);
+    m_demo->platform().onConnectionAttempt({});
+    QVERIFY(workerEndedUnderTheBox);
+    QTest::qWait(100);
+    QCOMPARE(m_demo->platform().attemptCounts().mid(before), QList<int>{1});
 }
 
 // A server that accepts and never answers: a click on the busy indicator ends the wait at

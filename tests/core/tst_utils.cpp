@@ -117,7 +117,7 @@ void TestUtils::messageFromAWorkerIsShownOnGuiThread() {
     std::thread worker([&] {
         answer = MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz ?"), MsgDlgType::Confirmation,
                              {MsgDlgBtn::Yes, MsgDlgBtn::No}, MsgDlgBtn::No);
-        MesajKutusu(QStringLiteral("Connection refused"));
+        BaglantiDenemesiKutusu(QStringLiteral("Connection refused"), 1);
         done = true;
     });
     QTRY_VERIFY(done.load());

@@ -23,14 +23,17 @@ int FakePlatform::showMessage(const kit::MessageRequest& request) {
                                                    : kit::ModalResult::Cancel;
 }
 
-void FakePlatform::showPlainMessage(const QString& text) {
-    record(Kind::Plain, text);
-}
 bool FakePlatform::showConnectionAttempt(const QString& text, int attempt, int attempts) {
-    record(Kind::Plain, text);
-    QMutexLocker lock(&m_mutex);
-    m_attempts.append(attempt);
     Q_UNUSED(attempts)
+    record(Kind::Plain, text);
+    std::function<void(int)> hook;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_attempts.append(attempt);
+        hook = m_attemptHook;
+    }
+    if (hook) hook(attempt);
+    QMutexLocker lock(&m_mutex);
     if (m_giveUpAt != attempt) return true;
     m_giveUpAt = 0;
     return false;
@@ -101,6 +104,11 @@ void FakePlatform::sleep(int milliseconds) {
 void FakePlatform::onSleep(std::function<void(int)> hook) {
     QMutexLocker lock(&m_mutex);
     m_sleepHook = std::move(hook);
+}
+
+void FakePlatform::onConnectionAttempt(std::function<void(int)> hook) {
+    QMutexLocker lock(&m_mutex);
+    m_attemptHook = std::move(hook);
 }
 
 QDateTime FakePlatform::now() {

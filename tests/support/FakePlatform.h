@@ -24,7 +24,6 @@ public:
     ~FakePlatform() override;
 
     int showMessage(const kit::MessageRequest& request) override;
-    void showPlainMessage(const QString& text) override;
     void showWarningBox(const QString& text) override;
     void showErrorReport(const QString& text) override;
     // Recorded as a plain box with the attempt's error text; goes on unless told to give up.
@@ -54,6 +53,8 @@ public:
     QList<int> sleeps() const;
     // Runs after each sleep with the number of sleeps so far (e.g. to start a server).
     void onSleep(std::function<void(int)> hook);
+    // Runs in each attempt box, on the GUI thread, with the attempt's count (the box is open).
+    void onConnectionAttempt(std::function<void(int)> hook);
 
 private:
     void record(Kind kind, const QString& text, const kit::MessageRequest& request = {});
@@ -73,4 +74,5 @@ private:
     QList<int> m_sleeps;
     QDateTime m_clock;
     std::function<void(int)> m_sleepHook;
+    std::function<void(int)> m_attemptHook;
 };
