@@ -170,6 +170,7 @@ void Tgirisform::durumYaz(const QString& durum) {
 }
 
 void Tgirisform::Dinlen() {
+    ui->Button1->setText(QStringLiteral("Giriş!"));
     Mesgul(false);
     durumYaz(QString());
     ui->Button1->setEnabled(true);
@@ -189,12 +190,21 @@ void Tgirisform::Button1Click() {
     ui->Button1->setText(QStringLiteral("Bağlanıyor..."));
     ui->Button1->setEnabled(false);
     Mesgul(true);
-    auto i = std::make_shared<QString>();
     // The lookups give up when the program ends ("Vazgeç") or the person stops waiting.
-    auto bekleme = m_bekleme = std::make_shared<std::atomic_bool>(false);
+    m_bekleme = std::make_shared<std::atomic_bool>(false);
+    AdresSor([this](const QString& ip) {
+        ui->Button1->setText(QStringLiteral("Giriş!"));
+        Mesgul(false);
+        Devamet(ip);
+    });
+}
+
+void Tgirisform::AdresSor(std::function<void(const QString&)> bulundu) {
+    auto ip = std::make_shared<QString>();
+    auto bekleme = m_bekleme;
     QPointer<QLabel> durum = ui->baglantiDurumu;
-    kit::Async([i, bekleme, durum] {
-        *i = DisIpAl(bekleme.get(), [durum](int deneme) {
+    kit::Async([ip, bekleme, durum] {
+        *ip = DisIpAl(bekleme.get(), [durum](int deneme) {
             kit::GuiThread::post([durum, deneme] {
                 if (durum)
                     durum->setText(
@@ -203,12 +213,10 @@ void Tgirisform::Button1Click() {
         });
     })
         ->Await(
-            [this, i, bekleme] {
-                ui->Button1->setText(QStringLiteral("Giriş!"));
+            [this, ip, bekleme, bulundu = std::move(bulundu)] {
                 if (*bekleme) return Dinlen(); // the person stopped waiting
                 durumYaz(QString());
-                Mesgul(false);
-                Devamet(*i);
+                bulundu(*ip);
             },
             this);
 }
@@ -283,34 +291,29 @@ void Tgirisform::GirisHatali(const QString& mesaj, kit::MsgDlgType tip) {
     ui->adi->setFocus();
 }
 
-// The account record of this workstation from the server (frame B, uyar 0: the login says
-// "Bağlantı Kurulamadı !" itself), then this workstation's own fields and its public address
-// asked once more, on the worker. Bilgim is written here, on the GUI thread, once it all came.
+// The account record of this workstation from the server (the login says "Bağlantı
+// Kurulamadı !" itself), then, with the server's connection closed, the public address asked
+// once more. Bilgim is written here, on the GUI thread, once it all came.
 void Tgirisform::GirisBilgisiAl() {
-    struct Hesap {
-        std::unique_ptr<TSonucBilgisi> kayit;
-        QString disip;
-    };
     Mesgul(true);
     CallOptions o;
     o.failure = CallFailure::Silent;
-    m_calls->run<Hesap>(
-        [idsi = m_idsi, bekleme = m_bekleme](TServerMethods1Client& istemci) {
-            Hesap h;
-            h.kayit = istemci.BuyukGetir(idsi);
-            if (h.kayit) h.disip = DisIpAl(bekleme.get());
-            return h;
+    m_calls->run<std::shared_ptr<TSonucBilgisi>>(
+        [idsi = m_idsi](TServerMethods1Client& istemci) {
+            return std::shared_ptr<TSonucBilgisi>(istemci.BuyukGetir(idsi));
         },
-        [this](Hesap h, const CallOutcome& sonuc) {
+        [this](std::shared_ptr<TSonucBilgisi> kayit, const CallOutcome& sonuc) {
             if (sonuc.result == CallOutcome::Result::Cancelled) return Dinlen();
-            if (sonuc.failed() || !h.kayit) return GirisKarari(false);
-            Bilgim.Kopyala(*h.kayit);
-            Bilgim.setBilgiSayarAdi(BilgisayarAdiAl());
-            Bilgim.setBilgisayarKullanici(KullaniciAdiAl());
-            Bilgim.setIcip(YerelIpAl());
-            Bilgim.setBILGISAYARID(BilgisayarIdAl());
-            Bilgim.setDisip(h.disip);
-            GirisKarari(true);
+            if (sonuc.failed() || !kayit) return GirisKarari(false);
+            AdresSor([this, kayit](const QString& disip) {
+                Bilgim.Kopyala(*kayit);
+                Bilgim.setBilgiSayarAdi(BilgisayarAdiAl());
+                Bilgim.setBilgisayarKullanici(KullaniciAdiAl());
+                Bilgim.setIcip(YerelIpAl());
+                Bilgim.setBILGISAYARID(BilgisayarIdAl());
+                Bilgim.setDisip(disip);
+                GirisKarari(true);
+            });
         },
         o);
 }

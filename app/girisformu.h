@@ -50,6 +50,9 @@ private:
     void Devamet(const QString& ip);
     void GirisKarari(bool hesapAlindi);
     void GirisBilgisiAl(); // on the window's calls; GirisKarari with the answer
+    // The public address on a worker, the status line counting the failed tries; bulundu with
+    // it, unless the person stopped waiting (then at rest).
+    void AdresSor(std::function<void(const QString&)> bulundu);
     void GirisHatali(const QString& mesaj, kit::MsgDlgType tip);
     void Dinlen(); // at rest: "Giriş" enabled, the busy indicator and the status line gone
     enum class Secim { Secildi, Vazgecildi, Acilamadi };

@@ -76,7 +76,7 @@ LoginFixture::LoginFixture()
         },
         [this](const httplib::Request& request, httplib::Response& response) {
             if (request.path == "/ip") {
-                response.status = echoStatus;
+                response.status = echoDownAfterLogin && loginCalls > 0 ? 503 : echoStatus.load();
                 response.set_content(echoEmpty ? std::string() : kAdres.toStdString() + "\n", "text/plain");
             } else if (request.path == "/exe/KelvarSetup.exe") {
                 ++updateGets;

@@ -24,8 +24,9 @@ public:
     // An account as the server sends it for a registered, active workstation.
     static TSonucBilgisi bayi(int musteriTipi = 3);
 
-    std::atomic_int echoStatus{200};   // the echo's HTTP status; the body is the address
-    std::atomic_bool echoEmpty{false}; // the echo answers with an empty body
+    std::atomic_int echoStatus{200};            // the echo's HTTP status; the body is the address
+    std::atomic_bool echoEmpty{false};          // the echo answers with an empty body
+    std::atomic_bool echoDownAfterLogin{false}; // 503 once BuyukGetir has been asked
     enum class Login { Record, Error, Null };
     std::atomic<Login> loginReply{Login::Record}; // what BuyukGetir answers
     std::atomic_int updateDelayMs{0};             // before the update download answers

@@ -3,6 +3,7 @@
 #include "app/formistekyeniu.h"
 #include "app/girisformu.h"
 #include "core/Deployment.h"
+#include "core/RemoteCalls.h"
 #include "core/utils.h"
 #include "kit/net/Connection.h"
 #include "kit/sys/IniFile.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -76,6 +78,7 @@ private slots:
     void updateProgressText();
     void unregisteredWorkstationEndsAtTheRequestForm();
     void echoDownRetriesUntilVazgec();
+    void secondLookupHoldsNoServerCallAndEscStopsIt();
     void serverDownAfterElevenAttempts();
     void failedLookupsAndLoginCalls_data();
     void failedLookupsAndLoginCalls();
@@ -381,6 +384,33 @@ void TstGirisform::echoDownRetriesUntilVazgec() {
     QTest::qWait(300);
     QVERIFY(platform.sleeps().size() <= after + 1);
     QCOMPARE(server.loginCalls.load(), 0);
+}
+
+// The address asked again after the login call: the server's call is over while the lookup
+// retries, the status line counts the tries, and Esc puts the window at rest, nothing said.
+void TstGirisform::secondLookupHoldsNoServerCallAndEscStopsIt() {
+    LoginFixture server;
+    server.echoDownAfterLogin = true;
+    FakePlatform platform;
+    Login login;
+    login.type(QStringLiteral("bayi"), QStringLiteral("KELVAR1"));
+    QTest::mouseClick(login.giris(), Qt::LeftButton);
+    QTRY_VERIFY(platform.sleeps().size() >= 2);
+    QCOMPARE(server.loginCalls.load(), 1);
+    auto* calls = login.form->findChild<RemoteCalls*>();
+    QVERIFY(calls);
+    QVERIFY(!calls->isBusy());
+    const QLabel* durum = child<QLabel>(*login.form, "baglantiDurumu");
+    QTRY_VERIFY2(durum->text().startsWith(QStringLiteral("Genel adres alınamadı: deneme ")),
+                 qPrintable(durum->text()));
+    QVERIFY(!login.giris()->isEnabled());
+    QTest::keyClick(login.form.get(), Qt::Key_Escape);
+    QTRY_VERIFY(login.giris()->isEnabled());
+    QCOMPARE(login.giris()->text(), QStringLiteral("Giriş!"));
+    QVERIFY(durum->text().isEmpty());
+    QVERIFY(platform.shown().isEmpty());
+    QCOMPARE(login.form->result(), 0);
+    QVERIFY(platform.exitCodes().isEmpty());
 }
 
 void TstGirisform::serverDownAfterElevenAttempts() {
