@@ -179,7 +179,7 @@ void Tbakiyesiparisler::SiparisDipAl(int siparisNo) {
 }
 
 void Tbakiyesiparisler::degistir(std::function<int(TServerMethods1Client&, const TSonucBilgisi&)> degisiklik,
-                                 std::function<void(int)> sonuc) {
+                                 const QString& oldu, const QString& olmadi) {
     TSonucBilgisi kopya;
     kopya.Kopyala(bilgi);
     struct Degisen {
@@ -193,10 +193,14 @@ void Tbakiyesiparisler::degistir(std::function<int(TServerMethods1Client&, const
             d.bakiyeler = BakiyeVer(c, kopya.CARINO());
             return d;
         },
-        [this, sonuc = std::move(sonuc)](Degisen d, const CallOutcome& durum) {
+        [this, oldu, olmadi](Degisen d, const CallOutcome& durum) {
             if (durum.failed()) return;
             BakiyeYukle(std::move(d.bakiyeler));
-            if (sonuc) sonuc(d.cevap);
+            if (oldu.isEmpty()) return;
+            if (d.cevap == 1)
+                MesajGoster(oldu, kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+            else
+                MesajGoster(olmadi, kit::MsgDlgType::Error, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
         },
         duz());
 }
@@ -214,11 +218,9 @@ void Tbakiyesiparisler::B1Click() {
                     kit::MsgDlgBtn::No) != kit::ModalResult::Yes)
         return;
     // BakiyeSil; its answer is not used.
-    degistir(
-        [=](TServerMethods1Client& c, const TSonucBilgisi& kopya) {
-            return c.BakiyeDuzenle(&kopya, stokno, sirano, stokhar, miktar, kalan, barkod);
-        },
-        {});
+    degistir([=](TServerMethods1Client& c, const TSonucBilgisi& kopya) {
+        return c.BakiyeDuzenle(&kopya, stokno, sirano, stokhar, miktar, kalan, barkod);
+    });
 }
 
 void Tbakiyesiparisler::B2Click() {
@@ -234,20 +236,12 @@ void Tbakiyesiparisler::B2Click() {
     Tbakiyedegistir pencere(this, veri, bilgi.MusteriTipi());
     if (pencere.exec() != QDialog::Accepted) return;
     const double q = pencere.yeniBakiye();
-    // BakiyeGuncelle. The server's answer decides the message: a refused change is not
-    // reported as done.
+    // BakiyeGuncelle
     degistir(
         [=](TServerMethods1Client& c, const TSonucBilgisi& kopya) {
             return c.BakiyeDegistir(&kopya, stokno, sirano, stokhar, q, q, barkod);
         },
-        [](int cevap) {
-            if (cevap == 1)
-                MesajGoster(QStringLiteral("Bakiye Değiştirildi !"), kit::MsgDlgType::Information,
-                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-            else
-                MesajGoster(QStringLiteral("Bakiye Değiştirilemedi !"), kit::MsgDlgType::Error,
-                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-        });
+        QStringLiteral("Bakiye Değiştirildi !"), QStringLiteral("Bakiye Değiştirilemedi !"));
 }
 
 void Tbakiyesiparisler::F1Click() {
@@ -266,14 +260,7 @@ void Tbakiyesiparisler::F1Click() {
         [=](TServerMethods1Client& c, const TSonucBilgisi& kopya) {
             return c.BakiyeFiyatDegistir(&kopya, 0, sirano, stokhar, miktar, miktar, barkod, p, d);
         },
-        [](int cevap) {
-            if (cevap == 1)
-                MesajGoster(QStringLiteral("Fiyat Değiştirildi !"), kit::MsgDlgType::Information,
-                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-            else
-                MesajGoster(QStringLiteral("Fiyat Değiştirilemedi !"), kit::MsgDlgType::Error,
-                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-        });
+        QStringLiteral("Fiyat Değiştirildi !"), QStringLiteral("Fiyat Değiştirilemedi !"));
 }
 
 void Tbakiyesiparisler::KolonAyarla() {

@@ -66,9 +66,11 @@ private:
     void kolonlariKur(Acilis acilis);
     void DipBilgiGoster();
     // A change of the focused balance (its call given) and the balances again, on the
-    // window's calls; sonuc hears the change's answer once the balances are back.
+    // window's calls. Once the balances are back the server's answer decides the message:
+    // oldu when it answered 1, olmadi otherwise (a refused change is not reported as done);
+    // none when no texts are given.
     void degistir(std::function<int(TServerMethods1Client&, const TSonucBilgisi&)> degisiklik,
-                  std::function<void(int cevap)> sonuc);
+                  const QString& oldu = {}, const QString& olmadi = {});
 
     ClientContext& m_context;
     OrderFooterPanel* m_alt;

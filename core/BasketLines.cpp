@@ -68,7 +68,7 @@ int BasketLines::KoliAdediVer(TServerMethods1Client& istemci, int stokno) {
     } catch (const kit::NetError& e) {
         // A line that broke or a server that stopped answering is no box quantity: the
         // call fails, and no editor opens for a line that could not be sent either.
-        if (e.kind() == kit::NetError::Kind::Transport || e.kind() == kit::NetError::Kind::Connect) throw;
+        if (e.lineIsGone()) throw;
         return 1;
     } catch (const std::exception&) {
         return 1;

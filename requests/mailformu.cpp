@@ -106,7 +106,7 @@ Tmailform::Sonuc Tmailform::MailGonder(TServerMethods1Client& istemci, const QSt
     } catch (const kit::NetError& e) {
         // A broken line or a server that stopped answering fails the call with its reason;
         // the server's own refusal is the window's failure to send.
-        if (e.kind() == kit::NetError::Kind::Transport) throw;
+        if (e.lineIsGone()) throw;
         sonuc = Sonuc::Hata;
     } catch (const std::exception&) {
         sonuc = Sonuc::Hata;

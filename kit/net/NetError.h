@@ -22,6 +22,8 @@ public:
         , m_kind(kind) {}
 
     Kind kind() const { return m_kind; }
+    // The line is gone (not opened, broken or timed out): any further call on it fails too.
+    bool lineIsGone() const { return m_kind == Kind::Connect || m_kind == Kind::Transport; }
     QString text() const { return QString::fromUtf8(what()); }
 
 private:
