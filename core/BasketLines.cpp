@@ -86,7 +86,6 @@ BasketLines::Paket BasketLines::SepetVer(TServerMethods1Client& istemci, int car
 bool BasketLines::Yukle(Paket paket) {
     if (paket.sira < m_sira) return false;
     m_sira = paket.sira;
-    ++m_surum;
     VeriYukle(sepet, std::move(paket.satirlar));
     return true;
 }

@@ -56,7 +56,6 @@ public:
     // A fetched basket goes into `sepet` unless one fetched after it went in already (an
     // older reply never overwrites a newer basket). True when it went in.
     bool Yukle(Paket paket);
-    int surum() const { return m_surum; } // counts the loads that went into `sepet`
 
     // The basket fetched again after a change that went through, or why it could not be:
     // a failed reload does not undo the change, so it is told apart from it.
@@ -101,7 +100,6 @@ private:
 
     std::function<const TSonucBilgisi&()> m_kayit;
     std::function<QWidget*()> m_pencere;
-    int m_surum = 0;
     quint64 m_sira = 0; // the newest fetch that went in
     static std::atomic<quint64> s_sira;
 };

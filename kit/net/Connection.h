@@ -52,7 +52,6 @@ public:
     // NetError(Transport), and every later open() or call() is refused. A connect under
     // way ends by its own time-out.
     void abort();
-    bool isAborted() const { return m_aborted.load(); }
 
     // A new, closed connection with the same parameters and a socket of its own.
     std::unique_ptr<Connection> CloneConnection() const;
