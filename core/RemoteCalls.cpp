@@ -126,12 +126,7 @@ void RemoteCalls::begin(Request request) {
         std::make_shared<RemoteCall>(std::move(connection), request.work, request.options.plainOpen);
     running->request = std::move(request);
     m_running = running;
-    setControlsEnabled(false, running->request.options.fillsGrids);
-    if (m_busy) {
-        m_busy->show();
-        m_busy->start();
-    }
-    if (m_cancelKey) m_cancelKey->setEnabled(true);
+    setWaiting(true, running->request.options.fillsGrids);
     emit started(running->request.options.kind);
     if (m_running != running) return; // cancelled by whoever heard of the start
     running->call->start(
@@ -158,12 +153,7 @@ void RemoteCalls::end(const std::shared_ptr<Running>& running, CallOutcome outco
     // call took the place of is forgotten.
     const bool deliver = outcome.result != CallOutcome::Result::Superseded;
     if (deliver && request.options.fillsGrids) kit::runUserAction([&] { request.complete(outcome); });
-    setControlsEnabled(true, request.options.fillsGrids);
-    if (m_busy) {
-        m_busy->stop();
-        m_busy->hide();
-    }
-    if (m_cancelKey) m_cancelKey->setEnabled(false);
+    setWaiting(false, request.options.fillsGrids);
     report(outcome, request.options.failure);
     // A completion may open a window or start the next call; the window is usable by now.
     if (deliver && !request.options.fillsGrids) kit::runUserAction([&] { request.complete(outcome); });
@@ -190,12 +180,7 @@ void RemoteCalls::cancel() {
     if (m_running) {
         const std::shared_ptr<Running> running = std::move(m_running);
         running->call->cancel();
-        setControlsEnabled(true, running->request.options.fillsGrids);
-        if (m_busy) {
-            m_busy->stop();
-            m_busy->hide();
-        }
-        if (m_cancelKey) m_cancelKey->setEnabled(false);
+        setWaiting(false, running->request.options.fillsGrids);
         kit::runUserAction([&] { running->request.complete(cancelled); });
         emit finished(running->request.options.kind, cancelled);
     }
@@ -205,12 +190,20 @@ void RemoteCalls::cancel() {
     }
 }
 
-void RemoteCalls::setControlsEnabled(bool enabled, bool detachGrids) {
+void RemoteCalls::setWaiting(bool waiting, bool detachGrids) {
     for (const Grid& g : std::as_const(m_grids)) {
         if (!g.grid) continue;
-        g.grid->setEnabled(enabled);
-        if (detachGrids) g.grid->setDataset(enabled ? g.dataset : nullptr);
+        g.grid->setEnabled(!waiting);
+        if (detachGrids) g.grid->setDataset(waiting ? nullptr : g.dataset);
     }
     for (const auto& control : std::as_const(m_controls))
-        control(enabled);
+        control(!waiting);
+    if (m_busy) {
+        m_busy->setVisible(waiting);
+        if (waiting)
+            m_busy->start();
+        else
+            m_busy->stop();
+    }
+    if (m_cancelKey) m_cancelKey->setEnabled(waiting);
 }

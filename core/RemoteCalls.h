@@ -112,7 +112,9 @@ private:
     void begin(Request request);
     void end(const std::shared_ptr<Running>& running, CallOutcome outcome);
     void next();
-    void setControlsEnabled(bool enabled, bool detachGrids);
+    // While a call runs: controls and grids disabled (grids detached for a load that fills
+    // them), the busy indicator turning, Esc cancelling; all back when it ends.
+    void setWaiting(bool waiting, bool detachGrids);
     void report(const CallOutcome& outcome, CallFailure failure);
     void attempt(int attempt, const QString& error);
     int customer() const;
