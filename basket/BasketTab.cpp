@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTableView>
+#include <QUuid>
 
 BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     : Screen(std::move(context), QStringLiteral("Sepet"), QStringLiteral("gifsepet"), parent)
@@ -35,6 +36,9 @@ BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
     QPalette kirmizi = ui->lbluyarbakiye->palette();
     kirmizi.setColor(QPalette::WindowText, Qt::red);
     ui->lbluyarbakiye->setPalette(kirmizi);
+    ui->lbleski->setPalette(kirmizi);
+    // The count, the totals and the notice follow the basket whoever changed it.
+    this->context().sepet().izle(this, [this] { sepetDegisti(); });
 
     kolonlariKur();
     grid()->setDataset(&sepet());
@@ -109,10 +113,17 @@ void BasketTab::ssepetShow() {
             if (!sonuc.failed()) {
                 context().sepet().Yukle(std::move(y.sepet));
                 ui->lbluyarbakiye->setText(y.uyari);
+            } else if (!sonuc.dropped() && sepet().isActive()) {
+                context().sepet().eskidi();
             }
-            setCount(sepet().recordCount());
-            SepetToplamlari();
+            sepetDegisti();
         });
+}
+
+void BasketTab::sepetDegisti() {
+    setCount(sepet().isActive() ? sepet().recordCount() : 0);
+    SepetToplamlari();
+    ui->lbleski->setVisible(context().sepet().eskiOlabilir());
 }
 
 void BasketTab::afterLoad(bool) {
@@ -129,14 +140,14 @@ QString BasketTab::CariBakiyeUyariBak(TServerMethods1Client& istemci, int carino
 }
 
 void BasketTab::SepetToplamlari() {
-    const BasketTotals t = BasketTotals::of(sepet());
+    const OrderSum t = BasketTotals::of(sepet());
     const auto yaz = [](QLabel* label, double value) {
         label->setText(kit::NumberFormat::format(value, u"#,###,##0.00"));
     };
     yaz(ui->aratoplaml, t.toplam);
     yaz(ui->indiriml, t.indirim);
     yaz(ui->vergil, t.vergi);
-    yaz(ui->nettutarl, t.araToplam);
+    yaz(ui->nettutarl, t.net);
     yaz(ui->geneltoplaml, t.genel);
 }
 
@@ -224,7 +235,6 @@ void BasketTab::SatrSil1Click() {
         [this](BasketLines::Yenilenen yenilenen, const CallOutcome& sonuc) {
             if (sonuc.failed()) return;
             if (!context().sepet().Yukle(std::move(yenilenen))) return;
-            SepetToplamlari(); // the amount an order would now hold
             MesajGoster(QStringLiteral("Satır silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
                         kit::MsgDlgBtn::OK);
         });
@@ -253,7 +263,6 @@ void BasketTab::HepsiniSil1Click() {
             MesajGoster(QStringLiteral("Sepet Silindi !"), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK},
                         kit::MsgDlgBtn::OK);
             context().sepet().Yukle(std::move(yenilenen));
-            SepetToplamlari();
         });
 }
 
@@ -263,28 +272,45 @@ void BasketTab::Button1Click() {
                     kit::MsgDlgBtn::OK);
         return;
     }
-    // The confirmation's choices first: a window that cannot be filled is not shown.
-    call<TONAYSIP::Secenekler>(
-        [](TServerMethods1Client& istemci) { return TONAYSIP::SecenekleriVer(istemci); },
-        [this](TONAYSIP::Secenekler secenekler, const CallOutcome& sonuc) {
+    // The confirmation's choices and the basket as the server holds it now: the figure the
+    // dealer confirms is the one the order will be saved at, whatever this grid last showed.
+    struct Hazirlik {
+        TONAYSIP::Secenekler secenekler;
+        BasketLines::Paket sepet;
+    };
+    const int carino = context().sbilgi().CARINO();
+    call<Hazirlik>(
+        [carino](TServerMethods1Client& istemci) {
+            Hazirlik h;
+            h.secenekler = TONAYSIP::SecenekleriVer(istemci);
+            h.sepet = BasketLines::SepetVer(istemci, carino);
+            return h;
+        },
+        [this](Hazirlik h, const CallOutcome& sonuc) {
             if (sonuc.failed()) return;
-            // The basket may have changed since the totals were last written (a line changed
-            // in the editor): the confirmation shows what the order will hold.
-            SepetToplamlari();
+            context().sepet().Yukle(std::move(h.sepet));
+            if (!SecimVarmi(sepet())) {
+                MesajGoster(QStringLiteral("Gönderilecek Parça Yok "), kit::MsgDlgType::Warning,
+                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+                return;
+            }
+            const OrderSum toplam = BasketTotals::of(sepet());
             TONAYSIP onay(window(), context(), ui->lbluyarbakiye->text(), ui->geneltoplaml->text(),
-                          secenekler);
+                          h.secenekler);
             if (onay.exec() != QDialog::Accepted) return;
-            SiparisGonder(onay.KN, onay.kt, onay.aciklama(), onay.td);
+            SiparisGonder(onay.KN, onay.kt, onay.aciklama(), onay.td, toplam.genel);
         });
 }
 
-// A lost answer is settled by the basket itself: sent again only when provably not stored.
-// The basket is reloaded after a stored order; a reload that fails is reported after the
-// order's own message.
-void BasketTab::SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim) {
+// A lost answer is settled by sending the order again with its key: reported as sent only
+// when the server holds it. The basket is reloaded after a stored order, and after a
+// refusal (the prices changed since the confirmation) so the dealer sees the new figures.
+void BasketTab::SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim,
+                              std::optional<double> onayliTutar) {
     const TSonucBilgisi kopya = context().kopya();
-    const OrderSubmission::Order siparis{kopya.CARINO(), teslim,         kargoTuru,
-                                         mesaj,          kopya.Sirano(), kargoFirma};
+    const OrderSubmission::Order siparis{
+        kopya.CARINO(), teslim,     kargoTuru,   mesaj,
+        kopya.Sirano(), kargoFirma, onayliTutar, QUuid::createUuid().toString(QUuid::WithoutBraces)};
     struct Gonderim {
         bool gonderildi = false;
         BasketLines::Yenilenen sepet;
@@ -293,18 +319,21 @@ void BasketTab::SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesa
         [kopya, siparis](TServerMethods1Client& istemci) {
             Gonderim g;
             g.gonderildi = OrderSubmission::send(istemci.connection(), kopya, siparis);
-            if (g.gonderildi) g.sepet = BasketLines::SepetYenile(istemci, kopya.CARINO());
+            g.sepet = BasketLines::SepetYenile(istemci, kopya.CARINO());
             return g;
         },
         [this](Gonderim g, const CallOutcome& sonuc) {
-            if (sonuc.failed()) return;
+            if (sonuc.failed()) {
+                if (sonuc.refused) ssepetShow();
+                return;
+            }
             if (!g.gonderildi) {
                 MesajGoster(QStringLiteral("Sipariş Göndermede Hata"), kit::MsgDlgType::Error,
                             {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
-                return;
+            } else {
+                MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), kit::MsgDlgType::Information,
+                            {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
             }
-            MesajGoster(QStringLiteral("Siparişiniz Gönderildi !"), kit::MsgDlgType::Information,
-                        {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
             context().sepet().Yukle(std::move(g.sepet));
         });
 }

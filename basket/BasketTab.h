@@ -3,6 +3,7 @@
 #include "core/Screen.h"
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class SepetSekmesi;
@@ -36,7 +37,9 @@ public:
     void HepsiniSil1Click();
     void Button2Click(); // "Excel Kaydet"
     void Button1Click(); // "Gönder": the confirmation, then the order
-    void SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim);
+    // onayliTutar: the grand total the dealer confirmed; the server saves only that order.
+    void SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesaj, int teslim,
+                       std::optional<double> onayliTutar = {});
     void SecimKaydet(const QList<std::pair<int, int>>& secimler); // (SIRANO, SEC) of each line
     void SepetKolonAyarla();
 
@@ -49,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void sepetDegisti(); // the count, totals and out-of-date notice after the basket changed
     void hepsiniIsaretle(int secim);
     bool odaktakiSatir(); // sepet on the focused row's line; false when none
     void kolonlariKur();

@@ -1,18 +1,14 @@
 #pragma once
 
+#include "server/OrderSum.h"
+
 namespace kit {
 class Dataset;
 }
 
-// The totals of the basket lines selected for sending (SEC = 1): each running sum rounded
-// to two places after every line (IkiHaneYuvarla), then the subtotal and the grand total.
+// The totals of the basket lines selected for sending (SEC = 1): the order they would make,
+// by the order's own rule (OrderSum).
 struct BasketTotals {
-    double toplam = 0;    // gross
-    double indirim = 0;   // discounts
-    double vergi = 0;     // VAT
-    double araToplam = 0; // gross less discounts
-    double genel = 0;     // subtotal plus VAT
-
     struct Line {
         bool secili;
         double tutar;
@@ -20,18 +16,13 @@ struct BasketTotals {
         double vergiTutari;
     };
     template <class Lines>
-    static BasketTotals of(const Lines& lines) {
-        BasketTotals t;
+    static OrderSum of(const Lines& lines) {
+        OrderSum t;
         for (const Line& line : lines)
-            t.add(line);
-        t.finish();
+            if (line.secili) t.add({line.tutar, line.indirimTutar, line.vergiTutari});
         return t;
     }
     // The lines of a basket dataset (SEC, TUTAR, INDIRIMTUTAR, VERGITUTARI); the cursor ends
     // past the last line.
-    static BasketTotals of(kit::Dataset& sepet);
-
-private:
-    void add(const Line& line);
-    void finish();
+    static OrderSum of(kit::Dataset& sepet);
 };

@@ -123,7 +123,8 @@ void dealer(int port, int carino, int user, int parts, Clock::time_point deadlin
                 if (!timed([&] {
                         OrderSubmission::Trail trail;
                         const bool placed = OrderSubmission::send(
-                            connection, bilgi, {carino, 2, 1, QString(), carino, 1}, &trail);
+                            connection, bilgi, {carino, 2, 1, QString(), carino, 1, std::nullopt, QString()},
+                            &trail);
                         trails.attempts += trail.attempts - 1;
                         trails.lostAnswers += trail.lostAnswers;
                         return placed;

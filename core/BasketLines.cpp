@@ -87,7 +87,29 @@ bool BasketLines::Yukle(Paket paket) {
     if (paket.sira < m_sira) return false;
     m_sira = paket.sira;
     VeriYukle(sepet, std::move(paket.satirlar));
+    m_eskiOlabilir = false;
+    bildir();
     return true;
+}
+
+void BasketLines::eskidi() {
+    m_eskiOlabilir = true;
+    bildir();
+}
+
+void BasketLines::izle(QObject* sahibi, std::function<void()> degisti) {
+    m_izleyenler.push_back({sahibi, std::move(degisti)});
+}
+
+void BasketLines::bildir() {
+    std::erase_if(m_izleyenler, [](const Izleyen& i) { return !i.sahibi; });
+    const auto izleyenler = m_izleyenler; // a listener may add another
+    for (const Izleyen& i : izleyenler)
+        if (i.sahibi) i.degisti();
+}
+
+void BasketLines::reddedildi(const QString& mesaj) {
+    MesajGoster(mesaj, kit::MsgDlgType::Warning, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
 }
 
 BasketLines::Yenilenen BasketLines::SepetYenile(TServerMethods1Client& istemci, int carino) {
@@ -102,6 +124,8 @@ BasketLines::Yenilenen BasketLines::SepetYenile(TServerMethods1Client& istemci, 
 
 bool BasketLines::Yukle(Yenilenen yenilenen) {
     if (!yenilenen.hata.isEmpty()) {
+        // The change went through; the rows shown are the ones from before it.
+        eskidi();
         HataRaporu(yenilenen.hata);
         return false;
     }
@@ -220,32 +244,55 @@ void BasketLines::SepeteEkle(RemoteCalls& yol, const Urun& urun, double miktar, 
                              const std::array<double, 4>& oranlar) {
     TSonucBilgisi kopya;
     kopya.Kopyala(m_kayit());
-    yol.run<Paket>(
+    struct Eklenen {
+        int cevap = 0;
+        Yenilenen sepet;
+    };
+    yol.run<Eklenen>(
         [kopya, urun, miktar, fiyat, oranlar](TServerMethods1Client& c) {
-            const int sonuc = c.SepetEkle2(&kopya, kopya.CARINO(), urun.stokno, urun.barkod, urun.adi, miktar,
-                                           int(std::lround(urun.kdv)), fiyat, oranlar[0], kopya.Sirano(),
-                                           urun.k.toInt(), oranlar[1], oranlar[2], oranlar[3]);
+            Eklenen e;
+            e.cevap = c.SepetEkle2(&kopya, kopya.CARINO(), urun.stokno, urun.barkod, urun.adi, miktar,
+                                   int(std::lround(urun.kdv)), fiyat, oranlar[0], kopya.Sirano(),
+                                   urun.k.toInt(), oranlar[1], oranlar[2], oranlar[3]);
             // Another answer than 1: nothing went in, and nothing is reloaded.
-            return sonuc == 1 ? SepetVer(c, kopya.CARINO()) : Paket{};
+            if (e.cevap == 1) e.sepet = SepetYenile(c, kopya.CARINO());
+            return e;
         },
-        [this](Paket paket, const CallOutcome& sonuc) {
-            if (!sonuc.failed() && paket.satirlar) Yukle(std::move(paket));
+        [this](Eklenen e, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            if (e.cevap != 1) {
+                reddedildi(QStringLiteral("Satır sepete eklenemedi: sunucu kabul etmedi."));
+                return;
+            }
+            Yukle(std::move(e.sepet));
         });
 }
 
-// The rates sent are the line's stored ones; the basket is reloaded whatever the answer.
+// The rates sent are the line's stored ones; the basket is reloaded whatever the answer, and
+// a change the server did not make (the line is gone: changed or ordered elsewhere, or
+// another customer's basket now) is said, not left to vanish.
 void BasketLines::SepetSatirGuncelle(RemoteCalls& yol, const Satir& satir, double miktar, double fiyat) {
     TSonucBilgisi kopya;
     kopya.Kopyala(m_kayit());
-    yol.run<Paket>(
+    struct Degisen {
+        int cevap = 0;
+        Yenilenen sepet;
+    };
+    yol.run<Degisen>(
         [kopya, satir, miktar, fiyat](TServerMethods1Client& c) {
-            c.SepetGuncelle2(&kopya, kopya.CARINO(), 0, satir.barkod, satir.stokadi, miktar,
-                             int(std::lround(satir.kdv)), fiyat, satir.oranlar[0], kopya.Sirano(),
-                             satir.sirano, satir.oranlar[1], satir.oranlar[2], satir.oranlar[3]);
-            return SepetVer(c, kopya.CARINO());
+            Degisen d;
+            d.cevap = c.SepetGuncelle2(&kopya, kopya.CARINO(), 0, satir.barkod, satir.stokadi, miktar,
+                                       int(std::lround(satir.kdv)), fiyat, satir.oranlar[0], kopya.Sirano(),
+                                       satir.sirano, satir.oranlar[1], satir.oranlar[2], satir.oranlar[3]);
+            d.sepet = SepetYenile(c, kopya.CARINO());
+            return d;
         },
-        [this](Paket paket, const CallOutcome& sonuc) {
-            if (!sonuc.failed()) Yukle(std::move(paket));
+        [this](Degisen d, const CallOutcome& sonuc) {
+            if (sonuc.failed()) return;
+            Yukle(std::move(d.sepet));
+            if (d.cevap != 1)
+                reddedildi(
+                    QStringLiteral("Satır değiştirilemedi: bu satır sepette artık yok. Sepet yenilendi."));
         });
 }
 

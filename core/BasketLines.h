@@ -2,12 +2,14 @@
 
 #include "kit/data/Dataset.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class RemoteCalls;
@@ -64,9 +66,16 @@ public:
         QString hata;
     };
     static Yenilenen SepetYenile(TServerMethods1Client& istemci, int carino); // on a call's worker
-    // The reloaded basket into `sepet`, or the reload's failure in the error report. True
-    // when it went in.
+    // The reloaded basket into `sepet`, or the reload's failure in the error report (and the
+    // basket marked as possibly out of date). True when it went in.
     bool Yukle(Yenilenen yenilenen);
+
+    // Whether `sepet` may differ from the server's basket: a change went through or a load
+    // failed after it was last loaded. The next basket that goes in clears it.
+    bool eskiOlabilir() const { return m_eskiOlabilir; }
+    void eskidi();
+    // degisti runs after every basket that goes in and every eskidi(), while sahibi lives.
+    void izle(QObject* sahibi, std::function<void()> degisti);
 
     // A product row's values as the line editor and SepetEkle2 use them.
     struct Urun {
@@ -98,6 +107,15 @@ private:
                     const std::array<double, 4>& oranlar);
     void SepetSatirGuncelle(RemoteCalls& yol, const Satir& satir, double miktar, double fiyat);
 
+    void bildir();
+    static void reddedildi(const QString& mesaj); // a change the server did not make
+
+    struct Izleyen {
+        QPointer<QObject> sahibi;
+        std::function<void()> degisti;
+    };
+    std::vector<Izleyen> m_izleyenler;
+    bool m_eskiOlabilir = false;
     std::function<const TSonucBilgisi&()> m_kayit;
     std::function<QWidget*()> m_pencere;
     quint64 m_sira = 0; // the newest fetch that went in

@@ -2,7 +2,6 @@
 
 #include "kit/data/Dataset.h"
 #include "kit/data/NumberFormat.h"
-#include "server/Pricing.h"
 
 namespace {
 QString amount(double value) {
@@ -10,44 +9,33 @@ QString amount(double value) {
 }
 } // namespace
 
-void OrderTotals::add(const Line& line) {
-    toplam = Pricing::round2(toplam + line.tutar);
-    indirim = Pricing::round2(indirim + line.indirimTutar);
-}
-
-void OrderTotals::finish() {
-    net = Pricing::round2(toplam - indirim);
-    vergi = Pricing::round2(net * kVatFactor) - net;
-    genel = Pricing::round2(net + vergi);
-}
-
 OrderTotals OrderTotals::of(kit::Dataset& lines) {
     OrderTotals t;
     if (lines.isActive()) {
         for (lines.first(); !lines.eof(); lines.next())
-            t.add({lines.value(QStringLiteral("TUTAR")).toDouble(),
-                   lines.value(QStringLiteral("INDIRIMTUTAR")).toDouble()});
+            t.sum.add({lines.value(QStringLiteral("TUTAR")).toDouble(),
+                       lines.value(QStringLiteral("INDIRIMTUTAR")).toDouble(),
+                       lines.value(QStringLiteral("VERGITUTARI")).toDouble()});
     }
-    t.finish();
     return t;
 }
 
 QString OrderTotals::toplamText() const {
-    return amount(toplam);
+    return amount(sum.toplam);
 }
 
 QString OrderTotals::indirimText() const {
-    return amount(indirim);
+    return amount(sum.indirim);
 }
 
 QString OrderTotals::netText() const {
-    return amount(net);
+    return amount(sum.net);
 }
 
 QString OrderTotals::vergiText() const {
-    return amount(vergi);
+    return amount(sum.vergi);
 }
 
 QString OrderTotals::genelText() const {
-    return kit::NumberFormat::format(genel, u"#,###,##00.00");
+    return kit::NumberFormat::format(sum.genel, u"#,###,##00.00");
 }

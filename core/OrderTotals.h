@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/OrderSum.h"
+
 #include <QString>
 
 namespace kit {
@@ -7,31 +9,18 @@ class Dataset;
 }
 
 // The totals of an order's lines as the order detail and the balances window show them:
-// gross and discount summed with two-place rounding after every line, the net, a fixed
-// 20 % VAT on the net (whatever the lines' own VAT) and the grand total.
+// the order's own rule (OrderSum: each line's VAT at its own rate), written as the footer
+// writes it.
 struct OrderTotals {
-    static constexpr double kVatFactor = 1.2;
+    OrderSum sum;
 
-    double toplam = 0;  // gross
-    double indirim = 0; // discounts
-    double net = 0;
-    double vergi = 0;
-    double genel = 0;
-
-    struct Line {
-        double tutar;
-        double indirimTutar;
-    };
+    using Line = OrderSum::Line;
     template <class Lines>
     static OrderTotals of(const Lines& lines) {
-        OrderTotals t;
-        for (const Line& line : lines)
-            t.add(line);
-        t.finish();
-        return t;
+        return {OrderSum::of(lines)};
     }
-    // The lines of a dataset (TUTAR, INDIRIMTUTAR; an empty value counts as 0); the cursor
-    // ends past the last line.
+    // The lines of a dataset (TUTAR, INDIRIMTUTAR, VERGITUTARI; an empty value counts as 0);
+    // the cursor ends past the last line.
     static OrderTotals of(kit::Dataset& lines);
 
     // As shown: "#,###,##0.00", the grand total "#,###,##00.00" (two integer digits at least).
@@ -40,8 +29,4 @@ struct OrderTotals {
     QString netText() const;
     QString vergiText() const;
     QString genelText() const;
-
-private:
-    void add(const Line& line);
-    void finish();
 };

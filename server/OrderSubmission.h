@@ -1,18 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace kit {
 class Connection;
 }
 class TSonucBilgisi;
 
-// Sends the selected basket lines as one order (SiparisKaydet) and settles a call whose
-// answer was lost. The server stores an order and removes its lines from the basket in
-// one transaction, so when the connection breaks or a proxy loses the server mid-call,
-// the basket tells what happened: lines still selected mean nothing was stored, and the
-// order is sent again; none left means it was stored. A resend that finds nothing
-// selected means an earlier attempt got there first. The server's own errors and a
+// Sends the selected basket lines as one order (SiparisKaydet) with the order's key and the
+// total the dealer confirmed, and settles a call whose answer was lost by sending it again
+// with the same key: the server stores an order once per key and answers a resend of a
+// stored one as stored, so "sent" is reported only when the server holds the order. The
+// server's own errors (a total that no longer matches the prices among them) and a
 // connection that cannot be opened again reach the caller as they are.
 class OrderSubmission {
 public:
@@ -23,6 +23,8 @@ public:
         QString aciklama;
         int verenid = 0;
         int kargoyeni = 0;
+        std::optional<double> tutar; // the grand total the dealer confirmed
+        QString anahtar;             // the order's key; one is made when empty
     };
 
     // How the order went: the calls made and whether an answer was lost on the way.
@@ -31,7 +33,7 @@ public:
         int lostAnswers = 0;
     };
 
-    // True when the order is stored, false when nothing was selected on the server.
+    // True when the server holds the order, false when it stored none (nothing selected).
     static bool send(kit::Connection& connection, const TSonucBilgisi& bilgi, const Order& order,
                      Trail* trail = nullptr);
 

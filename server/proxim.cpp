@@ -26,12 +26,18 @@ TServerMethods1Client::TServerMethods1Client(kit::Connection& connection)
     : m_connection(connection) {}
 
 template <class... Args>
-std::unique_ptr<kit::WireReader> TServerMethods1Client::invoke(const char* method, const Args&... args) {
+std::unique_ptr<kit::WireReader> TServerMethods1Client::invokeWith(const kit::HttpChannel::Headers& headers,
+                                                                   const char* method, const Args&... args) {
     kit::WireWriter request =
         kit::WireWriter::request(QStringLiteral("TServerMethods1.") + QLatin1String(method));
     (add(request, args), ...);
-    return std::make_unique<kit::WireReader>(m_connection.call(request.finish()), "result",
+    return std::make_unique<kit::WireReader>(m_connection.call(request.finish(), headers), "result",
                                              m_connection.limits());
+}
+
+template <class... Args>
+std::unique_ptr<kit::WireReader> TServerMethods1Client::invoke(const char* method, const Args&... args) {
+    return invokeWith({}, method, args...);
 }
 
 template <class... Args>
@@ -147,6 +153,19 @@ TServerMethods1Client::Table TServerMethods1Client::TeslimVer() {
 bool TServerMethods1Client::SiparisKaydet(const TSonucBilgisi* BB, int _carino, int _teslim, int _kargo,
                                           const QString& _aciklama, int _verenid, int _kargoyeni) {
     auto reply = invoke("SiparisKaydet", BB, _carino, _teslim, _kargo, _aciklama, _verenid, _kargoyeni);
+    const bool result = reply->boolean();
+    reply->finish();
+    return result;
+}
+
+bool TServerMethods1Client::SiparisKaydet(const TSonucBilgisi* BB, int _carino, int _teslim, int _kargo,
+                                          const QString& _aciklama, int _verenid, int _kargoyeni,
+                                          const Onay& onay) {
+    kit::HttpChannel::Headers headers = {{"Kelvar-Order-Key", onay.anahtar.toStdString()}};
+    if (onay.tutar)
+        headers.emplace_back("Kelvar-Order-Total", QString::number(*onay.tutar, 'f', 2).toStdString());
+    auto reply =
+        invokeWith(headers, "SiparisKaydet", BB, _carino, _teslim, _kargo, _aciklama, _verenid, _kargoyeni);
     const bool result = reply->boolean();
     reply->finish();
     return result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/net/HttpChannel.h"
 #include "server/baglantiu.h"
 #include "server/mobilstokunit.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace kit {
 class Connection;
@@ -56,6 +58,14 @@ public:
     Table TeslimVer();
     bool SiparisKaydet(const TSonucBilgisi* BB, int _carino, int _teslim, int _kargo,
                        const QString& _aciklama, int _verenid, int _kargoyeni);
+    // What the dealer confirmed, sent beside SiparisKaydet's parameters (protocol.md): the
+    // order's key, the same on every resend of it, and the grand total he was shown.
+    struct Onay {
+        QString anahtar;
+        std::optional<double> tutar;
+    };
+    bool SiparisKaydet(const TSonucBilgisi* BB, int _carino, int _teslim, int _kargo,
+                       const QString& _aciklama, int _verenid, int _kargoyeni, const Onay& onay);
 
     // Account and order history
     Table OncekiSiparisler(int carino);
@@ -121,6 +131,9 @@ public:
 private:
     template <class... Args>
     std::unique_ptr<kit::WireReader> invoke(const char* method, const Args&... args);
+    template <class... Args>
+    std::unique_ptr<kit::WireReader> invokeWith(const kit::HttpChannel::Headers& headers, const char* method,
+                                                const Args&... args);
     template <class... Args>
     Table table(const char* method, const Args&... args);
     template <class... Args>

@@ -6,13 +6,14 @@
 #include <QByteArray>
 #include <string>
 
+class CallHeaders;
 class Database;
 class Faults;
 struct ServerSettings;
 
 // What a remote method works with: its parameters in order, the reply it fills, the
 // calling thread's database connection, the server's settings and staged faults, the
-// caller's address and, once a login record authenticated, the caller's user.
+// caller's address and the request's headers and, once a login record authenticated, the caller's user.
 struct CallContext {
     kit::WireReader& params;
     kit::WireWriter& result;
@@ -20,7 +21,8 @@ struct CallContext {
     const ServerSettings& settings;
     Faults& faults;
     const std::string& from;
-    int user = 0; // the authenticated user's number; 0 before (or without) a login record
+    const CallHeaders& headers; // the request's own headers (Kelvar-...)
+    int user = 0;               // the authenticated user's number; 0 before (or without) a login record
 
     // A stream result: its size, then the bytes (cut short when that fault is staged).
     void stream(QByteArray bytes);

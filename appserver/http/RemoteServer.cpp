@@ -21,6 +21,7 @@
 #include <httplib.h>
 #include <optional>
 #include <stdexcept>
+#include <strings.h>
 #include <thread>
 
 namespace {
@@ -98,7 +99,11 @@ int RemoteServer::start(const QString& address, int port) {
     m_server->set_tcp_nodelay(true); // small replies go out at once, not after a delayed ACK
     m_server->Post("/datasnap/call", [this, caller = CallerAddress(m_settings.trustedProxies)](
                                          const httplib::Request& request, httplib::Response& response) {
-        auto [status, text] = handle(request.body, caller.of(request));
+        std::vector<std::pair<std::string, std::string>> headers;
+        for (const auto& [name, value] : request.headers)
+            if (name.size() > 7 && strncasecmp(name.c_str(), "Kelvar-", 7) == 0)
+                headers.emplace_back(name, value);
+        auto [status, text] = handle(request.body, caller.of(request), CallHeaders(std::move(headers)));
         response.status = status;
         // The reply's own string is the body (set_content would copy it), and goes back to the
         // replies' pool when the response is destroyed, once it has been sent. httplib calls
@@ -117,7 +122,8 @@ void RemoteServer::stop() {
     if (m_server) m_server->stopListening();
 }
 
-std::pair<int, std::string> RemoteServer::handle(std::string body, const std::string& from) {
+std::pair<int, std::string> RemoteServer::handle(std::string body, const std::string& from,
+                                                 const CallHeaders& headers) {
     if (m_faults.takeRefusal()) return failure(503, QStringLiteral("Sunucu bu çağrıyı reddetti."));
     QString name;
     std::optional<DatabasePool::Lease> lease;
@@ -141,7 +147,7 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
         // One run of the method on the request's values: it reads all of them before it works,
         // and finish() confirms that. The authenticated user comes back for the audit.
         const auto run = [&](kit::WireReader& values, kit::WireWriter& out) {
-            CallContext context{values, out, db, m_settings, m_faults, from};
+            CallContext context{values, out, db, m_settings, m_faults, from, headers};
             (*method)(context);
             values.finish();
             return context.user;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appserver/http/CallHeaders.h"
 #include "kit/net/WireLimits.h"
 
 #include <QString>
@@ -27,8 +28,9 @@ public:
     void stop();
 
     // One call, as the endpoint runs it: (HTTP status, body). from is the caller's address
-    // for the log.
-    std::pair<int, std::string> handle(std::string body, const std::string& from = "local");
+    // for the log; headers are the request's, for the methods that read some.
+    std::pair<int, std::string> handle(std::string body, const std::string& from = "local",
+                                       const CallHeaders& headers = {});
 
 private:
     const ServerSettings& m_settings;

@@ -3,6 +3,7 @@
 #include "appserver/db/Database.h"
 #include "appserver/db/QueryTable.h"
 #include "appserver/http/CallContext.h"
+#include "appserver/http/CallHeaders.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/methods/AddressBinding.h"
@@ -11,10 +12,16 @@
 #include "appserver/methods/CustomerPrices.h"
 #include "appserver/methods/CustomerScope.h"
 #include "kit/data/DayCount.h"
+#include "server/OrderSum.h"
 #include "server/Pricing.h"
 #include "server/TSonucBilgisi.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -74,6 +81,8 @@ void priceForDealer(Database& db, LineInput& in, int stokno) {
     in.kdv = price->kdv;
     in.k = price->k;
 }
+
+void repriceDealerLines(Database& db, int carino, bool selectedOnly);
 
 void add(CallContext& ctx) {
     LineInput in = readLine(ctx);
@@ -166,6 +175,8 @@ void basket(CallContext& ctx) {
     const int carino = ctx.params.int32();
     ctx.params.finish();
     AddressBinding::requireCustomer(ctx, carino);
+    // The basket shows what its order would be saved at.
+    repriceDealerLines(ctx.db, carino, false);
     Statement q = ctx.db.prepare(R"(
 SELECT b.secim, b.sirano, b.stokno, b.barkod, b.stokadi, p.marka, p.model, p.finish_kod, CAST(trunc(b.kdv) AS INTEGER),
        b.miktar, b.fiyat, b.tutar, b.ind1, b.ind2, b.ind3, b.ind4, b.indirim_tutar, b.vergi_tutari, b.net_birim,
@@ -261,51 +272,111 @@ void cargoFirms(CallContext& ctx) {
     QueryTable::write(q, columns, ctx.result);
 }
 
-// The selected lines a dealer entered are ordered at the dealer's prices as the server's
-// rules give them now, whatever the basket holds.
-void repriceDealerLines(Database& db, int carino) {
+// A dealer's lines at the dealer's prices as the server's rules give them now, whatever
+// the basket holds (the rules or the prices may have changed since a line was stored); a
+// representative's lines keep what he set. Only the lines whose figures differ are written,
+// so reading an unchanged basket writes nothing.
+void repriceDealerLines(Database& db, int carino, bool selectedOnly) {
     struct Line {
         std::int64_t sirano;
-        int stokno;
-        double miktar;
-        int verenid;
+        CustomerPrices::Price price;
+        Pricing::Line amounts;
     };
-    std::vector<Line> lines;
+    std::vector<Line> changed;
     {
-        Statement q =
-            db.prepare("SELECT sirano, stokno, miktar, verenid FROM basket WHERE carino = ? AND secim = 1");
+        Statement q = db.prepare(
+            std::string(
+                "SELECT sirano, stokno, miktar, verenid, fiyat, kdv, ind1, ind2, ind3, ind4, k, tutar, "
+                "net_birim, net_tutar, indirim_tutar, vergi_tutari FROM basket WHERE carino = ?") +
+            (selectedOnly ? " AND secim = 1" : ""));
         q.bind(1, carino);
-        while (q.step())
-            lines.push_back({q.int64(0), q.int32(1), q.real(2), q.int32(3)});
+        std::vector<std::array<double, 16>> rows;
+        while (q.step()) {
+            std::array<double, 16> row{};
+            for (int c = 0; c < 16; ++c)
+                row[std::size_t(c)] = q.real(c);
+            rows.push_back(row);
+        }
+        q.reset();
+        for (const auto& row : rows) {
+            if (CustomerPrices::setsOwnPrices(db, int(row[3]))) continue;
+            const int stokno = int(row[1]);
+            const std::optional<CustomerPrices::Price> price = CustomerPrices::of(db, carino, stokno);
+            if (!price) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(stokno));
+            const Pricing::Line l = Pricing::line(row[2], price->fiyat, price->kdv, price->d);
+            const std::array<double, 12> now = {
+                price->fiyat,     price->kdv, price->d.ind1, price->d.ind2, price->d.ind3,  price->d.ind4,
+                double(price->k), l.tutar,    l.netBirim,    l.netTutar,    l.indirimTutar, l.vergiTutari};
+            if (!std::equal(now.begin(), now.end(), row.begin() + 4))
+                changed.push_back({std::int64_t(row[0]), *price, l});
+        }
     }
-    for (const Line& line : lines) {
-        if (CustomerPrices::setsOwnPrices(db, line.verenid)) continue;
-        const std::optional<CustomerPrices::Price> price = CustomerPrices::of(db, carino, line.stokno);
-        if (!price) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(line.stokno));
-        const Pricing::Line l = Pricing::line(line.miktar, price->fiyat, price->kdv, price->d);
-        db.prepare("UPDATE basket SET fiyat = ?, kdv = ?, ind1 = ?, ind2 = ?, ind3 = ?, ind4 = ?, k = ?, "
-                   "tutar = ?, "
-                   "net_birim = ?, net_tutar = ?, indirim_tutar = ?, vergi_tutari = ? WHERE sirano = ?")
-            .bind(1, price->fiyat)
-            .bind(2, price->kdv)
-            .bind(3, price->d.ind1)
-            .bind(4, price->d.ind2)
-            .bind(5, price->d.ind3)
-            .bind(6, price->d.ind4)
-            .bind(7, price->k)
-            .bind(8, l.tutar)
-            .bind(9, l.netBirim)
-            .bind(10, l.netTutar)
-            .bind(11, l.indirimTutar)
-            .bind(12, l.vergiTutari)
-            .bind(13, line.sirano)
-            .run();
+    if (changed.empty()) return;
+    db.transaction([&] {
+        for (const Line& line : changed)
+            db.prepare("UPDATE basket SET fiyat = ?, kdv = ?, ind1 = ?, ind2 = ?, ind3 = ?, ind4 = ?, k = ?, "
+                       "tutar = ?, net_birim = ?, net_tutar = ?, indirim_tutar = ?, vergi_tutari = ? "
+                       "WHERE sirano = ?")
+                .bind(1, line.price.fiyat)
+                .bind(2, line.price.kdv)
+                .bind(3, line.price.d.ind1)
+                .bind(4, line.price.d.ind2)
+                .bind(5, line.price.d.ind3)
+                .bind(6, line.price.d.ind4)
+                .bind(7, line.price.k)
+                .bind(8, line.amounts.tutar)
+                .bind(9, line.amounts.netBirim)
+                .bind(10, line.amounts.netTutar)
+                .bind(11, line.amounts.indirimTutar)
+                .bind(12, line.amounts.vergiTutari)
+                .bind(13, line.sirano)
+                .run();
+    });
+}
+
+// The order the selected lines would make, by the order's rule.
+OrderSum selectedSum(Database& db, int carino) {
+    Statement q = db.prepare("SELECT tutar, indirim_tutar, vergi_tutari FROM basket WHERE carino = ? AND "
+                             "secim = 1 ORDER BY sirano");
+    q.bind(1, carino);
+    OrderSum sum;
+    while (q.step())
+        sum.add({q.real(0), q.real(1), q.real(2)});
+    return sum;
+}
+
+// What the client confirmed, from the request's headers (protocol.md): the order's key and
+// the grand total the dealer saw. Both optional; a malformed one is refused.
+struct Confirmation {
+    QString key;
+    std::optional<double> total;
+};
+
+Confirmation confirmation(const CallContext& ctx) {
+    Confirmation c;
+    const std::string key = ctx.headers.value("Kelvar-Order-Key");
+    const bool keyOk = key.size() <= 64 && std::ranges::all_of(key, [](unsigned char ch) {
+                           return std::isalnum(ch) || ch == '-';
+                       });
+    if (!keyOk) throw MethodError(QStringLiteral("Geçersiz sipariş anahtarı."), 400);
+    c.key = QString::fromStdString(key);
+    const std::string total = ctx.headers.value("Kelvar-Order-Total");
+    if (!total.empty()) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(total.data(), total.data() + total.size(), value);
+        if (error != std::errc() || end != total.data() + total.size() || !std::isfinite(value) ||
+            std::abs(value) >= 1e13)
+            throw MethodError(QStringLiteral("Geçersiz onay tutarı."), 400);
+        c.total = value;
     }
+    return c;
 }
 
 // The selected basket lines become one order, all in one transaction: an order is all or
-// nothing, and the lines leave the basket in the same step, so a repeated send finds no
-// selected lines and orders nothing twice.
+// nothing, and the lines leave the basket in the same step. An order sent again with its
+// key (after a lost answer) is found by the key: stored once, and answered as stored. With
+// the confirmed total, the order is stored only when its lines, priced now, make exactly
+// that total; otherwise nothing is stored and the dealer is told the new figure.
 void placeOrder(CallContext& ctx) {
     TSonucBilgisi bb;
     const CustomerScope::Viewer viewer = Caller::read(ctx, bb);
@@ -317,6 +388,7 @@ void placeOrder(CallContext& ctx) {
     const int verenid = bb.Sirano();
     const int kargoyeni = ctx.params.int32();
     ctx.params.finish();
+    const Confirmation confirmed = confirmation(ctx);
     CustomerScope::require(ctx.db, viewer, carino);
     // The delivery, the cargo kind and the cargo firm are ones the lists offered.
     const auto offered = [&](const char* sql, int id, const char* what) {
@@ -330,25 +402,48 @@ void placeOrder(CallContext& ctx) {
     offered("SELECT 1 FROM cargo_firms WHERE id = ?", kargoyeni, "Kargo firması");
     bool placed = false;
     ctx.db.transaction([&] {
+        if (!confirmed.key.isEmpty()) {
+            Statement known = ctx.db.prepare("SELECT 1 FROM orders WHERE carino = ? AND istek_anahtari = ?");
+            known.bind(1, carino).bind(2, confirmed.key);
+            if (known.step()) {
+                placed = true;
+                return;
+            }
+        }
         {
             Statement count = ctx.db.prepare("SELECT COUNT(*) FROM basket WHERE carino = ? AND secim = 1");
             count.bind(1, carino);
             if (!count.step() || count.int64(0) == 0) return;
         }
-        repriceDealerLines(ctx.db, carino);
-        ctx.db
-            .prepare("INSERT INTO orders (carino, tarih, teslim_id, kargo_id, kargo_firma_id, aciklama, "
-                     "verenid, durum) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, 1)")
-            .bind(1, carino)
+        repriceDealerLines(ctx.db, carino, true);
+        if (confirmed.total) {
+            const OrderSum sum = selectedSum(ctx.db, carino);
+            if (!sum.confirms(*confirmed.total))
+                throw MethodError(
+                    QStringLiteral(
+                        "Fiyatlar değişti: onayladığınız tutar %1 TL, siparişin güncel tutarı %2 TL. "
+                        "Sipariş kaydedilmedi; sepetinizi güncel fiyatlarla kontrol edip yeniden "
+                        "gönderiniz.")
+                        .arg(Pricing::amountText(*confirmed.total), Pricing::amountText(sum.genel)),
+                    409);
+        }
+        Statement order =
+            ctx.db.prepare("INSERT INTO orders (carino, tarih, teslim_id, kargo_id, kargo_firma_id, "
+                           "aciklama, verenid, durum, istek_anahtari) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?)");
+        order.bind(1, carino)
             .bind(2, now())
             .bind(3, teslim)
             .bind(4, kargo)
             .bind(5, kargoyeni)
             .bind(6, aciklama)
-            .bind(7, verenid)
-            .run();
-        const std::int64_t order = ctx.db.lastInsertId();
+            .bind(7, verenid);
+        if (confirmed.key.isEmpty())
+            order.bindNull(8);
+        else
+            order.bind(8, confirmed.key);
+        order.run();
+        const std::int64_t orderNo = ctx.db.lastInsertId();
         ctx.db
             .prepare(
                 "INSERT INTO order_lines (siparis_sirano, sepet_sirano, stokno, barkod, stokadi, miktar, "
@@ -359,7 +454,7 @@ void placeOrder(CallContext& ctx) {
                 "ind4, "
                 "fiyat, verenid, tutar, net_birim, net_tutar, indirim_tutar, vergi_tutari "
                 "FROM basket WHERE carino = ? AND secim = 1 ORDER BY sirano")
-            .bind(1, order)
+            .bind(1, orderNo)
             .bind(2, carino)
             .run();
         ctx.db

@@ -151,15 +151,16 @@ std::unique_ptr<Connection> Connection::CloneConnection() const {
     return clone;
 }
 
-std::string Connection::call(const std::string& requestBody) {
+std::string Connection::call(const std::string& requestBody, const HttpChannel::Headers& headers) {
     refuseGuiThread("Sunucu çağrısı");
     if (m_aborted) throw NetError(NetError::Kind::Transport, QStringLiteral("Çağrı iptal edildi."));
     if (!isOpen())
         throw NetError(NetError::Kind::Connect, QStringLiteral("Bağlantı açık değil (%1).").arg(address()));
     const std::size_t limit = m_limits.maxBodyBytes;
     std::string reply;
-    const HttpChannel::Answer answer = m_channel->post("/" + m_contextPath.toStdString() + "call",
-                                                       requestBody, limit, simdjson::SIMDJSON_PADDING, reply);
+    const HttpChannel::Answer answer =
+        m_channel->post("/" + m_contextPath.toStdString() + "call", requestBody, headers, limit,
+                        simdjson::SIMDJSON_PADDING, reply);
     if (answer.tooLarge) {
         close();
         throw NetError(NetError::Kind::Reply,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/net/HttpChannel.h"
 #include "kit/net/WireLimits.h"
 
 #include <QString>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace kit {
-
-class HttpChannel;
 
 // A connection to the application server: host, port and context path, opened by
 // establishing the TCP connection (with a time-out), closed by closing it. A remote call
@@ -56,10 +55,11 @@ public:
     // A new, closed connection with the same parameters and a socket of its own.
     std::unique_ptr<Connection> CloneConnection() const;
 
-    // POSTs one request body to <context path>call and returns the body of a 200 reply.
+    // POSTs one request body to <context path>call, with the call's own headers if any, and
+    // returns the body of a 200 reply.
     // Throws NetError: Remote with the server's text for an error reply, Transport when
     // the connection breaks or times out, Reply when the reply is too large.
-    std::string call(const std::string& requestBody);
+    std::string call(const std::string& requestBody, const HttpChannel::Headers& headers = {});
 
     // Whether open() and call() refuse the calling thread (the GUI thread of a debug build).
     static bool refusesThisThread();

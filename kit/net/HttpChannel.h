@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kit {
 
@@ -26,13 +28,16 @@ public:
         int status = 0;
     };
 
+    // Request headers a call adds to the protocol's own (name, value).
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
     virtual ~HttpChannel() = default;
     // Connects now; the channel connects again by itself when the server ended an idle socket.
     virtual Failure connect(std::string& failureName) = 0;
-    // POSTs a JSON body to path; the reply's body goes into reply (its capacity the declared
-    // length plus padding), at most limit bytes.
-    virtual Answer post(const std::string& path, const std::string& body, std::size_t limit,
-                        std::size_t padding, std::string& reply) = 0;
+    // POSTs a JSON body to path with the given headers; the reply's body goes into reply (its
+    // capacity the declared length plus padding), at most limit bytes.
+    virtual Answer post(const std::string& path, const std::string& body, const Headers& headers,
+                        std::size_t limit, std::size_t padding, std::string& reply) = 0;
     virtual void stop() = 0;
 
     // A new, unconnected channel, or nullptr with the reason (in Turkish) when the transport

@@ -56,14 +56,17 @@ HttpChannel::Failure HttplibChannel::connect(std::string& failureName) {
     return failureOf(error);
 }
 
-HttpChannel::Answer HttplibChannel::post(const std::string& path, const std::string& body, std::size_t limit,
-                                         std::size_t padding, std::string& reply) {
+HttpChannel::Answer HttplibChannel::post(const std::string& path, const std::string& body,
+                                         const Headers& headers, std::size_t limit, std::size_t padding,
+                                         std::string& reply) {
     Answer answer;
     httplib::Request request;
     request.method = "POST";
     request.path = path;
     request.set_header("Content-Type", "application/json");
     request.set_header("Accept", "application/json");
+    for (const auto& [name, value] : headers)
+        request.set_header(name, value);
     request.body = body;
     request.response_handler = [&](const httplib::Response& response) {
         // Refuse a declared oversize body before reading it; size the buffer for the parser.

@@ -13,8 +13,8 @@ public:
     ~HttplibChannel() override;
 
     Failure connect(std::string& failureName) override;
-    Answer post(const std::string& path, const std::string& body, std::size_t limit, std::size_t padding,
-                std::string& reply) override;
+    Answer post(const std::string& path, const std::string& body, const Headers& headers, std::size_t limit,
+                std::size_t padding, std::string& reply) override;
     void stop() override;
 
 private:

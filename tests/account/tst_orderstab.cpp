@@ -98,7 +98,7 @@ void TstOrdersTab::theListOfOrders() {
 }
 
 // The lines as the server holds them, the footer record, the seller's note under the
-// receiving party's, and totals worked out here from the lines.
+// receiving party's, and totals worked out here from the lines, equal to the list's.
 void TstOrdersTab::anOrderWithItsLinesDetailsAndTotals() {
     QVERIFY(show());
     const int carino = m_demo->account().CARINO();
@@ -119,14 +119,18 @@ void TstOrdersTab::anOrderWithItsLinesDetailsAndTotals() {
         m_demo->direct([&](TServerMethods1Client& c) { return c.SiparisAyrintisi2(carino, siparisNo); });
     const auto dip =
         m_demo->direct([&](TServerMethods1Client& c) { return c.SiparisAytintisiDip(0, siparisNo); });
-    double toplam = 0, indirim = 0;
+    // The VAT is the lines' own, each at its rate: the list's figure for the order.
+    double toplam = 0, indirim = 0, vergi = 0;
     for (lines->first(); !lines->eof(); lines->next()) {
         toplam = twoPlaces(toplam + lines->value(QStringLiteral("TUTAR")).toDouble());
         indirim = twoPlaces(indirim + lines->value(QStringLiteral("INDIRIMTUTAR")).toDouble());
+        vergi = twoPlaces(vergi + lines->value(QStringLiteral("VERGITUTARI")).toDouble());
     }
     const double net = twoPlaces(toplam - indirim);
-    const double vergi = twoPlaces(net * 1.2) - net;
     const double genel = twoPlaces(net + vergi);
+    tab().ONCEKILER.setRecNo(tab().grid()->datasetRow(row) + 1);
+    QCOMPARE(tab().ONCEKILER.value(QStringLiteral("VERGI")).toDouble(), vergi);
+    QCOMPARE(tab().ONCEKILER.value(QStringLiteral("TUTAR")).toDouble(), toplam);
 
     int shownLines = 0;
     QStringList totals;

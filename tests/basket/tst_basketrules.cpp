@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(Lines)
 
 void TstBasketRules::totals_data() {
     QTest::addColumn<Lines>("lines");
-    QTest::addColumn<QList<double>>("expected"); // toplam, indirim, vergi, araToplam, genel
+    QTest::addColumn<QList<double>>("expected"); // toplam, indirim, vergi, net, genel
     QTest::newRow("no lines") << Lines{} << QList<double>{0, 0, 0, 0, 0};
     QTest::newRow("only the selected lines count")
         << Lines{{true, 10, 1, 2}, {false, 999, 9, 9}, {true, 30, 3, 6}} << QList<double>{40, 4, 8, 36, 44};
@@ -37,11 +37,11 @@ void TstBasketRules::totals_data() {
 void TstBasketRules::totals() {
     QFETCH(Lines, lines);
     QFETCH(QList<double>, expected);
-    const BasketTotals t = BasketTotals::of(lines);
+    const OrderSum t = BasketTotals::of(lines);
     QCOMPARE(t.toplam, expected[0]);
     QCOMPARE(t.indirim, expected[1]);
     QCOMPARE(t.vergi, expected[2]);
-    QCOMPARE(t.araToplam, expected[3]);
+    QCOMPARE(t.net, expected[3]);
     QCOMPARE(t.genel, expected[4]);
 }
 

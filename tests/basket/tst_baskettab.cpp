@@ -6,6 +6,7 @@
 #include "core/stokayarintiU.h"
 #include "kit/ui/CountTabWidget.h"
 #include "kit/ui/DataGrid.h"
+#include "server/OrderSum.h"
 #include "tests/support/DemoServerFixture.h"
 #include "tests/support/ForwardingProxy.h"
 #include "tests/support/GuiTestMain.h"
@@ -48,7 +49,7 @@ private slots:
     void cleanupTestCase();
     void totalsOfTheSelectedLines();
     void doubleClickTogglesOnSecEditsElsewhere();
-    void deletingLeavesTheCaptionUntilTheNextShowAndUpdatesTheTotals();
+    void deletingUpdatesTheCountAndTheTotals();
     void deleteAllOnAnEmptyBasketAsksNothing();
     void overdueWarning();
     void confirmAndSendAnOrder();
@@ -58,6 +59,10 @@ private slots:
     void showsDuringALoadAreQueuedAndNoLineIsDoubled();
     void aLostOrderAnswerIsSettledByTheBasket_data();
     void aLostOrderAnswerIsSettledByTheBasket();
+    void aResendThatStoresNothingIsNotReportedAsSent();
+    void theBasketShowsWhatTheOrderIsSavedAt();
+    void aPriceChangedAfterTheConfirmationSavesNothing();
+    void aFailedReloadSaysTheRowsMayBeOld();
     void fromSearchToOrder();
 
 private:
@@ -213,9 +218,9 @@ void TstBasketTab::doubleClickTogglesOnSecEditsElsewhere() {
     QCOMPARE(sepet().value("SEC").toInt(), before == 0 ? 1 : 0);
 }
 
-// A deleted line leaves the caption until the next show, but not the totals: the
-// confirmation shows the amount of the lines that are left.
-void TstBasketTab::deletingLeavesTheCaptionUntilTheNextShowAndUpdatesTheTotals() {
+// A deleted line leaves the count and the totals: the confirmation shows the amount of the
+// lines that are left.
+void TstBasketTab::deletingUpdatesTheCountAndTheTotals() {
     addLines(3);
     show();
     click("Button4");
@@ -231,7 +236,8 @@ void TstBasketTab::deletingLeavesTheCaptionUntilTheNextShowAndUpdatesTheTotals()
     trigger("SatrSil1");
     QCOMPARE(lastText(), QStringLiteral("Satır silindi !"));
     QCOMPARE(sepet().recordCount(), 2);
-    QCOMPARE(caption(), captionBefore);
+    QCOMPARE(captionBefore, QStringLiteral("3=Sepet"));
+    QCOMPARE(caption(), QStringLiteral("2=Sepet"));
     double gross = 0, discount = 0, vat = 0;
     for (sepet().first(); !sepet().eof(); sepet().next()) {
         gross = twoPlaces(gross + sepet().value("TUTAR").toDouble());
@@ -289,10 +295,11 @@ void TstBasketTab::confirmAndSendAnOrder() {
     QCOMPARE(lastText(), QStringLiteral("Gönderilecek Parça Yok "));
 
     doubleClick(0, "SEC");
-    QString summary, single, warning, blankCheck;
+    QString summary, total, single, warning, blankCheck;
     bool preselected = false, noTypeAtFirst = true;
     auto answered = answerConfirmation([&](TONAYSIP& w) {
         summary = child<QLabel>(w, "Label2").text();
+        total = label("geneltoplaml");
         const QList<QRadioButton*> states = child<QWidget>(w, "teslimbox").findChildren<QRadioButton*>();
         const QList<QRadioButton*> types = child<QWidget>(w, "boxkargo").findChildren<QRadioButton*>();
         preselected = states.size() == 3 && states[1]->isChecked() && types.size() == 3;
@@ -313,7 +320,7 @@ void TstBasketTab::confirmAndSendAnOrder() {
     QVERIFY(preselected);
     QVERIFY(noTypeAtFirst);
     QVERIFY(summary.startsWith(QStringLiteral("Kullanıcı: BAYI\nCari     : ")));
-    QVERIFY(summary.endsWith(QStringLiteral("\nTutar    : ") + label("geneltoplaml")));
+    QVERIFY(summary.endsWith(QStringLiteral("\nTutar    : ") + total));
     QCOMPARE(single, QStringLiteral("Kelvar Anlaşmalı Ambar"));
     QCOMPARE(warning, QStringLiteral("Ambar siparişleri ertesi iş günü yola çıkar."));
     QCOMPARE(blankCheck, QStringLiteral("Lütfen Kargo  Seçiniz !"));
@@ -364,7 +371,12 @@ void TstBasketTab::serverErrorsInUserActionsAreReported() {
     } else if (action == QStringLiteral("Hepsini Sil")) {
         trigger("HepsiniSil1");
     } else {
-        confirmed = answerConfirmation([](TONAYSIP& w) { pick(child<QWidget>(w, "boxkargo"), 2); });
+        // The basket is fetched before the confirmation shows; its reload after the order fails.
+        m_demo->faults().clear();
+        confirmed = answerConfirmation([&](TONAYSIP& w) {
+            m_demo->faults().failMethod(method, text);
+            pick(child<QWidget>(w, "boxkargo"), 2);
+        });
         click("Button1");
         QVERIFY(*confirmed);
     }
@@ -459,14 +471,15 @@ void TstBasketTab::showsDuringALoadAreQueuedAndNoLineIsDoubled() {
 }
 
 // The answer to the order is lost on the way (the connection breaks, a proxy loses the
-// server). The basket settles it: stored means reported as sent, never stored twice; not
-// stored means sent again; a server that stays lost gives the error and leaves the basket.
+// server). The order is sent again with its key: stored means found and reported as sent,
+// never stored twice; not stored means stored now; a server that stays lost gives the error
+// and leaves the basket.
 void TstBasketTab::aLostOrderAnswerIsSettledByTheBasket_data() {
     QTest::addColumn<int>("cutAnswers");   // answers cut after the server stored the order
     QTest::addColumn<int>("lostRequests"); // requests a proxy answers 502 without passing them on
     QTest::addColumn<bool>("sent");
     QTest::addColumn<int>("orderCalls");
-    QTest::newRow("answer cut after the order was stored") << 1 << 0 << true << 1;
+    QTest::newRow("answer cut after the order was stored") << 1 << 0 << true << 2;
     QTest::newRow("server lost before the order") << 0 << 1 << true << 2;
     QTest::newRow("server lost twice, then there") << 0 << 2 << true << 3;
     QTest::newRow("server lost on every attempt") << 0 << 3 << false << 3;
@@ -580,5 +593,121 @@ void TstBasketTab::fromSearchToOrder() {
 }
 
 KELVAR_GUI_TEST_MAIN(TstBasketTab)
+
+// The first send is lost before the server saw it, and meanwhile the lines left the selection
+// elsewhere: the resend stores nothing, and that is not reported as sent.
+void TstBasketTab::aResendThatStoresNothingIsNotReportedAsSent() {
+    m_demo->closeWindow();
+    const int carino = m_demo->account().CARINO();
+    std::atomic<int> losses = 1;
+    const auto isOrder = [](const std::string& body) {
+        return body.find("TServerMethods1.SiparisKaydet") != std::string::npos;
+    };
+    ForwardingProxy proxy(
+        m_demo->server().port(), [](const std::string&) { return ForwardingProxy::Reply::Pass; },
+        [&](const std::string& body) {
+            if (!isOrder(body) || losses-- <= 0) return true;
+            m_demo->server()
+                .pool()
+                .local()
+                .prepare("UPDATE basket SET secim = 0 WHERE carino = ?")
+                .bind(1, carino)
+                .run();
+            return false;
+        });
+    QVERIFY(m_demo->loginThrough(proxy.port()));
+    addLines(2);
+    show();
+    click("Button4");
+    const auto before = count("SELECT COUNT(*) FROM orders WHERE carino = ?");
+    auto answered = answerConfirmation([](TONAYSIP& w) { pick(child<QWidget>(w, "boxkargo"), 2); });
+    click("Button1");
+    QVERIFY(*answered);
+    QCOMPARE(proxy.requestsOf(QStringLiteral("SiparisKaydet")).size(), 2);
+    QCOMPARE(lastText(), QStringLiteral("Sipariş Göndermede Hata"));
+    QCOMPARE(count("SELECT COUNT(*) FROM orders WHERE carino = ?"), before);
+}
+
+// Lines stored at other rates than the dealer's own (here 10 % where his rules give more):
+// the basket shows them at the rates the order is saved at, and the order holds exactly the
+// total the confirmation showed.
+void TstBasketTab::theBasketShowsWhatTheOrderIsSavedAt() {
+    addLines(2);
+    Database& db = m_demo->server().pool().local();
+    db.prepare("UPDATE basket SET ind1 = 1, ind2 = 0, tutar = tutar + 7, vergi_tutari = 0 WHERE carino = ?")
+        .bind(1, m_demo->account().CARINO())
+        .run();
+    show();
+    click("Button4");
+    QString confirmed;
+    auto answered = answerConfirmation([&](TONAYSIP& w) {
+        confirmed = child<QLabel>(w, "Label2").text().section(QStringLiteral("Tutar    : "), 1);
+        pick(child<QWidget>(w, "boxkargo"), 2);
+    });
+    click("Button1");
+    QVERIFY(*answered);
+    QCOMPARE(lastText(), QStringLiteral("Siparişiniz Gönderildi !"));
+    Statement saved =
+        db.prepare("SELECT tutar, indirim_tutar, vergi_tutari FROM order_lines WHERE siparis_sirano = "
+                   "(SELECT MAX(sirano) FROM orders WHERE carino = ?) ORDER BY sirano");
+    saved.bind(1, m_demo->account().CARINO());
+    OrderSum sum;
+    int lines = 0;
+    while (saved.step()) {
+        sum.add({saved.real(0), saved.real(1), saved.real(2)});
+        ++lines;
+    }
+    QCOMPARE(lines, 2);
+    QVERIFY(sum.indirim > 0);
+    QCOMPARE(confirmed, money(sum.genel));
+}
+
+// The admin changes a price while the dealer reads the confirmation: nothing is saved, he
+// is told the new figure, and the basket shows it.
+void TstBasketTab::aPriceChangedAfterTheConfirmationSavesNothing() {
+    addLines(1);
+    show();
+    click("Button4");
+    Database& db = m_demo->server().pool().local();
+    const auto before = count("SELECT COUNT(*) FROM orders WHERE carino = ?");
+    const QString shownBefore = label("geneltoplaml");
+    auto answered = answerConfirmation([&](TONAYSIP& w) {
+        db.prepare("UPDATE parts SET liste_fiyat = liste_fiyat + 100, kampanya_fiyat = kampanya_fiyat + 100 "
+                   "WHERE stokno IN (SELECT stokno FROM basket WHERE carino = ?)")
+            .bind(1, m_demo->account().CARINO())
+            .run();
+        pick(child<QWidget>(w, "boxkargo"), 2);
+    });
+    click("Button1");
+    QVERIFY(*answered);
+    const FakePlatform::Shown report = m_demo->platform().shown().constLast();
+    QCOMPARE(report.kind, FakePlatform::Kind::ErrorReport);
+    QVERIFY2(report.text.startsWith(QStringLiteral("Fiyatlar değişti: onayladığınız tutar ") + shownBefore),
+             qPrintable(report.text));
+    QVERIFY(report.text.contains(QStringLiteral("Sipariş kaydedilmedi")));
+    QCOMPARE(count("SELECT COUNT(*) FROM orders WHERE carino = ?"), before);
+    QVERIFY(DemoServerFixture::idle(tab().calls()));
+    QVERIFY(label("geneltoplaml") != shownBefore);
+    QVERIFY(report.text.contains(label("geneltoplaml") + QStringLiteral(" TL")));
+}
+
+// A line deleted on the server whose reload fails: the grid still shows it, and says its rows
+// may be out of date until a basket comes in again.
+void TstBasketTab::aFailedReloadSaysTheRowsMayBeOld() {
+    addLines(2);
+    show();
+    QVERIFY(!child<QLabel>(tab(), "lbleski").isVisible());
+    tab().grid()->view()->setCurrentIndex(cell(0, "STOKADI"));
+    m_demo->faults().failMethod(QStringLiteral("SepetVer2"), QStringLiteral("yenilenemedi"));
+    m_demo->platform().answer(kit::ModalResult::Yes);
+    trigger("SatrSil1");
+    QCOMPARE(count("SELECT COUNT(*) FROM basket WHERE carino = ?"), 1);
+    QCOMPARE(sepet().recordCount(), 2);
+    QVERIFY(child<QLabel>(tab(), "lbleski").isVisible());
+    m_demo->faults().clear();
+    show();
+    QCOMPARE(sepet().recordCount(), 1);
+    QVERIFY(!child<QLabel>(tab(), "lbleski").isVisible());
+}
 
 #include "tst_baskettab.moc"

@@ -14,8 +14,12 @@ ForwardingProxy::ForwardingProxy(int serverPort, Hook hook, Gate gate, int port)
                 response.set_content("<html><body><h1>502 Bad Gateway</h1></body></html>", "text/html");
                 return;
             }
+            // The call's own headers pass, as through the cluster's proxy.
+            httplib::Headers headers;
+            for (const auto& [name, value] : request.headers)
+                if (name.rfind("Kelvar-", 0) == 0) headers.emplace(name, value);
             httplib::Client server("127.0.0.1", serverPort);
-            const auto reply = server.Post("/datasnap/call", request.body, "application/json");
+            const auto reply = server.Post("/datasnap/call", headers, request.body, "application/json");
             if (!reply) {
                 response.status = 502;
                 return;
