@@ -22,7 +22,7 @@ void StatementRules::alanlariDenetle(const kit::Dataset& ekstre) {
     };
     denetle("BORC", [](kit::FieldType t) { return kit::isNumericType(t); });
     denetle("ALACAK", [](kit::FieldType t) { return kit::isNumericType(t); });
-    denetle("BAKIYE", [](kit::FieldType t) { return t == kit::FieldType::Float; });
+    denetle("BAKIYE", [](kit::FieldType t) { return kit::isNumericType(t); });
     denetle("D", [](kit::FieldType t) { return t == kit::FieldType::String; });
 }
 
@@ -31,7 +31,6 @@ void StatementRules::BakiyeHesapla(kit::Dataset& ekstre) {
     alanlariDenetle(ekstre);
     const kit::Column& borc = ekstre.fieldByName(QStringLiteral("BORC"));
     const kit::Column& alacak = ekstre.fieldByName(QStringLiteral("ALACAK"));
-    kit::Column& bakiyeAlani = ekstre.fieldByName(QStringLiteral("BAKIYE"));
     kit::Column& d = ekstre.fieldByName(QStringLiteral("D"));
     const int satirlar = ekstre.recordCount();
 
@@ -45,7 +44,7 @@ void StatementRules::BakiyeHesapla(kit::Dataset& ekstre) {
         bakiyeler[std::size_t(r)] = bakiye;
     }
     ekstre.disableControls();
-    bakiyeAlani.clear();
+    kit::Column& bakiyeAlani = ekstre.retypeField(QStringLiteral("BAKIYE"), kit::FieldType::Float);
     bakiyeAlani.reserve(satirlar);
     d.clear();
     d.reserve(satirlar, std::size_t(satirlar));

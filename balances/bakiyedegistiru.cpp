@@ -1,5 +1,7 @@
 #include "balances/bakiyedegistiru.h"
 
+#include "core/NumberEntry.h"
+#include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/data/NumberFormat.h"
 #include "ui_bakiyedegistiru.h"
@@ -26,7 +28,7 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget* owner, const kit::Dataset& satir, int 
     ui->elimizde->setText(metin("ELDEKI"));
     ui->elimizde->setVisible(musteriTipi != 0);
     ui->eskibakiye->setText(sayi("KALAN"));
-    connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->Button1, &QPushButton::clicked, this, &Tbakiyedegistir::degistir);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
     ui->adet->installEventFilter(this);
     ui->adet->setFocus();
@@ -34,27 +36,24 @@ Tbakiyedegistir::Tbakiyedegistir(QWidget* owner, const kit::Dataset& satir, int 
 
 Tbakiyedegistir::~Tbakiyedegistir() = default;
 
-std::optional<int> Tbakiyedegistir::gecerliBakiye(const QString& text) {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < 1 || value > 1000) return std::nullopt;
-    return value;
+void Tbakiyedegistir::degistir() {
+    const NumberEntry::Reading okunan = NumberEntry::whole(
+        QStringLiteral("Yeni bakiye"), ui->adet->cleanText(), ui->adet->minimum(), ui->adet->maximum());
+    if (!okunan.ok()) {
+        MesajGoster(okunan.refusal, kit::MsgDlgType::Warning, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        ui->adet->setFocus();
+        ui->adet->selectAll();
+        return;
+    }
+    m_yeniBakiye = int(*okunan.value);
+    accept();
 }
 
-int Tbakiyedegistir::yeniBakiye() const {
-    return ui->adet->value();
-}
-
-// Enter takes the quantity as typed when it is a whole number within the field's range;
-// anything else keeps the window open (the buttons' range, the same way).
 bool Tbakiyedegistir::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->adet && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (const auto bakiye = gecerliBakiye(ui->adet->cleanText())) {
-                ui->adet->setValue(*bakiye);
-                accept();
-            }
+            degistir();
             return true;
         }
     }

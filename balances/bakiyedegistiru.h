@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class Tbakiyedegistir;
@@ -20,13 +19,16 @@ public:
     Tbakiyedegistir(QWidget* owner, const kit::Dataset& satir, int musteriTipi);
     ~Tbakiyedegistir() override;
 
-    int yeniBakiye() const; // the accepted quantity
-    // Text typed as the new quantity: a whole number from 1 to 1000, or nothing.
-    static std::optional<int> gecerliBakiye(const QString& text);
+    int yeniBakiye() const { return m_yeniBakiye; } // the accepted quantity
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override; // adetKeyDown
 
 private:
+    // Enter and "Değiştir": the quantity as typed when it is a whole number in the field's
+    // range; otherwise the user is told the range and the window stays open with the text.
+    void degistir();
+
     std::unique_ptr<Ui::Tbakiyedegistir> ui;
+    int m_yeniBakiye = 0;
 };

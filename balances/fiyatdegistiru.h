@@ -16,8 +16,8 @@ public:
     Tfiyatdegistir(QWidget* owner, double fiyat, double iskonto);
     ~Tfiyatdegistir() override;
 
-    double fiyat() const;
-    double iskonto() const;
+    double fiyat() const;   // as typed; 0 when it says no number
+    double iskonto() const; // likewise
 
     // The net price (a discount of 0 or less takes nothing off) and 1.2 times it, both as
     // "#,###,##00.00".
@@ -32,6 +32,9 @@ protected:
 
 private:
     void netYaz();
+    // "Değiştir": a price of 0 or more and a rate from 0 to 100 as typed; otherwise the user
+    // is told what the field takes and the window stays open with the text.
+    void degistir();
 
     std::unique_ptr<Ui::Tfiyatdegistir> ui;
 };

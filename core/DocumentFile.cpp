@@ -16,5 +16,12 @@ bool DocumentFile::saveAndOpen(const QString& name, const QByteArray& bytes) {
     if (!QDir().mkpath(BelgelerKlasoru())) return false;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return false;
-    return kit::Platform::instance().shellOpen(target);
+    if (kit::Platform::instance().shellOpen(target)) return true;
+    MesajGoster(notOpened(target), kit::MsgDlgType::Information, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+    return false;
+}
+
+QString DocumentFile::notOpened(const QString& path) {
+    return QStringLiteral("Belge kaydedildi, ancak açacak bir program bulunamadı.\nDosya: %1")
+        .arg(QDir::toNativeSeparators(path));
 }

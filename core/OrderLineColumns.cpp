@@ -38,7 +38,9 @@ constexpr Definition kDefinitions[] = {
     {"ILKFIYAT", "İlk Fiyat", 1},
     {"TUTAR", "Tutar", 1},
     {"INDIRIMYAZI", "İn.Oranı%", 2, Kind::Text, true},
-    {"INDIRIMORANI1", "İn.Oranı%", 1},
+    // "İn.Oranı%" is the discount the line got, all its rates ("25+5"); the first rate alone
+    // reads 0 when the discount came through another, so it is named as the first.
+    {"INDIRIMORANI1", "İn.Oranı1%", 1},
     {"INDIRIMORANI2", "", 1},
     {"INDIRIMORANI3", "", 1},
     {"INDIRIMORANI4", "", 1},
@@ -306,7 +308,7 @@ constexpr Entry kOrderDetail[] = {
     offered("KARGO").weighted(0),
 };
 
-// What is shown, what is offered, then the rest; the discount as its first rate.
+// What is shown, what is offered, then the rest.
 constexpr Entry kAllOrders[] = {
     shown("VERILISTARIHI"),
     shown("BARKOD").weighted(1),
@@ -316,7 +318,7 @@ constexpr Entry kAllOrders[] = {
     shown("MIKTAR"),
     shown("BIRIMFIYAT"),
     shown("TUTAR"),
-    shown("INDIRIMORANI1"),
+    shown("INDIRIMYAZI").weighted(1),
     shown("NETBIRIMFIYAT"),
     shown("KDV"),
     shown("VERGITUTARI"),
@@ -325,6 +327,7 @@ constexpr Entry kAllOrders[] = {
     shown("TESLIMEDILEN"),
     shown("KALAN"),
     shown("DURUM"),
+    offered("INDIRIMORANI1"),
     offered("TARIH"),
     offered("KUR"),
     offered("SAAT"),

@@ -1,13 +1,16 @@
 #include "core/stokayarintiU.h"
 
 #include "core/BoxQuantity.h"
+#include "core/NumberEntry.h"
 #include "core/utils.h"
 #include "kit/ui/SvgPicture.h"
 #include "server/Pricing.h"
 #include "ui_stokayarintiU.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
+#include <cmath>
 
 Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
     : QDialog(AOwner)
@@ -26,7 +29,7 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
     connect(ui->adet, &QSpinBox::valueChanged, this, &Tstokayarinti::TutarHesapla);
     connect(ui->ParcaliTus1, &QPushButton::clicked, this, [this] {
         KutuYuvarla();
-        accept();
+        kabulEt();
     });
     connect(ui->ParcaliTus2, &QPushButton::clicked, this, &QDialog::reject);
     ui->adet->installEventFilter(this);
@@ -67,8 +70,21 @@ void Tstokayarinti::setFiyatEtiketi(const QString& text) {
     ui->Label2->setText(text);
 }
 
+namespace {
+QString oranYazisi(const std::array<double, 4>& o) {
+    return Pricing::discountText({o[0], o[1], o[2], o[3]});
+}
+} // namespace
+
 void Tstokayarinti::setIndirimYazisi(const QString& text) {
     ui->indirimoran->setText(text);
+    const QString oranlar = oranYazisi(indirimler());
+    m_indirimOnEki = text.endsWith(oranlar) ? text.chopped(oranlar.size()) : QString();
+}
+
+void Tstokayarinti::indirimYazisiYenile() {
+    if (m_indirimOnEki.isNull()) return; // a line that does not name its rates
+    ui->indirimoran->setText(m_indirimOnEki + oranYazisi(indirimler()));
 }
 
 void Tstokayarinti::SaticiHaklari(bool oranPaneli) {
@@ -122,7 +138,42 @@ void Tstokayarinti::KdvCikar() {
 }
 
 void Tstokayarinti::KutuYuvarla() {
-    ui->adet->setValue(BoxQuantity::roundUp(ui->adet->value(), Fkoliadet)); // held within 10000
+    // Only a whole number up to the maximum is rounded, in sight; anything else is left as
+    // typed for the check to refuse (as is a rounding past the maximum).
+    const std::optional<double> adet = NumberEntry::read(ui->adet->cleanText());
+    if (!adet || *adet != std::trunc(*adet) || *adet < 1 || *adet > ui->adet->maximum()) return;
+    ui->adet->setValue(BoxQuantity::roundUp(int(*adet), Fkoliadet));
+}
+
+void Tstokayarinti::kabulEt() {
+    struct Alan {
+        QWidget* kutu;
+        NumberEntry::Reading okunan;
+    };
+    QList<Alan> alanlar{{ui->adet, NumberEntry::whole(QStringLiteral("Adet"), ui->adet->cleanText(),
+                                                      ui->adet->minimum(), ui->adet->maximum())}};
+    // The price and the rates are checked where the user may change them.
+    if (!ui->birimfiyat->isReadOnly())
+        alanlar.append(
+            {ui->birimfiyat, NumberEntry::decimal(QStringLiteral("Fiyat"), ui->birimfiyat->text(), 0)});
+    const std::pair<kit::CurrencyEdit*, QLabel*> oranlar[] = {{ui->edindirim1, ui->Label4},
+                                                              {ui->edindirim2, ui->Label5},
+                                                              {ui->edindirim3, ui->Label6},
+                                                              {ui->edindirim4, ui->Label7}};
+    for (const auto& [oran, etiket] : oranlar)
+        if (!oran->isReadOnly())
+            alanlar.append({oran, NumberEntry::decimal(etiket->text(), oran->text(), 0, 100)});
+    for (const Alan& a : alanlar) {
+        if (a.okunan.ok()) continue;
+        MesajGoster(a.okunan.refusal, kit::MsgDlgType::Warning, {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
+        a.kutu->setFocus();
+        if (auto* satir = qobject_cast<QLineEdit*>(a.kutu)) satir->selectAll();
+        if (auto* sayac = qobject_cast<QAbstractSpinBox*>(a.kutu)) sayac->selectAll();
+        return;
+    }
+    // The quantity read back by the caller in one plain form ("1.000" typed reads 1000).
+    ui->adet->setValue(int(*alanlar.first().okunan.value));
+    accept();
 }
 
 void Tstokayarinti::showEvent(QShowEvent* event) {
@@ -147,9 +198,11 @@ bool Tstokayarinti::eventFilter(QObject* watched, QEvent* event) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 // At once, with the quantity as typed: closing moves the focus out of the
-                // field, and that must not round it to whole boxes.
+                // field, and that must not round it to whole boxes. A refusal keeps the
+                // window open, and the rounding with it.
                 m_enterIleKapandi = true;
-                accept();
+                kabulEt();
+                m_enterIleKapandi = result() == QDialog::Accepted;
                 return true;
             }
         }
@@ -165,6 +218,7 @@ bool Tstokayarinti::eventFilter(QObject* watched, QEvent* event) {
         const bool f4 = static_cast<QKeyEvent*>(event)->key() == Qt::Key_F4;
         if (f4 && !ui->birimfiyat->isReadOnly()) KdvCikar();
         TutarHesapla();
+        indirimYazisiYenile();
         return f4;
     }
     return QDialog::eventFilter(watched, event);

@@ -36,12 +36,14 @@ public:
     void UrunBilgisi(const QString& barkod, const QString& adi, const QString& marka,
                      const QString& finishkod, const QString& model);
     void FiyatBilgisi(double fiyat, const std::array<double, 4>& oranlar);
-    void setFiyatEtiketi(const QString& text);  // "Kampanyalı Fiyat:" in place of the plain price caption
-    void setIndirimYazisi(const QString& text); // the discount line
+    void setFiyatEtiketi(const QString& text); // "Kampanyalı Fiyat:" in place of the plain price caption
+    // The discount line, its words followed by the rates as the list wrote them ("İndirim:
+    // %25+5"); once the rates are changed here it shows them as they now are.
+    void setIndirimYazisi(const QString& text);
     void SaticiHaklari(bool oranPaneli);
     void setAdet(int adet);
     // What the user accepted.
-    QString adetYazisi() const; // the quantity as typed
+    QString adetYazisi() const; // the quantity as typed, once it has passed the check
     double birimFiyat() const;
     std::array<double, 4> indirimler() const;
 
@@ -49,7 +51,7 @@ public:
     bool IndirimVarmi() const;
     void TutarHesapla();
     void KdvCikar();
-    void KutuYuvarla(); // up to the next whole box
+    void KutuYuvarla(); // up to the next whole box, when that stays in the field's range
 
 protected:
     void showEvent(QShowEvent* event) override; // FormShow
@@ -57,7 +59,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Enter and "Sipariş ekle": the quantity, and the price and rates a representative may
+    // change, as typed and within their ranges; otherwise the user is told what the field
+    // takes and the window stays open with the text.
+    void kabulEt();
+    void indirimYazisiYenile();
+
     std::unique_ptr<Ui::Tstokayarinti> ui;
+    QString m_indirimOnEki; // the discount line's words; null when it carries no rates
     int Fkoliadet = 1;
     bool m_enterIleKapandi =
         false; // Enter in the quantity closed the window: no box rounding as the focus leaves

@@ -31,6 +31,16 @@ Column& Dataset::addField(const QString& name, FieldType type) {
     return *m_columns.back();
 }
 
+Column& Dataset::retypeField(const QString& name, FieldType type) {
+    const int index = fieldByName(name).index();
+    std::unique_ptr<Column>& slot = m_columns[std::size_t(index)];
+    auto column = std::make_unique<Column>(slot->name(), type);
+    column->m_index = index;
+    slot = std::move(column);
+    m_buffer.remove(index);
+    return *slot;
+}
+
 void Dataset::clearFields() {
     m_columns.clear();
     m_index.clear();

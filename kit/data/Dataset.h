@@ -39,6 +39,10 @@ public:
     const Column* findField(const QString& name) const;
     Column& fieldByName(const QString& name); // throws DatasetError when missing
     const Column& fieldByName(const QString& name) const;
+    // A field emptied and given another kind, in its place and under its name (a column the
+    // client computes in a kind the source did not send). The caller appends a value for
+    // every row, then calls columnsRewritten(). Throws DatasetError when missing.
+    Column& retypeField(const QString& name, FieldType type);
 
     // State.
     bool isActive() const { return m_state != State::Inactive; }

@@ -2,7 +2,7 @@
 
 #include "kit/data/NumberFormat.h"
 
-#include <algorithm>
+#include <QRegularExpression>
 
 namespace kit {
 
@@ -10,6 +10,13 @@ CurrencyEdit::CurrencyEdit(QWidget* parent)
     : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValue(0);
+}
+
+bool CurrencyEdit::readable(const QString& text) {
+    // Digits and separators, with the display format's unit or a percent sign around them.
+    static const QRegularExpression number(QStringLiteral("^\\s*%?\\s*[+-]?[0-9][0-9.,]*\\s*(%|TL)?\\s*$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return number.match(text).hasMatch();
 }
 
 double CurrencyEdit::parse(const QString& text) {
@@ -31,12 +38,7 @@ double CurrencyEdit::parse(const QString& text) {
 }
 
 double CurrencyEdit::value() const {
-    return std::min(parse(text()), m_maximum);
-}
-
-void CurrencyEdit::setMaximum(double maximum) {
-    m_maximum = maximum;
-    if (parse(text()) > maximum) setValue(maximum);
+    return parse(text());
 }
 
 void CurrencyEdit::setValue(double value) {
@@ -49,10 +51,11 @@ void CurrencyEdit::setDisplayFormat(const QString& format) {
     setValue(current);
 }
 
-// What was typed shows in the display format once the edit is left.
+// What was typed shows in the display format once the edit is left, when it is a number;
+// anything else stays as typed for the window to refuse.
 void CurrencyEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (!isReadOnly()) setValue(value());
+    if (!isReadOnly() && readable(text())) setValue(value());
 }
 
 } // namespace kit

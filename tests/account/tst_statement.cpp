@@ -13,6 +13,7 @@
 #include "tests/support/ModalAnswer.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -32,6 +33,8 @@ QByteArray readAll(const QString& path) {
 }
 } // namespace
 
+Q_DECLARE_METATYPE(kit::FieldType)
+
 // "Cari Ekstre" and the invoice and collection windows it opens, against the real server.
 class TstStatement : public QObject {
     Q_OBJECT
@@ -42,6 +45,8 @@ private slots:
     void cleanupTestCase();
     void runningBalance_data();
     void runningBalance();
+    void anyNumericBalanceColumn_data();
+    void anyNumericBalanceColumn();
     void documentKind_data();
     void documentKind();
     void theStatementAgreesWithTheServer();
@@ -160,6 +165,41 @@ void TstStatement::runningBalance() {
     eksik.addField(QStringLiteral("BAKIYE"), kit::FieldType::Float);
     eksik.open();
     QVERIFY_THROWS_EXCEPTION(std::exception, StatementRules::BakiyeHesapla(eksik));
+}
+
+// The server may send BAKIYE in any numeric kind; the balance is written again in kuruş
+// whatever it came as. A text BAKIYE is refused with a clear text.
+void TstStatement::anyNumericBalanceColumn_data() {
+    QTest::addColumn<kit::FieldType>("kind");
+    QTest::newRow("float") << kit::FieldType::Float;
+    QTest::newRow("int32") << kit::FieldType::Int32;
+    QTest::newRow("int64") << kit::FieldType::Int64;
+    QTest::newRow("decimal") << kit::FieldType::Bcd;
+    QTest::newRow("currency") << kit::FieldType::Currency;
+}
+
+void TstStatement::anyNumericBalanceColumn() {
+    QFETCH(kit::FieldType, kind);
+    kit::Dataset e;
+    e.addField(QStringLiteral("BORC"), kit::FieldType::Currency);
+    e.addField(QStringLiteral("ALACAK"), kit::FieldType::Bcd);
+    e.addField(QStringLiteral("BAKIYE"), kind);
+    e.addField(QStringLiteral("D"), kit::FieldType::String);
+    e.open();
+    e.appendRecord({100.5, 0.0, 7, QStringLiteral("X")});
+    e.appendRecord({0.0, 30.25, 7, QStringLiteral("X")});
+    StatementRules::BakiyeHesapla(e);
+    QCOMPARE(e.fieldByName(QStringLiteral("BAKIYE")).type(), kit::FieldType::Float);
+    QCOMPARE(e.fieldIndex(QStringLiteral("BAKIYE")), 2);
+    e.last();
+    QCOMPARE(e.value(QStringLiteral("BAKIYE")).toDouble(), 70.25);
+    QCOMPARE(e.text(QStringLiteral("D")), QStringLiteral("B"));
+
+    kit::Dataset metin;
+    for (const char* f : {"BORC", "ALACAK", "BAKIYE", "D"})
+        metin.addField(QString::fromLatin1(f), kit::FieldType::String);
+    metin.open();
+    QVERIFY_THROWS_EXCEPTION(std::exception, StatementRules::alanlariDenetle(metin));
 }
 
 void TstStatement::documentKind_data() {
@@ -304,7 +344,8 @@ void TstStatement::aCardReceiptIsSavedAndOpened() {
     QString caption;
     int openedBefore = 0, openedAfterGood = 0, openedAfterShort = 0;
     QByteArray good, afterShort;
-    bool pdfShown = false, goodEnded = false, shortEnded = false;
+    bool pdfShown = false, goodEnded = false, shortEnded = false, noViewerEnded = false;
+    QString noViewerTold;
     auto answered = answerNext<Tayrinti_tahsilat>([&](Tayrinti_tahsilat& w) {
         caption = w.windowTitle();
         pdfShown = w.belgeyaz()->isVisible();
@@ -319,6 +360,13 @@ void TstStatement::aCardReceiptIsSavedAndOpened() {
         shortEnded = ended.wait(20000);
         afterShort = readAll(path);
         openedAfterShort = int(m_demo->platform().opened().size());
+        // No viewer takes the file: the user is told where it is.
+        m_demo->faults().shortenStreams(false);
+        m_demo->platform().viewerFails(true);
+        QTest::mouseClick(w.belgeyaz(), Qt::LeftButton);
+        noViewerEnded = ended.wait(20000);
+        m_demo->platform().viewerFails(false);
+        noViewerTold = m_demo->platform().texts().constLast();
         w.close();
     });
     tab().grid()->setCurrentDatasetRow(row);
@@ -333,6 +381,9 @@ void TstStatement::aCardReceiptIsSavedAndOpened() {
     QCOMPARE(m_demo->platform().opened().constLast(), path);
     QCOMPARE(openedAfterShort, openedAfterGood);
     QCOMPARE(afterShort, good);
+    QVERIFY(noViewerEnded);
+    QCOMPARE(noViewerTold, QStringLiteral("Belge kaydedildi, ancak açacak bir program bulunamadı.\nDosya: %1")
+                               .arg(QDir::toNativeSeparators(path)));
 }
 
 void TstStatement::aTransferHasNoReceipt() {

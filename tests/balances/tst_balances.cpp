@@ -34,6 +34,8 @@ private slots:
     void netPrice();
     void newQuantity_data();
     void newQuantity();
+    void priceAndRateAsTyped_data();
+    void priceAndRateAsTyped();
     void columnsByOpenerAndType_data();
     void columnsByOpenerAndType();
     void theTabShowsTheBalancesAndTheFocusedOrder();
@@ -88,22 +90,149 @@ void TstBalances::netPrice() {
     if (discount >= 0) QCOMPARE(child<QLabel>(w, "LBLNET").text(), net);
 }
 
-// What Enter in "Yeni bakiye:" takes: a whole number from 1 to 1000, nothing else.
+// "Yeni bakiye:" typed as a person does, through the balances window: a whole number from 1
+// to 1000 is sent as typed; anything else is refused with the range named, the dialog kept
+// open with the text, and nothing sent.
 void TstBalances::newQuantity_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("taken"); // 0: the dialog stays open
-    QTest::newRow("0") << "0" << 0;
-    QTest::newRow("letters") << "abc" << 0;
-    QTest::newRow("5") << "5" << 5;
-    QTest::newRow("1000") << "1000" << 1000;
-    QTest::newRow("5000") << "5000" << 0;
-    QTest::newRow("a fraction") << "2,5" << 0;
+    QTest::addColumn<bool>("byEnter"); // else "Değiştir"
+    QTest::addColumn<QString>("refusal");
+    const QString range =
+        QStringLiteral("Yeni bakiye: %1 kabul edilmez. 1 ile 1000 arasında bir tam sayı giriniz.");
+    QTest::newRow("in range") << "7" << true << "";
+    QTest::newRow("the maximum, Değiştir") << "1000" << false << "";
+    QTest::newRow("just above") << "1001" << true << range.arg(1001);
+    QTest::newRow("just below") << "0" << true << range.arg(0);
+    QTest::newRow("5000, Enter") << "5000" << true << range.arg(5000);
+    QTest::newRow("5000, Değiştir") << "5000" << false << range.arg(5000);
+    QTest::newRow("a fraction") << "2,5" << true << range.arg(QStringLiteral("2,5"));
+    QTest::newRow("letters")
+        << "abc" << true << "Yeni bakiye: \"abc\" bir sayı değil. 1 ile 1000 arasında bir tam sayı giriniz.";
+    QTest::newRow("empty") << "" << false
+                           << "Yeni bakiye boş bırakılamaz. 1 ile 1000 arasında bir tam sayı giriniz.";
 }
 
 void TstBalances::newQuantity() {
     QFETCH(QString, typed);
-    QFETCH(int, taken);
-    QCOMPARE(Tbakiyedegistir::gecerliBakiye(typed).value_or(0), taken);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, refusal);
+    QVERIFY(m_demo->login());
+    const int carino = m_demo->account().CARINO();
+    Tbakiyesiparisler& w = openTab();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isLoading(), 20000);
+    focus(w, 0);
+    w.veri.setRecNo(w.grid()->datasetRow(0) + 1);
+    const int line = w.veri.value(QStringLiteral("STOKHAR_NO")).toInt();
+    const auto serverKalan = [&] {
+        const auto rows = m_demo->direct([&](TServerMethods1Client& c) { return c.BakiyelerVer2(carino); });
+        return rows->locate(QStringLiteral("STOKHAR_NO"), line)
+                   ? rows->value(QStringLiteral("KALAN")).toDouble()
+                   : -1.0;
+    };
+    const double before = serverKalan();
+    const qsizetype shownBefore = m_demo->platform().shown().size();
+    bool open = false;
+    QString after;
+    auto answered = answerNext<Tbakiyedegistir>([&](Tbakiyedegistir& d) {
+        auto& adet = child<QSpinBox>(d, "adet");
+        QTest::mouseClick(&adet, Qt::LeftButton, {}, QPoint(8, adet.height() / 2));
+        QTest::keyClick(&adet, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&adet, Qt::Key_Delete);
+        QTest::keyClicks(&adet, typed);
+        if (byEnter)
+            QTest::keyClick(&adet, Qt::Key_Return);
+        else
+            QTest::mouseClick(&child<QPushButton>(d, "Button1"), Qt::LeftButton);
+        open = d.isVisible();
+        after = adet.text();
+        if (open) QTest::mouseClick(&child<QPushButton>(d, "Button2"), Qt::LeftButton);
+    });
+    m_demo->platform().answer(kit::ModalResult::Yes);
+    QSignalSpy reloaded(&w, &Tbakiyesiparisler::yuklendi);
+    child<QAction>(w, "B2").trigger();
+    QVERIFY(*answered);
+    if (refusal.isEmpty()) QVERIFY(reloaded.wait(20000));
+    QVERIFY(DemoServerFixture::idle(w.calls()));
+    QStringList told;
+    for (const auto& m : m_demo->platform().shown().mid(shownBefore))
+        told << m.text;
+    const QString asked = QStringLiteral("Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?");
+    QCOMPARE(told,
+             (QStringList{asked, refusal.isEmpty() ? QStringLiteral("Bakiye Değiştirildi !") : refusal}));
+    QCOMPARE(open, !refusal.isEmpty());
+    if (open) QCOMPARE(after, typed); // what was typed stays to be corrected
+    QCOMPARE(serverKalan(), refusal.isEmpty() ? typed.toDouble() : before);
+}
+
+// "Fiyat Değiştir" takes a price of 0 or more and a rate from 0 to 100 as typed; anything
+// else is refused with what the field takes, the dialog kept open with the text.
+void TstBalances::priceAndRateAsTyped_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("taken");
+    const QString rate =
+        QStringLiteral("İndirim oranı: %1 kabul edilmez. 0 ile 100 arasında bir sayı giriniz.");
+    QTest::newRow("a rate") << "_iskonto"
+                            << "25"
+                            << "" << 25.0;
+    QTest::newRow("100") << "_iskonto"
+                         << "100"
+                         << "" << 100.0;
+    QTest::newRow("just above 100") << "_iskonto"
+                                    << "100,5" << rate.arg(QStringLiteral("100,5")) << 0.0;
+    QTest::newRow("150 is not 100") << "_iskonto"
+                                    << "150" << rate.arg(150) << 0.0;
+    QTest::newRow("a negative rate") << "_iskonto"
+                                     << "-1" << rate.arg(-1) << 0.0;
+    QTest::newRow("a rate in letters")
+        << "_iskonto"
+        << "on"
+        << "İndirim oranı: \"on\" bir sayı değil. 0 ile 100 arasında bir sayı giriniz." << 0.0;
+    QTest::newRow("no rate") << "_iskonto"
+                             << ""
+                             << "İndirim oranı boş bırakılamaz. 0 ile 100 arasında bir sayı giriniz." << 0.0;
+    QTest::newRow("a price") << "_fiyat"
+                             << "1.250,5"
+                             << "" << 1250.5;
+    QTest::newRow("a negative price")
+        << "_fiyat"
+        << "-3"
+        << "Fiyat: -3 kabul edilmez. 0 ya da daha büyük bir sayı giriniz." << 0.0;
+    QTest::newRow("a price in letters")
+        << "_fiyat"
+        << "abc"
+        << "Fiyat: \"abc\" bir sayı değil. 0 ya da daha büyük bir sayı giriniz." << 0.0;
+}
+
+void TstBalances::priceAndRateAsTyped() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(double, taken);
+    Tfiyatdegistir d(nullptr, 100, 10);
+    d.show();
+    // A rate reads as a percentage, a price as money.
+    QCOMPARE(child<kit::CurrencyEdit>(d, "_iskonto").text(), QStringLiteral("%10,00"));
+    QCOMPARE(child<kit::CurrencyEdit>(d, "_fiyat").text(), QStringLiteral("100,00 TL"));
+    auto& edit = child<kit::CurrencyEdit>(d, field.toLatin1().constData());
+    QTest::mouseClick(&edit, Qt::LeftButton);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QTest::keyClicks(&edit, typed);
+    const qsizetype shownBefore = m_demo->platform().shown().size();
+    QTest::mouseClick(&child<QPushButton>(d, "Button1"), Qt::LeftButton);
+    QStringList told;
+    for (const auto& m : m_demo->platform().shown().mid(shownBefore))
+        told << m.text;
+    QCOMPARE(told, refusal.isEmpty() ? QStringList{} : QStringList{refusal});
+    QCOMPARE(d.result(), int(refusal.isEmpty() ? QDialog::Accepted : 0));
+    if (!refusal.isEmpty()) {
+        QVERIFY(d.isVisible());
+        QCOMPARE(edit.text(), typed);
+        return;
+    }
+    QCOMPARE(field == QLatin1String("_fiyat") ? d.fiyat() : d.iskonto(), taken);
 }
 
 void TstBalances::columnsByOpenerAndType_data() {
@@ -245,6 +374,7 @@ void TstBalances::aSalesManagerChangesAPrice() {
     ClientContext context(bagc, mudur, nullptr);
     int line = 0;
     bool f1 = false, reloaded = false;
+    QString shownDiscount;
     auto answered = answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& w) {
         f1 = child<QAction>(w, "F1").isVisible();
         focus(w, 0);
@@ -262,6 +392,8 @@ void TstBalances::aSalesManagerChangesAPrice() {
         QSignalSpy yuklendi(&w, &Tbakiyesiparisler::yuklendi); // the change runs on the window's calls
         child<QAction>(w, "F1").trigger();
         reloaded = yuklendi.wait(20000);
+        if (w.veri.locate(QStringLiteral("STOKHAR_NO"), line))
+            shownDiscount = w.veri.text(QStringLiteral("INDIRIMYAZI"));
         w.close();
     });
     RemoteCalls yol(nullptr, context);
@@ -274,6 +406,9 @@ void TstBalances::aSalesManagerChangesAPrice() {
     QVERIFY(rows->locate(QStringLiteral("STOKHAR_NO"), line));
     QCOMPARE(rows->value(QStringLiteral("BIRIMFIYAT")).toDouble(), 80.0);
     QCOMPARE(rows->value(QStringLiteral("INDIRIMORANI1")).toDouble(), 25.0);
+    // The window's discount text is the new one.
+    QCOMPARE(shownDiscount, rows->text(QStringLiteral("INDIRIMYAZI")));
+    QVERIFY(shownDiscount.startsWith(QStringLiteral("25")));
 }
 
 // A login record that says type 2 but whose user the server knows as a dealer: the server

@@ -74,7 +74,12 @@ QString FakePlatform::openFileName(const QString&, const QString&) {
 bool FakePlatform::shellOpen(const QString& target) {
     QMutexLocker lock(&m_mutex);
     m_opened.append(target);
-    return true;
+    return !m_viewerFails;
+}
+
+void FakePlatform::viewerFails(bool fails) {
+    QMutexLocker lock(&m_mutex);
+    m_viewerFails = fails;
 }
 
 bool FakePlatform::startProgram(const QString& program, const QStringList& arguments) {

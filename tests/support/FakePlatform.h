@@ -45,6 +45,7 @@ public:
     void answerSave(const QString& path); // next saveFileName returns this
     void answerOpen(const QString& path); // next openFileName returns this
     void giveUpAtAttempt(int attempt);    // "Vazgeç" in the box of that attempt (each call once)
+    void viewerFails(bool fails);         // shellOpen records the target and reports no viewer
     QList<int> attemptCounts() const;     // the attempt each attempt box counted, in order
     QList<int> exitCodes() const;
     QStringList opened() const;
@@ -69,6 +70,7 @@ private:
     QList<int> m_attempts;
     QList<int> m_exitCodes;
     QStringList m_opened;
+    bool m_viewerFails = false;
     QList<QStringList> m_started;
     QList<kit::SystemSound> m_sounds;
     QList<int> m_sleeps;
