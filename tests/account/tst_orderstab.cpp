@@ -1,6 +1,10 @@
 #include "account/OrdersTab.h"
 #include "account/ayrinti_siparisu.h"
+#include "appserver/db/Database.h"
+#include "appserver/db/Statement.h"
 #include "balances/bakiyesiparisleru.h"
+#include "basket/BasketTab.h"
+#include "basket/ONAYSIPU.h"
 #include "catalogue/StockTab.h"
 #include "core/tumsiparislerU.h"
 #include "core/utils.h"
@@ -12,9 +16,12 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -45,6 +52,9 @@ private slots:
     void anOrderWhoseLinesFailOpensNothing();
     void aFailedLoadKeepsTheList();
     void thePopupLeadsToBalancesAndEveryOrderLine();
+    // Last: it changes parts' prices and closes the dealer's open balances.
+    void oneOrderOneTotalOnEveryScreen_data();
+    void oneOrderOneTotalOnEveryScreen();
 
 private:
     bool show();
@@ -213,6 +223,143 @@ void TstOrdersTab::thePopupLeadsToBalancesAndEveryOrderLine() {
     QTRY_VERIFY_WITH_TIMEOUT(*answered, 20000);
     QCOMPARE(shownBalances, balances);
     QCOMPARE(shownLines, lines);
+}
+
+// One part of an order: its list price, VAT and quantity, and the dealer's rates for its brand.
+struct TotalsLine {
+    double price;
+    double vat;
+    double quantity;
+    std::array<double, 4> rates;
+};
+using TotalsLines = QList<TotalsLine>;
+Q_DECLARE_METATYPE(TotalsLines)
+
+void TstOrdersTab::oneOrderOneTotalOnEveryScreen_data() {
+    QTest::addColumn<TotalsLines>("lines");
+    QTest::addColumn<QStringList>("totals"); // Toplam, İndirim, Ara Toplam, Vergi, Genel Toplam
+    QTest::newRow("10 x 3,33 at 20 %")
+        << TotalsLines{{3.33, 20, 10, {}}} << QStringList{"33,30", "0,00", "33,30", "6,70", "40,00"};
+    QTest::newRow("lines at 1, 10 and 20 %")
+        << TotalsLines{{100, 1, 1, {}}, {100, 10, 1, {}}, {100, 20, 1, {}}}
+        << QStringList{"300,00", "0,00", "300,00", "31,00", "331,00"};
+    QTest::newRow("10 % through each of the four rates")
+        << TotalsLines{{100, 20, 1, {10, 0, 0, 0}},
+                       {100, 20, 1, {0, 10, 0, 0}},
+                       {100, 20, 1, {0, 0, 10, 0}},
+                       {100, 20, 1, {0, 0, 0, 10}}}
+        << QStringList{"400,00", "40,00", "360,00", "72,00", "432,00"};
+    QTest::newRow("10 + 5 % on 3 x 57,77") << TotalsLines{{57.77, 20, 3, {10, 5, 0, 0}}}
+                                           << QStringList{"173,31", "25,13", "148,18", "29,63", "177,81"};
+}
+
+// The same order reads the same on the basket, the confirmation, the list of orders, the
+// order detail and the open balances.
+void TstOrdersTab::oneOrderOneTotalOnEveryScreen() {
+    QFETCH(TotalsLines, lines);
+    QFETCH(QStringList, totals);
+    const TSonucBilgisi hesap = m_demo->account();
+    const int carino = hesap.CARINO();
+    Database& db = m_demo->server().pool().local();
+    db.prepare("DELETE FROM basket WHERE carino = ?").bind(1, carino).run();
+    db.prepare("UPDATE order_lines SET bakiye = 0 WHERE siparis_sirano IN (SELECT sirano FROM orders WHERE "
+               "carino = ?)")
+        .bind(1, carino)
+        .run();
+    QList<int> parts;
+    {
+        Statement q = db.prepare("SELECT stokno FROM parts ORDER BY stokno LIMIT ?");
+        q.bind(1, int(lines.size()));
+        while (q.step())
+            parts << q.int32(0);
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString brand = QStringLiteral("TOPLAMSINAMA%1").arg(i);
+        db.prepare("UPDATE parts SET liste_fiyat = ?, kampanyali = 0, kdv = ?, marka = ? WHERE stokno = ?")
+            .bind(1, lines[i].price)
+            .bind(2, lines[i].vat)
+            .bind(3, brand)
+            .bind(4, parts[i])
+            .run();
+        db.prepare("INSERT OR REPLACE INTO customer_discounts (carino, marka, ind1, ind2, ind3, ind4) "
+                   "VALUES (?, ?, ?, ?, ?, ?)")
+            .bind(1, carino)
+            .bind(2, brand)
+            .bind(3, lines[i].rates[0])
+            .bind(4, lines[i].rates[1])
+            .bind(5, lines[i].rates[2])
+            .bind(6, lines[i].rates[3])
+            .run();
+    }
+    m_demo->direct([&](TServerMethods1Client& c) {
+        for (int i = 0; i < lines.size(); ++i)
+            c.SepetEkle2(&hesap, carino, parts[i], QString(), QString(), lines[i].quantity, 0, 0, 0,
+                         hesap.Sirano(), 0, 0, 0, 0);
+        return 0;
+    });
+    const auto footer = [](QWidget& w) {
+        QStringList shown;
+        for (const char* l : {"aratoplaml", "indiriml", "nettutarl", "vergil", "geneltoplaml"})
+            shown << child<QLabel>(w, l).text();
+        shown.last().remove(QRegularExpression(QStringLiteral("^0(?=\\d,)"))); // "00,00" for zero
+        return shown;
+    };
+
+    BasketTab& sepet = m_demo->screen<BasketTab>();
+    QSignalSpy sepetYuklendi(&sepet, &BasketTab::yuklendi);
+    m_demo->clickTab(sepet);
+    QVERIFY(sepetYuklendi.wait(20000));
+    QCOMPARE(footer(sepet), totals);
+    QString confirmed;
+    auto answered = answerNext<TONAYSIP>([&](TONAYSIP& w) {
+        confirmed = child<QLabel>(w, "Label2").text().section(QStringLiteral("Tutar    : "), 1);
+        for (const char* box : {"teslimbox", "boxkargo"}) {
+            QRadioButton* first =
+                child<QWidget>(w, box).findChildren<QRadioButton*>().value(box[0] == 'b' ? 2 : 0);
+            QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(5, first->height() / 2));
+            QTRY_VERIFY_WITH_TIMEOUT(!w.isLoading(), 20000);
+        }
+        QTest::mouseClick(&child<QPushButton>(w, "Button1"), Qt::LeftButton);
+    });
+    QTest::mouseClick(&child<QPushButton>(sepet, "Button1"), Qt::LeftButton);
+    QVERIFY(DemoServerFixture::idle(sepet.calls()));
+    QVERIFY(*answered);
+    QCOMPARE(confirmed, totals[4]);
+    QCOMPARE(m_demo->platform().texts().constLast(), QStringLiteral("Siparişiniz Gönderildi !"));
+
+    QVERIFY(show());
+    int row = -1;
+    int newest = 0;
+    for (int r = 0; r < tab().ONCEKILER.recordCount(); ++r) {
+        tab().ONCEKILER.setRecNo(tab().grid()->datasetRow(r) + 1);
+        const int no = tab().ONCEKILER.value(QStringLiteral("IDNO")).toInt();
+        if (no > newest) {
+            newest = no;
+            row = r;
+        }
+    }
+    tab().ONCEKILER.setRecNo(tab().grid()->datasetRow(row) + 1);
+    QCOMPARE(money(tab().ONCEKILER.value(QStringLiteral("TUTAR")).toDouble()), totals[0]);
+    QCOMPARE(money(tab().ONCEKILER.value(QStringLiteral("NETTUTAR")).toDouble()), totals[2]);
+    QCOMPARE(money(tab().ONCEKILER.value(QStringLiteral("VERGI")).toDouble()), totals[3]);
+
+    QStringList detail, balances;
+    auto detailShown = answerNext<Tayrinti_siparis>([&](Tayrinti_siparis& w) {
+        detail = footer(w);
+        w.close();
+    });
+    focusOrder(row);
+    child<QAction>(tab(), "S1").trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(*detailShown, 20000);
+    QCOMPARE(detail, totals);
+    auto balancesShown = answerNext<Tbakiyesiparisler>([&](Tbakiyesiparisler& w) {
+        QTRY_VERIFY_WITH_TIMEOUT(w.veri.recordCount() == lines.size(), 20000);
+        balances = footer(w);
+        w.close();
+    });
+    child<QAction>(tab(), "SipariBakiyeleriniz1").trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(*balancesShown, 20000);
+    QCOMPARE(balances, totals);
 }
 
 KELVAR_GUI_TEST_MAIN(TstOrdersTab)
