@@ -183,6 +183,8 @@ bool TForm1::FormCreate() {
     connect(m_calls, &RemoteCalls::finished, this, [this](const QString& kind) {
         if (kind == QStringLiteral("baslangic")) emit baslangicBitti();
     });
+    connect(m_context.get(), &ClientContext::sayilarDegisti, this,
+            [this] { m_yukleyiciler->rozetler(*m_calls); });
     m_yukleyiciler->hepsi(*m_calls, [this](int adet) {
         _acilisadet = adet;
         AcilisReklamGoster();
@@ -286,6 +288,7 @@ void TForm1::CariDegisti() {
     m_context->setSbilgi(sbilgi);
     BaslikYaz();
     findChild<BasketTab*>()->ssepetShow();
+    m_yukleyiciler->rozetler(*m_calls);
     auto* stok = findChild<StockTab*>();
     stok->CariDegisti();
     if (ui->sPageControl1->currentWidget() != ui->sstoklistesi)

@@ -335,6 +335,7 @@ void BasketTab::SiparisGonder(int kargoFirma, int kargoTuru, const QString& mesa
                             {kit::MsgDlgBtn::OK}, kit::MsgDlgBtn::OK);
             }
             context().sepet().Yukle(std::move(g.sepet));
+            if (g.gonderildi) emit context().sayilarDegisti();
         });
 }
 

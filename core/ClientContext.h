@@ -65,6 +65,8 @@ public:
 signals:
     void screenRequested(QWidget* screen);
     void sbilgiChanged();
+    // An order went in: the counts on the tabs (open balances among them) are out of date.
+    void sayilarDegisti();
 
 private:
     std::unique_ptr<kit::Connection> m_bagc;       // never opened: the pattern for new connections

@@ -67,6 +67,18 @@ void PromotionLoaders::hepsi(RemoteCalls& yol, std::function<void(int)> bitti) {
                       o);
 }
 
+void PromotionLoaders::rozetler(RemoteCalls& yol) {
+    CallOptions o;
+    o.kind = QStringLiteral("rozetler");
+    o.failure = CallFailure::Silent;
+    yol.run<TServerMethods1Client::Table>(
+        [kopya = m_context->kopya()](TServerMethods1Client& c) { return c.BalonGetir(&kopya); },
+        [this](TServerMethods1Client::Table satirlar, const CallOutcome& sonuc) {
+            if (!sonuc.failed()) BalonYaz(satirlar.get());
+        },
+        o);
+}
+
 int PromotionLoaders::yerlestir(const Yuklenen& y) {
     KayanYaziAl(y.kayanYazi);
     BannerREsimAl(y.banner1);

@@ -68,6 +68,9 @@ public:
     // All of them on yol; bitti gets the advertisement count (0 after a failure, and when
     // the badge call failed) once they are in place.
     void hepsi(RemoteCalls& yol, std::function<void(int adet)> bitti);
+    // The tab badges alone, again (after an order or a customer change); a failure leaves
+    // them as they are and says nothing: they are no action of the dealer's.
+    void rozetler(RemoteCalls& yol);
     // Puts what came in place; the badge call's error is reported after the rest. The count.
     int yerlestir(const Yuklenen& yuklenen);
 

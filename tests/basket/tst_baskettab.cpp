@@ -1,5 +1,7 @@
 #include "appserver/db/Database.h"
 #include "appserver/db/Statement.h"
+#include "balances/BalancesTab.h"
+#include "balances/bakiyesiparisleru.h"
 #include "basket/BasketTab.h"
 #include "basket/ONAYSIPU.h"
 #include "catalogue/StockTab.h"
@@ -63,6 +65,7 @@ private slots:
     void theBasketShowsWhatTheOrderIsSavedAt();
     void aPriceChangedAfterTheConfirmationSavesNothing();
     void aFailedReloadSaysTheRowsMayBeOld();
+    void anOrderBringsTheBadgesUpToDate();
     void fromSearchToOrder();
 
 private:
@@ -708,6 +711,27 @@ void TstBasketTab::aFailedReloadSaysTheRowsMayBeOld() {
     show();
     QCOMPARE(sepet().recordCount(), 1);
     QVERIFY(!child<QLabel>(tab(), "lbleski").isVisible());
+}
+
+// After an order the open balances' tab counts its lines: the server's count, not the start's.
+void TstBasketTab::anOrderBringsTheBadgesUpToDate() {
+    addLines(2);
+    show();
+    click("Button4");
+    const Screen& bakiyeler = m_demo->screen<BalancesTab>();
+    const QString before = m_demo->caption(bakiyeler);
+    auto answered = answerConfirmation([](TONAYSIP& w) { pick(child<QWidget>(w, "boxkargo"), 2); });
+    click("Button1");
+    QVERIFY(*answered);
+    QCOMPARE(lastText(), QStringLiteral("Siparişiniz Gönderildi !"));
+    const QString after =
+        QString::number(
+            count("SELECT COUNT(*) FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano "
+                  "WHERE o.carino = ? AND l.bakiye > 0")) +
+        QStringLiteral("=Bakiyeler");
+    QVERIFY(before != after);
+    QTRY_COMPARE_WITH_TIMEOUT(m_demo->caption(bakiyeler), after, 20000);
+    QCOMPARE(caption(), QStringLiteral("0=Sepet"));
 }
 
 #include "tst_baskettab.moc"
