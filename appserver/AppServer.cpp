@@ -14,7 +14,7 @@ AppServer::AppServer(ServerSettings settings)
     : m_settings(std::move(settings))
     , m_pool(m_settings.databasePath)
     , m_remote(m_settings, m_pool, m_methods, m_faults)
-    , m_web(m_pool, CallerAddress(m_settings.trustedProxies)) {
+    , m_web(m_pool, CallerAddress(m_settings.trustedProxies), m_settings.paymentPage) {
     MethodCatalogue::registerAll(m_methods);
 }
 

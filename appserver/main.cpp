@@ -93,8 +93,12 @@ int main(int argc, char** argv) {
         QStringLiteral("Önündeki vekil sunucunun adresi: bu adresten gelen isteklerde çağıranın adresi "
                        "X-Forwarded-For başlığından alınır (birden çok verilebilir)."),
         QStringLiteral("ADDRESS"));
+    const QCommandLineOption noPaymentPage(
+        QStringLiteral("no-payment-page"),
+        QStringLiteral("Gösterim amaçlı kredi kartı ödeme sayfasını (/velmira.html) kapatır; sayfa "
+                       "\"kapalı\" metniyle 404 döner."));
     parser.addOptions({db, bind, port, webPort, demoParts, demoStatementRows, searchRows, expectVersion,
-                       updateKey, updateDir, trustedProxy});
+                       updateKey, updateDir, trustedProxy, noPaymentPage});
     AdminCommands::addOptions(parser);
     parser.process(app);
 
@@ -104,6 +108,7 @@ int main(int argc, char** argv) {
     settings.updateKeyPath = parser.value(updateKey);
     settings.updateDir = parser.value(updateDir);
     settings.trustedProxies = parser.values(trustedProxy);
+    settings.paymentPage = !parser.isSet(noPaymentPage);
     bool ok = true;
     auto number = [&](const QCommandLineOption& option, int low, int high) {
         bool valid = false;

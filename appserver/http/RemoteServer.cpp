@@ -3,6 +3,7 @@
 #include "appserver/db/Database.h"
 #include "appserver/db/DatabaseError.h"
 #include "appserver/db/DatabasePool.h"
+#include "appserver/http/AuditLog.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/CallerAddress.h"
 #include "appserver/http/Dispatcher.h"
@@ -10,11 +11,9 @@
 #include "appserver/http/HttpServer.h"
 #include "appserver/http/MethodError.h"
 #include "appserver/http/ServerSettings.h"
-#include "kit/data/DayCount.h"
 #include "kit/net/JsonOut.h"
 #include "kit/net/NetError.h"
 
-#include <QDateTime>
 #include <QSet>
 #include <chrono>
 #include <cstdio>
@@ -60,17 +59,6 @@ std::pair<int, std::string> internalFailure(const QString& method, const std::st
 }
 
 // Every write: a row of the audit table and a line on standard error.
-void audit(Database& db, const std::string& from, int user, const QString& method) {
-    db.prepare("INSERT INTO audit (tarih, address, user_sirano, method) VALUES (?, ?, ?, ?)")
-        .bind(1, kit::DayCount::fromDateTime(QDateTime::currentDateTime()))
-        .bind(2, QString::fromStdString(from))
-        .bind(3, user)
-        .bind(4, method)
-        .run();
-    std::fprintf(stderr, "kelvar-appserver: yazma %s kullanıcı %d (%s)\n", qPrintable(method), user,
-                 from.c_str());
-}
-
 // Runs until the call's deadline interrupts it: a staged query that never ends alone.
 void slowQuery(Database& db) {
     Statement q = db.prepare("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
@@ -170,7 +158,7 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
                 values.emplace(body, "params", m_limits);
                 values->command();
                 result.emplace(kit::WireWriter::reply());
-                audit(db, from, run(*values, *result), name);
+                AuditLog::write(db, QString::fromStdString(from), run(*values, *result), name);
             });
         } else {
             result.emplace(kit::WireWriter::reply());

@@ -22,6 +22,9 @@ struct ServerSettings {
     QString updateDir;
     // Proxies in front of the server whose X-Forwarded-For names the caller (CallerAddress).
     QStringList trustedProxies;
+    // The demo card-payment page (/velmira.html), which charges no card: on for the demo
+    // and the tests; a deployment that takes payments elsewhere switches it off.
+    bool paymentPage = true;
     QString ownWorkstation;  // registered to the demo dealer in a new database
     quint32 seed = 20261212; // demo data
 };

@@ -22,6 +22,17 @@ QString address(const CallContext& ctx) {
 [[noreturn]] void refuse(int carino) {
     throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino), 403);
 }
+
+// The users behind the address who may see the customer ?3: one query whatever their
+// number (a NAT, the load driver).
+const std::string& bindingsOf() {
+    static const std::string sql =
+        " FROM caller_addresses a JOIN users u ON u.sirano = a.user_sirano AND u.aktif = 1 "
+        "JOIN customers me ON me.carino = u.carino JOIN customers c ON c.carino = ?3 "
+        "WHERE a.address = ?1 AND a.seen > ?2 AND (c.carino = me.carino OR " +
+        CustomerScope::conditionFor("me.tip", "COALESCE(me.satici_no, 0)", "me.carino") + ")";
+    return sql;
+}
 } // namespace
 
 void AddressBinding::bind(CallContext& ctx, int user) {
@@ -43,15 +54,17 @@ void AddressBinding::bind(CallContext& ctx, int user) {
 }
 
 bool AddressBinding::customerBound(Database& db, const QString& from, int carino) {
-    // One query whatever the number of users behind the address (a NAT, the load driver).
-    static const std::string sql =
-        "SELECT 1 FROM caller_addresses a JOIN users u ON u.sirano = a.user_sirano AND u.aktif = 1 "
-        "JOIN customers me ON me.carino = u.carino JOIN customers c ON c.carino = ?3 "
-        "WHERE a.address = ?1 AND a.seen > ?2 AND (c.carino = me.carino OR " +
-        CustomerScope::conditionFor("me.tip", "COALESCE(me.satici_no, 0)", "me.carino") + ") LIMIT 1";
+    static const std::string sql = "SELECT 1" + bindingsOf() + " LIMIT 1";
     Statement q = db.prepare(sql);
     q.bind(1, from).bind(2, now() - kHours / 24).bind(3, carino);
     return q.step();
+}
+
+int AddressBinding::boundUser(Database& db, const QString& from, int carino) {
+    static const std::string sql = "SELECT COALESCE(MIN(u.sirano), 0)" + bindingsOf();
+    Statement q = db.prepare(sql);
+    q.bind(1, from).bind(2, now() - kHours / 24).bind(3, carino);
+    return q.step() ? q.int32(0) : 0;
 }
 
 void AddressBinding::requireCustomer(CallContext& ctx, int carino) {

@@ -20,6 +20,8 @@ public:
     // Refuses (403) unless a user bound to the address may see the customer (or is it).
     static void requireCustomer(CallContext& ctx, int carino);
     static bool customerBound(Database& db, const QString& address, int carino);
+    // The user behind that answer (the lowest number when several are), 0 for none.
+    static int boundUser(Database& db, const QString& address, int carino);
     // The same for the customer of a document: sql selects its customer number by the one
     // parameter; a document that does not exist passes (the method finds nothing).
     static void requireOwner(CallContext& ctx, const char* sql, int number);

@@ -70,3 +70,16 @@ CardPayments::Receipt CardPayments::record(Database& db, int carino, qint64 kuru
     });
     return r;
 }
+
+std::optional<CardPayments::Receipt> CardPayments::recorded(Database& db, int idno) {
+    Statement q = db.prepare("SELECT belge_no, ref, COALESCE(pos_sirano, 0) FROM collections WHERE idno = ? "
+                             "AND cins = 'Kredi Kartı'");
+    q.bind(1, idno);
+    if (!q.step()) return std::nullopt;
+    Receipt r;
+    r.idno = idno;
+    r.belgeNo = q.text(0);
+    r.onayKodu = q.text(1);
+    r.sirano = q.int32(2);
+    return r;
+}

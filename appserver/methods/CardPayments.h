@@ -18,4 +18,7 @@ public:
     // The name of a dealer (customer type 3 or 4) who may pay; none for anyone else.
     static std::optional<QString> dealerName(Database& db, int carino);
     static Receipt record(Database& db, int carino, qint64 kurus, const QString& maskedCard);
+    // The receipt of a payment recorded before (its collection's number); none when there
+    // is no such card payment.
+    static std::optional<Receipt> recorded(Database& db, int idno);
 };

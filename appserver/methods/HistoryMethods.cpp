@@ -4,6 +4,7 @@
 #include "appserver/db/QueryTable.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
+#include "appserver/methods/AccountBalance.h"
 #include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/OrderLineRows.h"
 #include "appserver/methods/PdfDocument.h"
@@ -28,7 +29,7 @@ void orders(CallContext& ctx) {
     Statement q = ctx.db.prepare(R"(
 SELECT o.carino, o.sirano, o.tarih, 'TL', 1.0, o.verenid, COALESCE(t.adi, ''), COALESCE(d.adi, ''),
        COALESCE(u.adi, ''), c.carikod, c.adi,
-       COALESCE(SUM(l.vergi_tutari), 0), COALESCE(SUM(l.net_tutar), 0), COALESCE(SUM(l.tutar), 0),
+       COALESCE(round2(SUM(l.vergi_tutari)), 0), COALESCE(round2(SUM(l.net_tutar)), 0), COALESCE(round2(SUM(l.tutar)), 0),
        COALESCE(st.adi, ''), COALESCE(f.adi, ''), o.aciklama, o.bizim_mesaj
 FROM orders o JOIN customers c ON c.carino = o.carino LEFT JOIN order_lines l ON l.siparis_sirano = o.sirano
 LEFT JOIN cargo_types t ON t.id = o.kargo_id LEFT JOIN delivery_states d ON d.id = o.teslim_id
@@ -225,16 +226,13 @@ WHERE r.sirano = ?)");
     ctx.stream(doc.render());
 }
 
-// The balance as plain text for the payment page's address: no blanks, no separators.
+// Today's balance as plain text for the payment page's address: no blanks, no separators.
 void balance(CallContext& ctx) {
     const int carino = ctx.params.int32();
     ctx.params.finish();
     AddressBinding::requireCustomer(ctx, carino);
-    Statement q =
-        ctx.db.prepare("SELECT COALESCE(SUM(borc - alacak), 0) FROM statement_entries WHERE carino = ?");
-    q.bind(1, carino);
-    const double value = q.step() ? q.real(0) : 0.0;
-    ctx.result.addString(kit::NumberFormat::format(Pricing::round2(value), QStringLiteral("0.00")));
+    ctx.result.addString(
+        kit::NumberFormat::format(AccountBalance::today(ctx.db, carino), QStringLiteral("0.00")));
 }
 
 // Debt past its due date: debits due before today not covered by the credits so far.

@@ -6,6 +6,7 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/methods/AccountBalance.h"
 #include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/Bounds.h"
 #include "appserver/methods/Caller.h"
@@ -79,15 +80,22 @@ const QueryTable::Columns& customerColumns() {
     return columns;
 }
 
-// The balance's side follows the amount on the customer card: "B" owes, "A" is owed.
+// The balance's side follows the amount on the customer card: "B" owes, "A" is owed. The
+// balance is today's (?4, bound by customers()); the condition's own value is ?5.
 std::string customerQuery(const std::string& where) {
-    static const std::string balance =
-        "COALESCE((SELECT SUM(borc - alacak) FROM statement_entries e WHERE e.carino = c.carino), 0)";
+    static const std::string balance = AccountBalance::sql("c.carino", "?4");
     std::string sql =
         kCustomerSelect + CustomerScope::condition() + " AND " + where + " ORDER BY c.adi COLLATE TURKCE";
     for (std::size_t at = sql.find("%BALANCE%"); at != std::string::npos; at = sql.find("%BALANCE%"))
         sql.replace(at, 9, balance);
     return sql;
+}
+
+Statement customers(CallContext& ctx, const CustomerScope::Viewer& viewer, const std::string& where) {
+    Statement q = ctx.db.prepare(customerQuery(where));
+    CustomerScope::bind(q, viewer);
+    q.bind(4, AccountBalance::endOfToday());
+    return q;
 }
 
 void search(CallContext& ctx) {
@@ -96,9 +104,8 @@ void search(CallContext& ctx) {
     const QString aranan = SearchText::fold(ctx.params.text().trimmed());
     ctx.params.finish();
     Statement q =
-        ctx.db.prepare(customerQuery("(?4 = '' OR fold(c.carikod || ' ' || c.adi) LIKE '%' || ?4 || '%')"));
-    CustomerScope::bind(q, viewer);
-    q.bind(4, aranan);
+        customers(ctx, viewer, "(?5 = '' OR fold(c.carikod || ' ' || c.adi) LIKE '%' || ?5 || '%')");
+    q.bind(5, aranan);
     QueryTable::write(q, customerColumns(), ctx.result);
 }
 
@@ -111,10 +118,9 @@ void byState(CallContext& ctx) {
     ctx.params.finish();
     const std::string where =
         n == 1 ? "EXISTS (SELECT 1 FROM basket x WHERE x.carino = c.carino)"
-               : "EXISTS (SELECT 1 FROM orders x WHERE x.carino = c.carino AND x.durum = ?4)";
-    Statement q = ctx.db.prepare(customerQuery(where));
-    CustomerScope::bind(q, viewer);
-    if (n != 1) q.bind(4, n - 1);
+               : "EXISTS (SELECT 1 FROM orders x WHERE x.carino = c.carino AND x.durum = ?5)";
+    Statement q = customers(ctx, viewer, where);
+    if (n != 1) q.bind(5, n - 1);
     QueryTable::write(q, customerColumns(), ctx.result);
 }
 
@@ -196,38 +202,50 @@ QByteArray customerSummary(Database& db, int carino, double date) {
     doc.line(QStringLiteral("Yetkili:"), c.text(4));
     doc.line(QStringLiteral("Vade (Gün):"), c.text(5));
     doc.line(QStringLiteral("Rapor Tarihi:"), kit::DayCount::dateText(date));
+    // The rows the balance as of the date counts, with their running balance.
     Statement e = db.prepare("SELECT tarih, tip, belge_no, borc, alacak FROM statement_entries "
                              "WHERE carino = ? AND tarih < ? ORDER BY tarih, id");
-    e.bind(1, carino).bind(2, std::floor(date) + 1.0);
+    e.bind(1, carino).bind(2, AccountBalance::end(date));
     std::vector<QStringList> rows;
-    double balance = 0;
+    double running = 0;
     while (e.step()) {
-        balance += e.real(3) - e.real(4);
+        running += e.real(3) - e.real(4);
         rows.push_back({kit::DayCount::dateText(e.real(0)), e.text(1), e.text(2),
                         Pricing::amountText(e.real(3)), Pricing::amountText(e.real(4)),
-                        Pricing::amountText(balance)});
+                        Pricing::amountText(running)});
     }
-    doc.line(QStringLiteral("Bakiye:"), Pricing::amountText(balance) + QStringLiteral(" TL"));
+    doc.line(QStringLiteral("Bakiye:"),
+             Pricing::amountText(AccountBalance::asOf(db, carino, date)) + QStringLiteral(" TL"));
     doc.table({QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Evrak"),
                QStringLiteral("Borç"), QStringLiteral("Alacak"), QStringLiteral("Bakiye")},
               std::move(rows));
     return doc.render();
 }
 
+// All the customers the asker may see ("."), or a representative's own: those of his
+// representative number, which comes with his user row (the name he sends is his login
+// name, not the representative's).
 QByteArray receivables(Database& db, const CustomerScope::Viewer& viewer, const QString& rep, double date) {
+    const int saticiNo = rep == QLatin1String(".") ? 0 : viewer.saticiNo;
+    QString repName = QStringLiteral("Tümü");
+    if (saticiNo != 0) {
+        Statement r = db.prepare("SELECT adi FROM salesreps WHERE satici_no = ?");
+        r.bind(1, saticiNo);
+        repName = r.step() ? r.text(0) : rep;
+    }
     PdfDocument doc(QStringLiteral("Cari Toplu Alacak Vadeleri"));
     doc.line(QStringLiteral("Tarih:"), kit::DayCount::dateText(date));
-    doc.line(QStringLiteral("Satıcı:"), rep == QLatin1String(".") ? QStringLiteral("Tümü") : rep);
+    doc.line(QStringLiteral("Satıcı:"), repName);
     Statement q = db.prepare(
-        "SELECT c.carikod, c.adi, COALESCE(r.adi, ''), "
-        "COALESCE((SELECT SUM(borc - alacak) FROM statement_entries e WHERE e.carino = c.carino), 0), "
-        "COALESCE((SELECT SUM(CASE WHEN e.vade < ?5 THEN borc ELSE 0 END) - SUM(alacak) FROM "
-        "statement_entries e "
-        "WHERE e.carino = c.carino), 0) "
+        "SELECT c.carikod, c.adi, COALESCE(r.adi, ''), " + AccountBalance::sql("c.carino", "?4") +
+        ", COALESCE((SELECT SUM(CASE WHEN e.vade < ?4 THEN borc ELSE 0 END) - SUM(alacak) FROM "
+        "statement_entries e WHERE e.carino = c.carino), 0) "
         "FROM customers c LEFT JOIN salesreps r ON r.satici_no = c.satici_no WHERE " +
-        CustomerScope::condition() + " AND (?4 = '.' OR r.adi = ?4) ORDER BY c.adi COLLATE TURKCE");
+        CustomerScope::condition() +
+        " AND (?5 = 0 OR c.satici_no = ?5 OR EXISTS (SELECT 1 FROM salesrep_customers x WHERE x.satici_no = "
+        "?5 AND x.carino = c.carino)) ORDER BY c.adi COLLATE TURKCE");
     CustomerScope::bind(q, viewer);
-    q.bind(4, rep).bind(5, std::floor(date) + 1.0);
+    q.bind(4, AccountBalance::end(date)).bind(5, saticiNo);
     std::vector<QStringList> rows;
     while (q.step())
         rows.push_back({q.text(0), q.text(1), q.text(2), Pricing::amountText(q.real(3)),
@@ -297,8 +315,8 @@ void report(CallContext& ctx) {
 
 void ordersReport(CallContext& ctx) {
     Statement q = rangeQuery(ctx, R"(
-SELECT COALESCE(r.adi, ''), o.tarih, CAST(o.sirano AS DOUBLE PRECISION), COALESCE(SUM(l.vergi_tutari), 0),
-       COALESCE(SUM(l.net_tutar), 0), COALESCE(SUM(l.tutar), 0), o.carino, 'TL', 1.0, o.verenid,
+SELECT COALESCE(r.adi, ''), o.tarih, CAST(o.sirano AS DOUBLE PRECISION), COALESCE(round2(SUM(l.vergi_tutari)), 0),
+       COALESCE(round2(SUM(l.net_tutar)), 0), COALESCE(round2(SUM(l.tutar)), 0), o.carino, 'TL', 1.0, o.verenid,
        COALESCE(t.adi, ''), COALESCE(d.adi, ''), COALESCE(u.adi, ''), c.carikod, c.adi, COALESCE(st.adi, ''),
        COALESCE(f.adi, '')
 FROM orders o JOIN customers c ON c.carino = o.carino LEFT JOIN salesreps r ON r.satici_no = c.satici_no

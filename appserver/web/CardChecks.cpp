@@ -88,16 +88,24 @@ CardChecks::Result CardChecks::check(const Form& form, const QDate& today) {
 
     const std::optional<qint64> kurus = amount(form.tutar);
     if (!kurus)
-        r.errors << QStringLiteral("Tutar geçersiz. Örnek: 1.250,00");
+        r.amountError = QStringLiteral("Tutar geçersiz. Örnek: 1.250,00");
     else if (*kurus <= 0)
-        r.errors << QStringLiteral("Tutar sıfırdan büyük olmalı.");
+        r.amountError = QStringLiteral("Tutar sıfırdan büyük olmalı.");
     else if (*kurus > kMaxKurus)
-        r.errors << QStringLiteral("Tutar en çok %1 TL olabilir.").arg(amountText(kMaxKurus));
+        r.amountError = QStringLiteral("Tutar en çok %1 TL olabilir.").arg(amountText(kMaxKurus));
     else
         r.kurus = *kurus;
-    if (!r.errors.isEmpty()) {
+    if (!r.valid()) {
         r.kurus = 0;
         r.kartNo.clear();
     }
     return r;
+}
+
+QString CardChecks::beyondBalance(qint64 kurus, qint64 openKurus) {
+    if (openKurus <= 0) return QStringLiteral("Açık bakiyeniz bulunmuyor; ödenecek bir tutar yok.");
+    if (kurus > openKurus)
+        return QStringLiteral("Tutar açık bakiyeden fazla olamaz. En çok %1 TL ödenebilir.")
+            .arg(amountText(openKurus));
+    return {};
 }

@@ -20,11 +20,16 @@ public:
         QString tutar; // "1250", "1250,5", "1.250,00" or "1250.00"
     };
     struct Result {
-        QStringList errors; // the messages the page shows, in the form's order; empty when valid
-        qint64 kurus = 0;   // the amount, when valid
-        QString kartNo;     // the digits alone, when valid
+        QStringList errors;  // the card's messages, in the form's order
+        QString amountError; // the amount's message, which the page shows above the amount field
+        qint64 kurus = 0;    // the amount, when valid
+        QString kartNo;      // the digits alone, when valid
+        bool valid() const { return errors.isEmpty() && amountError.isEmpty(); }
     };
     static Result check(const Form& form, const QDate& today);
+    // A payment pays at most the open balance (owed today, in kuruş): the message when the
+    // amount is beyond it, else empty.
+    static QString beyondBalance(qint64 kurus, qint64 openKurus);
 
     // The amount in kuruş, or none when the text is not an amount (it may be out of range).
     static std::optional<qint64> amount(const QString& text);

@@ -2,21 +2,22 @@
 
 #include "appserver/db/Database.h"
 #include "appserver/db/DatabasePool.h"
+#include "appserver/http/AuditLog.h"
+#include "appserver/methods/AccountBalance.h"
 #include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/CardPayments.h"
 #include "appserver/web/CardChecks.h"
-#include "server/Pricing.h"
 
 #include <QDate>
 #include <QRandomGenerator>
 #include <QUrl>
-#include <cmath>
 #include <httplib.h>
 #include <optional>
 
 namespace {
 const char* kHtml = "text/html; charset=utf-8";
 constexpr int kSubeMax = 40;
+const QString kAuditMethod = QStringLiteral("SanalPosOdeme");
 
 QString esc(const QString& text) {
     return text.toHtmlEscaped();
@@ -38,7 +39,8 @@ QString sube(const httplib::Request& req) {
     return s.isEmpty() || s.size() > kSubeMax ? QStringLiteral("MERKEZ") : s;
 }
 
-void send(httplib::Response& res, int status, const QString& title, const QString& body) {
+void send(httplib::Response& res, int status, const QString& title, const QString& body,
+          bool demoNote = true) {
     const QString html =
         QStringLiteral(
             "<!DOCTYPE html><html lang=\"tr\"><head><meta charset=\"utf-8\">"
@@ -58,13 +60,15 @@ void send(httplib::Response& res, int status, const QString& title, const QStrin
             "22px;margin-right:12px;border-radius:4px}"
             "button{background:#b3121b;color:#fff;border:0}a.dugme{border:1px solid #889;color:#1d2b3a;"
             "text-decoration:none}.tutar{font-size:20px;font-weight:bold}</style></head><body>"
-            "<header><b>KELVAR</b> Otomotiv &middot; Sanal POS</header><main>"
-            "<p class=\"demo\" id=\"gosterim\"><b>Gösterim sayfası:</b> gerçek kart işlemi yapılmaz, "
-            "kartınızdan "
-            "para çekilmez. Kart numarası ve güvenlik kodu saklanmaz; dekontta kartın yalnızca son dört "
-            "hanesi "
-            "yer alır. Deneme için 4111 1111 1111 1111 numarası kullanılabilir.</p>%2</main></body></html>")
-            .arg(esc(title), body);
+            "<header><b>KELVAR</b> Otomotiv &middot; Sanal POS</header><main>%2%3</main></body></html>")
+            .arg(esc(title),
+                 demoNote ? QStringLiteral(
+                                "<p class=\"demo\" id=\"gosterim\"><b>Gösterim sayfası:</b> gerçek kart "
+                                "işlemi yapılmaz, kartınızdan para çekilmez. Kart numarası ve güvenlik kodu "
+                                "saklanmaz; dekontta kartın yalnızca son dört hanesi yer alır. Deneme için "
+                                "4111 1111 1111 1111 numarası kullanılabilir.</p>")
+                          : QString(),
+                 body);
     res.status = status;
     res.set_header("Cache-Control", "no-store");
     res.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action "
@@ -90,10 +94,7 @@ QString prefill(const QString& bakiye) {
 }
 
 QString balanceOf(DatabasePool& pool, int carino) {
-    Statement q = pool.local().prepare(
-        "SELECT COALESCE(SUM(borc - alacak), 0) FROM statement_entries WHERE carino = ?");
-    q.bind(1, carino);
-    const qint64 kurus = q.step() ? std::llround(Pricing::round2(q.real(0)) * 100) : 0;
+    const qint64 kurus = AccountBalance::todayKurus(pool.local(), carino);
     return (kurus < 0 ? QStringLiteral("-") : QString()) +
            CardChecks::amountText(kurus < 0 ? -kurus : kurus) + QStringLiteral(" TL");
 }
@@ -103,8 +104,10 @@ struct Customer {
     QString name;
 };
 
+// The form, as typed, with the card's messages above it and the amount's right above the
+// amount field.
 QString formHtml(const Customer& c, const QString& sube, const CardChecks::Form& values,
-                 const QStringList& errors, const QString& balance) {
+                 const QStringList& errors, const QString& amountError, const QString& balance) {
     QString html = QStringLiteral("<h1>Kredi Kartı ile Ödeme</h1>");
     if (!errors.isEmpty()) {
         html += QStringLiteral("<div class=\"hata\" id=\"hatalar\"><b>Ödeme alınamadı:</b><ul>");
@@ -129,17 +132,49 @@ QString formHtml(const Customer& c, const QString& sube, const CardChecks::Form&
                   "maxlength=\"7\" placeholder=\"AA/YY\"");
     html += input("cvv", QStringLiteral("Güvenlik Kodu (CVV)"), QString(),
                   "inputmode=\"numeric\" maxlength=\"4\"");
+    if (!amountError.isEmpty())
+        html += QStringLiteral("<tr><td colspan=\"2\"><div class=\"hata\" id=\"tutarhata\"><ul><li>%1</li>"
+                               "</ul></div></td></tr>")
+                    .arg(esc(amountError));
     html += input("tutar", QStringLiteral("Ödenecek Tutar (TL)"), values.tutar, "maxlength=\"16\"");
     html += QStringLiteral("</table><p><button type=\"submit\" id=\"devam\">Devam</button></p></form>");
     return html;
 }
+
+QString receiptHtml(qint64 kurus, const QString& kart, const CardPayments::Receipt& r,
+                    const QString& balance) {
+    return QStringLiteral("<h1>Ödemeniz alındı</h1><table>") +
+           row(QStringLiteral("Tutar"), QStringLiteral("<span class=\"tutar\" id=\"tutar\">%1 TL</span>")
+                                            .arg(CardChecks::amountText(kurus))) +
+           row(QStringLiteral("Evrak No"),
+               QStringLiteral("<span id=\"evrakno\">%1</span>").arg(esc(r.belgeNo))) +
+           row(QStringLiteral("Dekont No"), QStringLiteral("<span id=\"dekontno\">%1</span>").arg(r.sirano)) +
+           row(QStringLiteral("Onay Kodu"), esc(r.onayKodu)) + row(QStringLiteral("Kart"), esc(kart)) +
+           row(QStringLiteral("Güncel Bakiye"), esc(balance)) +
+           QStringLiteral("</table><p>Ödeme Cari Ekstre'de tahsilat olarak görünür; dekontu oradan "
+                          "\"PDF Al\" ile alabilirsiniz.</p>");
+}
 } // namespace
 
-PaymentPage::PaymentPage(DatabasePool& pool, CallerAddress caller)
+PaymentPage::PaymentPage(DatabasePool& pool, CallerAddress caller, bool enabled)
     : m_pool(pool)
-    , m_caller(std::move(caller)) {}
+    , m_caller(std::move(caller))
+    , m_enabled(enabled) {}
 
 void PaymentPage::install(httplib::Server& server) {
+    if (!m_enabled) {
+        // A deployment that takes payments elsewhere: the address answers as a feature that
+        // is not there, and says so.
+        const auto off = [](const httplib::Request&, httplib::Response& res) {
+            send(res, 404, QStringLiteral("Ödeme sayfası kapalı"),
+                 QStringLiteral("<h1>Kredi kartı ile ödeme bu sunucuda kapalı</h1><p>Ödemeniz için lütfen "
+                                "firmamızla iletişime geçiniz.</p>"),
+                 false);
+        };
+        server.Get("/velmira.html", off);
+        server.Post("/velmira.html", off);
+        return;
+    }
     server.Get("/velmira.html",
                [this](const httplib::Request& req, httplib::Response& res) { showForm(req, res); });
     server.Post("/velmira.html", [this](const httplib::Request& req, httplib::Response& res) {
@@ -183,7 +218,7 @@ void PaymentPage::showForm(const httplib::Request& req, httplib::Response& res) 
     CardChecks::Form values;
     values.tutar = prefill(param(req, "bakiye"));
     send(res, 200, QStringLiteral("Kelvar Sanal POS"),
-         formHtml(c, sube(req), values, {}, balanceOf(m_pool, c.carino)));
+         formHtml(c, sube(req), values, {}, {}, balanceOf(m_pool, c.carino)));
 }
 
 void PaymentPage::check(const httplib::Request& req, httplib::Response& res) {
@@ -191,18 +226,24 @@ void PaymentPage::check(const httplib::Request& req, httplib::Response& res) {
     if (!findCustomer(m_pool, m_caller, req, res, c)) return;
     CardChecks::Form form{param(req, "kartsahibi"), param(req, "kartno"), param(req, "sonkullanma"),
                           param(req, "cvv"), param(req, "tutar")};
-    const CardChecks::Result result = CardChecks::check(form, QDate::currentDate());
-    if (!result.errors.isEmpty()) {
+    CardChecks::Result result = CardChecks::check(form, QDate::currentDate());
+    if (result.amountError.isEmpty()) {
+        const qint64 typed = CardChecks::amount(form.tutar).value_or(0);
+        result.amountError =
+            CardChecks::beyondBalance(typed, AccountBalance::todayKurus(m_pool.local(), c.carino));
+    }
+    if (!result.valid()) {
         // Shown again as typed, within the field lengths; the security code never.
         form.kartSahibi.truncate(CardChecks::kHolderMax);
         form.kartNo.truncate(23);
         form.sonKullanma.truncate(7);
         form.tutar.truncate(16);
         send(res, 200, QStringLiteral("Kelvar Sanal POS"),
-             formHtml(c, sube(req), form, result.errors, balanceOf(m_pool, c.carino)));
+             formHtml(c, sube(req), form, result.errors, result.amountError, balanceOf(m_pool, c.carino)));
         return;
     }
-    Pending pending{c.carino, result.kurus, CardChecks::masked(result.kartNo), sube(req)};
+    Pending pending{c.carino, result.kurus, CardChecks::masked(result.kartNo), sube(req),
+                    form.kartSahibi.trimmed()};
     const QString token = keep(pending);
     if (token.isEmpty()) {
         send(res, 503, QStringLiteral("Kelvar Sanal POS"),
@@ -241,21 +282,23 @@ QString PaymentPage::keep(const Pending& pending) {
     Database& db = m_pool.local();
     bool kept = false;
     db.transaction([&] {
-        db.prepare("DELETE FROM payment_tokens WHERE created < ?")
+        db.prepare("DELETE FROM payment_tokens WHERE created < ? AND (idno IS NULL OR created < ?)")
             .bind(1, std::int64_t(now - kPendingSeconds))
+            .bind(2, std::int64_t(now - kTakenSeconds))
             .run();
         {
-            Statement waiting = db.prepare("SELECT COUNT(*) FROM payment_tokens");
+            Statement waiting = db.prepare("SELECT COUNT(*) FROM payment_tokens WHERE idno IS NULL");
             if (waiting.step() && waiting.int64(0) >= kPendingMax) return;
         }
-        db.prepare("INSERT INTO payment_tokens (token, carino, kurus, kart, sube, created) VALUES (?, ?, ?, "
-                   "?, ?, ?)")
+        db.prepare("INSERT INTO payment_tokens (token, carino, kurus, kart, sube, created, kart_sahibi) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?)")
             .bind(1, token)
             .bind(2, pending.carino)
             .bind(3, std::int64_t(pending.kurus))
             .bind(4, pending.kart)
             .bind(5, pending.sube)
             .bind(6, std::int64_t(now))
+            .bind(7, pending.kartSahibi)
             .run();
         kept = true;
     });
@@ -263,42 +306,80 @@ QString PaymentPage::keep(const Pending& pending) {
 }
 
 void PaymentPage::confirm(const httplib::Request& req, httplib::Response& res) {
+    enum class Outcome { Missing, Taken, TakenBefore, Refused };
     const QString token = param(req, "token");
-    std::optional<Pending> pending;
-    std::optional<CardPayments::Receipt> receipt;
+    const QString from = QString::fromStdString(m_caller.of(req));
+    Outcome outcome = Outcome::Missing;
+    Pending pending;
+    CardPayments::Receipt receipt;
+    QString refusal;
     Database& db = m_pool.local();
-    // The token is used up in the same transaction that records the payment: one payment
-    // per confirmation, also when the page is posted twice or to another server process.
+    // The token is marked taken in the same transaction that records the payment: one
+    // payment per confirmation, also when the page is posted twice at once or to another
+    // server process; the later post finds the mark and shows that payment.
     db.transaction([&] {
+        outcome = Outcome::Missing;
+        refusal.clear();
+        int taken = 0;
         {
-            Statement q =
-                db.prepare("SELECT carino, kurus, kart, sube, created FROM payment_tokens WHERE token = ?");
+            Statement q = db.prepare("SELECT carino, kurus, kart, sube, created, COALESCE(idno, 0), "
+                                     "kart_sahibi FROM payment_tokens WHERE token = ?");
             q.bind(1, token);
             if (!q.step()) return;
-            if (QDateTime::currentSecsSinceEpoch() - q.int64(4) <= kPendingSeconds)
-                pending = Pending{q.int32(0), q.int64(1), q.text(2), q.text(3)};
+            taken = q.int32(5);
+            if (taken == 0 && QDateTime::currentSecsSinceEpoch() - q.int64(4) > kPendingSeconds) return;
+            pending = Pending{q.int32(0), q.int64(1), q.text(2), q.text(3), q.text(6)};
         }
-        db.prepare("DELETE FROM payment_tokens WHERE token = ?").bind(1, token).run();
-        if (pending) receipt = CardPayments::record(db, pending->carino, pending->kurus, pending->kart);
+        const int user = AddressBinding::boundUser(db, from, pending.carino);
+        const QString what =
+            QStringLiteral("cari %1, %2 TL: ").arg(pending.carino).arg(CardChecks::amountText(pending.kurus));
+        if (taken != 0) {
+            const auto before = CardPayments::recorded(db, taken);
+            if (!before) return;
+            receipt = *before;
+            outcome = Outcome::TakenBefore;
+            AuditLog::write(db, from, user, kAuditMethod,
+                            what + QStringLiteral("daha önce alınmış, %1").arg(receipt.belgeNo));
+            return;
+        }
+        // The balance may have changed since the amount was checked (another payment).
+        refusal = CardChecks::beyondBalance(pending.kurus, AccountBalance::todayKurus(db, pending.carino));
+        if (!refusal.isEmpty()) {
+            outcome = Outcome::Refused;
+            AuditLog::write(db, from, user, kAuditMethod, what + QStringLiteral("reddedildi, ") + refusal);
+            return;
+        }
+        receipt = CardPayments::record(db, pending.carino, pending.kurus, pending.kart);
+        db.prepare("UPDATE payment_tokens SET idno = ? WHERE token = ?")
+            .bind(1, receipt.idno)
+            .bind(2, token)
+            .run();
+        outcome = Outcome::Taken;
+        AuditLog::write(db, from, user, kAuditMethod,
+                        what + QStringLiteral("alındı, %1").arg(receipt.belgeNo));
     });
-    if (!receipt) {
+    switch (outcome) {
+    case Outcome::Missing:
         send(res, 404, QStringLiteral("Kelvar Sanal POS"),
-             QStringLiteral(
-                 "<h1>Ödeme bulunamadı</h1><p>Bu onayın süresi dolmuş ya da ödeme zaten alınmış. "
-                 "Lütfen Cari Ekstre'yi kontrol edin; gerekirse ödeme sayfasını yeniden açın.</p>"));
+             QStringLiteral("<h1>Ödeme bulunamadı</h1><p>Bu onay bulunamadı ya da süresi dolmuş; ödeme "
+                            "alınmadı. Lütfen ödeme sayfasını programın Sanal Pos sekmesinden yeniden "
+                            "açın.</p>"));
+        return;
+    case Outcome::Refused: {
+        // The form again as it was typed, except the card's number and security code,
+        // which are never kept.
+        Customer c{pending.carino, CardPayments::dealerName(db, pending.carino).value_or(QString())};
+        CardChecks::Form values;
+        values.kartSahibi = pending.kartSahibi;
+        values.tutar = CardChecks::amountText(pending.kurus);
+        send(res, 200, QStringLiteral("Kelvar Sanal POS"),
+             formHtml(c, pending.sube, values, {}, refusal, balanceOf(m_pool, pending.carino)));
         return;
     }
-    const CardPayments::Receipt& r = *receipt;
-    const QString html =
-        QStringLiteral("<h1>Ödemeniz alındı</h1><table>") +
-        row(QStringLiteral("Tutar"), QStringLiteral("<span class=\"tutar\" id=\"tutar\">%1 TL</span>")
-                                         .arg(CardChecks::amountText(pending->kurus))) +
-        row(QStringLiteral("Evrak No"),
-            QStringLiteral("<span id=\"evrakno\">%1</span>").arg(esc(r.belgeNo))) +
-        row(QStringLiteral("Dekont No"), QStringLiteral("<span id=\"dekontno\">%1</span>").arg(r.sirano)) +
-        row(QStringLiteral("Onay Kodu"), esc(r.onayKodu)) + row(QStringLiteral("Kart"), esc(pending->kart)) +
-        row(QStringLiteral("Güncel Bakiye"), esc(balanceOf(m_pool, pending->carino))) +
-        QStringLiteral("</table><p>Ödeme Cari Ekstre'de tahsilat olarak görünür; dekontu oradan "
-                       "\"PDF Al\" ile alabilirsiniz.</p>");
-    send(res, 200, QStringLiteral("Kelvar Sanal POS - Ödeme Alındı"), html);
+    case Outcome::Taken:
+    case Outcome::TakenBefore:
+        send(res, 200, QStringLiteral("Kelvar Sanal POS - Ödeme Alındı"),
+             receiptHtml(pending.kurus, pending.kart, receipt, balanceOf(m_pool, pending.carino)));
+        return;
+    }
 }

@@ -17,16 +17,20 @@ struct Response;
 // dealer's statement with its card receipt. No card is charged, and the page says so.
 //
 // Every field is checked again here; the confirmation carries only a one-time token for
-// what the server checked and kept (never the amount or the customer in the form). The
-// customer itself comes from the address the client opens: enough for a demo, not for a
-// real deployment (docs/appserver.md says what one must add).
+// what the server checked and kept (never the amount or the customer in the form). A
+// payment pays at most the open balance, checked when the amount is entered and again when
+// it is confirmed. A token confirmed again shows the payment it took; every confirmation
+// writes an audit row. The customer itself comes from the address the client opens:
+// enough for a demo, not for a real deployment (docs/appserver.md says what one must add),
+// which switches the page off (ServerSettings::paymentPage).
 class PaymentPage {
 public:
-    PaymentPage(DatabasePool& pool, CallerAddress caller);
+    PaymentPage(DatabasePool& pool, CallerAddress caller, bool enabled);
     void install(httplib::Server& server);
 
     static constexpr int kPendingMax = 1000; // confirmations waiting at once
     static constexpr int kPendingSeconds = 15 * 60;
+    static constexpr int kTakenSeconds = 24 * 60 * 60; // a taken confirmation is shown again this long
 
 private:
     struct Pending {
@@ -34,6 +38,7 @@ private:
         qint64 kurus = 0;
         QString kart; // masked
         QString sube;
+        QString kartSahibi;
     };
 
     void showForm(const httplib::Request& req, httplib::Response& res);
@@ -43,4 +48,5 @@ private:
 
     DatabasePool& m_pool;
     CallerAddress m_caller;
+    bool m_enabled;
 };

@@ -38,10 +38,10 @@ const char* kFormFields[][2] = {{"firmaadi", "Firma Adı"}, {"yetkili", "Yetkili
                                 {"idsi", "Bilgisayar No"}};
 } // namespace
 
-WebServer::WebServer(DatabasePool& pool, const CallerAddress& caller)
+WebServer::WebServer(DatabasePool& pool, const CallerAddress& caller, bool paymentPage)
     : m_pool(pool)
     , m_caller(caller)
-    , m_payment(pool, caller)
+    , m_payment(pool, caller, paymentPage)
     , m_setup(demoSetup()) {}
 
 QByteArray WebServer::demoSetup() {

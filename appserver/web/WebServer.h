@@ -13,7 +13,8 @@ class DatabasePool;
 // demo card-payment page, the caller's address, the update package and a small site page.
 class WebServer {
 public:
-    WebServer(DatabasePool& pool, const CallerAddress& caller);
+    // paymentPage: whether the demo card-payment page answers (ServerSettings::paymentPage).
+    WebServer(DatabasePool& pool, const CallerAddress& caller, bool paymentPage);
     ~WebServer();
 
     int start(const QString& address, int port); // 0 = any free port; returns the port

@@ -10,6 +10,8 @@
 #include "kit/net/NetError.h"
 #include "kit/net/WireWriter.h"
 #include "kit/sys/Signature.h"
+#include "server/OrderSum.h"
+#include "server/Pricing.h"
 #include "server/proxim.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/TestStorage.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMutex>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -47,6 +50,19 @@ QStringList column(const Dataset& t, const char* name) {
     return values;
 }
 
+// The text of a PDF the server rendered, laid out as on the page.
+QString pdfText(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("rapor.pdf")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
+    file.close();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+    text.waitForFinished(20000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
 double sum(const Dataset& t, const char* name) {
     double total = 0;
     const kit::Column& c = t.fieldByName(QString::fromLatin1(name));
@@ -67,10 +83,13 @@ private slots:
     void searchFindsEveryPartHoldingTheWords();
     void basketToOrder();
     void pricesAreTheServers();
+    void anOrderIsSavedOnceAtTheTotalConfirmed();
     void openBalanceChanges();
     void historyDocuments();
     void promotions();
     void salesRepConsole();
+    void aRepresentativesReceivablesAreHisCustomers();
+    void theListAndTheSummaryStateOneBalance();
     void faultsAndBadRequests();
     void aDatabaseThatWentAwayIsAClearError();
     void attacksAreRefused();
@@ -90,6 +109,9 @@ private slots:
     void paymentPageRefuses_data();
     void paymentPageRefuses();
     void aPaymentIsRecordedOnceWithItsReceipt();
+    void aConfirmationPostedTwiceAtOnceTakesOnePayment();
+    void aPaymentPaysAtMostTheOpenBalance();
+    void thePaymentPageCanBeSwitchedOff();
     void mailsAndRequestsKeepNoPassword();
     void approveRequest_data();
     void approveRequest();
@@ -429,6 +451,83 @@ void TstAppServer::pricesAreTheServers() {
     QCOMPARE(prices, expected);
 }
 
+// The total the dealer confirmed travels with the order: stored only at that total, once
+// per key; a representative's own prices make the total as he set them.
+void TstAppServer::anOrderIsSavedOnceAtTheTotalConfirmed() {
+    TSonucBilgisi dealer = loginOf(QStringLiteral("DEMO-BAYI-4"));
+    TSonucBilgisi rep = loginOf(QStringLiteral("DEMO-SATICI-1"));
+    const int carino = dealer.CARINO();
+    auto parts = m_client->StokAraGetirKelvar(QStringLiteral("BALATA"), &dealer);
+    QVERIFY(parts->recordCount() >= 2);
+    const auto stokno = [&](int r) { return parts->fieldByName(QStringLiteral("STOK_STOKNO")).int32At(r); };
+    const auto orders = [&] {
+        Statement q = m_server->pool().local().prepare("SELECT COUNT(*) FROM orders WHERE carino = ?");
+        q.bind(1, carino);
+        q.step();
+        return q.int64(0);
+    };
+    const auto basketTotal = [&] {
+        auto basket = m_client->SepetVer2(carino);
+        OrderSum sum;
+        for (basket->first(); !basket->eof(); basket->next())
+            sum.add({basket->value(QStringLiteral("TUTAR")).toDouble(),
+                     basket->value(QStringLiteral("INDIRIMTUTAR")).toDouble(),
+                     basket->value(QStringLiteral("VERGITUTARI")).toDouble()});
+        return sum.genel;
+    };
+    m_client->SepetHepsiniSil(&dealer);
+    QCOMPARE(m_client->SepetEkle2(&dealer, carino, stokno(0), QString(), QString(), 3, 20, 0, 0,
+                                  dealer.Sirano(), 0, 0, 0, 0),
+             1);
+    // The representative's line at his own price and rate.
+    QCOMPARE(m_client->SepetEkle2(&rep, carino, stokno(1), QString(), QString(), 2, 20, 12.34, 7,
+                                  rep.Sirano(), 0, 0, 0, 0),
+             1);
+    const double total = basketTotal();
+    const qint64 before = orders();
+    const QString key = QStringLiteral("4a1d6f0e-tst-siparis");
+
+    // A cent off: nothing stored, both figures named.
+    try {
+        m_client->SiparisKaydet(&dealer, carino, 2, 1, QString(), dealer.Sirano(), 1, {key, total + 0.01});
+        QFAIL("an order at another total was stored");
+    } catch (const kit::NetError& e) {
+        QCOMPARE(e.kind(), kit::NetError::Kind::Remote);
+        QVERIFY2(e.text().startsWith(QStringLiteral("Fiyatlar değişti: onayladığınız tutar ") +
+                                     Pricing::amountText(total + 0.01) + QStringLiteral(" TL")),
+                 qPrintable(e.text()));
+        QVERIFY(e.text().contains(Pricing::amountText(total) + QStringLiteral(" TL")));
+    }
+    QCOMPARE(orders(), before);
+    QCOMPARE(basketTotal(), total);
+
+    // At its total: stored; the same key again: answered as stored, not stored twice.
+    QVERIFY(m_client->SiparisKaydet(&dealer, carino, 2, 1, QString(), dealer.Sirano(), 1, {key, total}));
+    QCOMPARE(orders(), before + 1);
+    QVERIFY(m_client->SiparisKaydet(&dealer, carino, 2, 1, QString(), dealer.Sirano(), 1, {key, total}));
+    QCOMPARE(orders(), before + 1);
+    // Another key with nothing selected: nothing stored, and said so.
+    QVERIFY(!m_client->SiparisKaydet(&dealer, carino, 2, 1, QString(), dealer.Sirano(), 1,
+                                     {QStringLiteral("baska-anahtar"), total}));
+    Statement saved = m_server->pool().local().prepare(
+        "SELECT tutar, indirim_tutar, vergi_tutari, fiyat FROM order_lines WHERE siparis_sirano = "
+        "(SELECT MAX(sirano) FROM orders WHERE carino = ?) ORDER BY sirano");
+    saved.bind(1, carino);
+    OrderSum sum;
+    QList<double> prices;
+    while (saved.step()) {
+        sum.add({saved.real(0), saved.real(1), saved.real(2)});
+        prices << saved.real(3);
+    }
+    QCOMPARE(sum.genel, total);
+    QVERIFY(prices.contains(12.34));
+
+    // A malformed key is refused.
+    QVERIFY_THROWS_EXCEPTION(kit::NetError,
+                             m_client->SiparisKaydet(&dealer, carino, 2, 1, QString(), dealer.Sirano(), 1,
+                                                     {QStringLiteral("anahtar; DROP"), total}));
+}
+
 void TstAppServer::openBalanceChanges() {
     TSonucBilgisi b = loginOf(QStringLiteral("DEMO-BAYI-1"));
     auto balances = m_client->BakiyelerVer2(1);
@@ -626,6 +725,61 @@ void TstAppServer::salesRepConsole() {
     QVERIFY(top->recordCount() > 1);
     QVERIFY(top->fieldByName(QStringLiteral("MIKTAR")).doubleAt(0) >=
             top->fieldByName(QStringLiteral("MIKTAR")).doubleAt(1));
+}
+
+// A representative's "Cari Toplu Alacak Vadeleri" asks with his login name; the server
+// knows him by his user row and lists the customers of his list, under his real name.
+void TstAppServer::aRepresentativesReceivablesAreHisCustomers() {
+    const TSonucBilgisi rep = loginOf(QStringLiteral("DEMO-SATICI-1"));
+    QCOMPARE(rep.ADI(), QStringLiteral("SATICI1"));
+    const QStringList codes = column(*m_client->CariAra(&rep, QString()), "CARIKOD");
+    QVERIFY(codes.size() > 3);
+    const double today = kit::DayCount::fromDate(QDate::currentDate()) + 0.6;
+    qint64 size = 0;
+    const QString text = pdfText(m_client->RaporGetir(6, 6, rep.Sirano(), 0, rep.ADI(), today, today, size));
+    QVERIFY2(text.contains(QStringLiteral("AHMET YILMAZ")), qPrintable(text));
+    static const QRegularExpression code(QStringLiteral("\\b120\\.01\\.\\d{3}\\b"));
+    QStringList listed;
+    for (const auto& m : code.globalMatch(text))
+        listed << m.captured(0);
+    listed.sort();
+    QStringList expected = codes;
+    expected.sort();
+    QCOMPARE(listed, expected);
+}
+
+// The customer list and the "Cari Özeti" of the same day state the same balance: rows
+// dated up to that day, so a future-dated row counts in neither until its day.
+void TstAppServer::theListAndTheSummaryStateOneBalance() {
+    constexpr int kCarino = 4; // one of SATICI1's dealers
+    const TSonucBilgisi rep = loginOf(QStringLiteral("DEMO-SATICI-1"));
+    const auto listed = [&] {
+        auto list = m_client->CariAra(&rep, QString());
+        const QStringList numbers = column(*list, "CARINO");
+        const qsizetype row = numbers.indexOf(QString::number(kCarino));
+        return row < 0 ? qQNaN() : list->fieldByName(QStringLiteral("TLBAKIYE")).doubleAt(int(row));
+    };
+    const auto summary = [&](double date) {
+        qint64 size = 0;
+        const QString text = pdfText(m_client->RaporGetir(6, 6, rep.Sirano(), kCarino,
+                                                          QStringLiteral("AHMET YILMAZ"), date, date, size));
+        static const QRegularExpression balance(QStringLiteral("Bakiye:\\s+(-?[0-9.]+,[0-9]{2}) TL"));
+        return std::pair{balance.match(text).captured(1), text.contains(QStringLiteral("GELECEK1"))};
+    };
+    const double balance = listed();
+    const double today = kit::DayCount::fromDate(QDate::currentDate()) + 0.6;
+    m_server->pool()
+        .local()
+        .prepare("INSERT INTO statement_entries (carino, tarih, vade, tip, belge_no, idno, aciklama, borc, "
+                 "alacak) VALUES (?, ?, ?, 'Satış Faturası', 'GELECEK1', 0, '', 777.77, 0)")
+        .bind(1, kCarino)
+        .bind(2, today + 7)
+        .bind(3, today + 67)
+        .run();
+    QCOMPARE(listed(), balance);
+    QCOMPARE(summary(today).first, Pricing::amountText(balance));
+    QVERIFY(!summary(today).second);
+    QVERIFY(summary(today + 7).second); // on its day the row counts
 }
 
 // PostgreSQL stopped under the server: a call gets a clear error and writes nothing; once
@@ -1426,7 +1580,10 @@ void TstAppServer::aPaymentIsRecordedOnceWithItsReceipt() {
     static const QRegularExpression evrakField(QStringLiteral("id=\"evrakno\">([^<]+)<"));
     const QString evrak = evrakField.match(QString::fromStdString(paid->body)).captured(1);
     QVERIFY(evrak.startsWith(QStringLiteral("SPS")));
-    QCOMPARE(web.Post("/velmira.html", confirm)->status, 404); // the same confirmation again
+    // The same confirmation again (a reload, the back button) shows the payment it took.
+    auto again = web.Post("/velmira.html", confirm);
+    QCOMPARE(again->status, 200);
+    QCOMPARE(evrakField.match(QString::fromStdString(again->body)).captured(1), evrak);
     QCOMPARE(count("SELECT COUNT(*) FROM collections"), before + 1);
 
     auto ekstre = m_client->CariEkstreVer(1);
@@ -1447,6 +1604,177 @@ void TstAppServer::aPaymentIsRecordedOnceWithItsReceipt() {
     QCOMPARE(count("SELECT COUNT(*) FROM card_receipts WHERE kart_no LIKE '%4111 1111%' OR kart_no LIKE "
                    "'%41111111%'"),
              0);
+}
+
+namespace {
+QString tokenOf(const std::string& body) {
+    static const QRegularExpression field(QStringLiteral("name=\"token\" value=\"([0-9a-f]{32})\""));
+    return field.match(QString::fromStdString(body)).captured(1);
+}
+
+httplib::Params confirmation(const QString& token) {
+    return {{"islem", "onayla"}, {"token", token.toStdString()}};
+}
+
+QString evrakOf(const std::string& body) {
+    static const QRegularExpression field(QStringLiteral("id=\"evrakno\">([^<]+)<"));
+    return field.match(QString::fromStdString(body)).captured(1);
+}
+} // namespace
+
+// A double click on "Ödemeyi Onayla": two posts of one token at once, here to two server
+// processes. One payment is taken, both answers show it, and the audit has it once, with
+// who paid, how much, for whom and what came of it.
+void TstAppServer::aConfirmationPostedTwiceAtOnceTakesOnePayment() {
+    const TSonucBilgisi bayi = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    httplib::Client web("127.0.0.1", m_server->webPort());
+    const QString token = tokenOf(web.Post("/velmira.html", cardForm("tutar", "7,25"))->body);
+    QVERIFY(!token.isEmpty());
+    ServerSettings otherSettings = m_server->settings();
+    otherSettings.port = 0;
+    otherSettings.webPort = 0;
+    AppServer other(otherSettings);
+    other.start();
+    const int before = count("SELECT COUNT(*) FROM collections");
+    std::latch start(2);
+    std::pair<int, QString> answers[2];
+    std::thread clicks[2];
+    for (int i = 0; i < 2; ++i)
+        clicks[i] = std::thread([&, i] {
+            httplib::Client client("127.0.0.1", i == 0 ? m_server->webPort() : other.webPort());
+            start.arrive_and_wait();
+            auto res = client.Post("/velmira.html", confirmation(token));
+            if (res) answers[i] = {res->status, evrakOf(res->body)};
+        });
+    for (std::thread& t : clicks)
+        t.join();
+    QCOMPARE(answers[0].first, 200);
+    QCOMPARE(answers[1].first, 200);
+    QVERIFY(answers[0].second.startsWith(QStringLiteral("SPS")));
+    QCOMPARE(answers[1].second, answers[0].second);
+    QCOMPARE(count("SELECT COUNT(*) FROM collections"), before + 1);
+
+    Statement audit = m_server->pool().local().prepare(
+        "SELECT address, user_sirano, detail FROM audit WHERE method = 'SanalPosOdeme' AND detail LIKE ? "
+        "ORDER BY id");
+    audit.bind(1, QStringLiteral("%") + answers[0].second);
+    QStringList details;
+    while (audit.step()) {
+        QCOMPARE(audit.text(0), QStringLiteral("127.0.0.1"));
+        QCOMPARE(audit.int32(1), bayi.Sirano());
+        details << audit.text(2);
+    }
+    QCOMPARE(details,
+             (QStringList{QStringLiteral("cari 1, 7,25 TL: alındı, %1").arg(answers[0].second),
+                          QStringLiteral("cari 1, 7,25 TL: daha önce alınmış, %1").arg(answers[0].second)}));
+}
+
+// The open balance (what is owed today; a future-dated row does not count yet) bounds a
+// payment: an amount beyond it is refused when it is entered, and again when it is
+// confirmed if another payment came first. The message stands above the amount field and
+// the form keeps what was typed.
+void TstAppServer::aPaymentPaysAtMostTheOpenBalance() {
+    constexpr int kCarino = 5;
+    loginOf(QStringLiteral("DEMO-BAYI-5"));
+    Database& db = m_server->pool().local();
+    const double today = kit::DayCount::fromDate(QDate::currentDate()) + 0.5;
+    const double owed = m_client->CariDurumVer(kCarino).replace(u',', u'.').toDouble();
+    const double toOwe = Pricing::round2(1500.0 - owed);
+    Statement entry = db.prepare("INSERT INTO statement_entries (carino, tarih, vade, tip, belge_no, idno, "
+                                 "aciklama, borc, alacak) VALUES (?, ?, ?, 'Devir', 'TEST', 0, '', ?, ?)");
+    entry.bind(1, kCarino)
+        .bind(2, today)
+        .bind(3, today)
+        .bind(4, std::max(0.0, toOwe))
+        .bind(5, std::max(0.0, -toOwe));
+    entry.run();
+    entry.reset();
+    entry.bind(1, kCarino).bind(2, today + 10).bind(3, today + 10).bind(4, 10000.0).bind(5, 0.0);
+    entry.run();
+    entry.reset();
+    QCOMPARE(m_client->CariDurumVer(kCarino), QStringLiteral("1500,00"));
+
+    httplib::Client web("127.0.0.1", m_server->webPort());
+    const auto form = [](const char* tutar) {
+        httplib::Params f = cardForm("carino", "5");
+        f.erase("tutar");
+        f.emplace("tutar", tutar);
+        return f;
+    };
+    const auto refusedWith = [](const std::string& body, const QString& message, const QString& tutar) {
+        const QString page = QString::fromStdString(body);
+        const qsizetype error = page.indexOf(QStringLiteral("id=\"tutarhata\""));
+        return pageErrors(body) == QStringList{message} && error > 0 &&
+               error < page.indexOf(QStringLiteral("id=\"tutar\"")) &&
+               page.contains(QStringLiteral("name=\"tutar\" value=\"%1\"").arg(tutar)) &&
+               page.contains(QStringLiteral("name=\"kartsahibi\" value=\"ALİ VELİ\"")) &&
+               !page.contains(QStringLiteral("name=\"token\""));
+    };
+    const int before = count("SELECT COUNT(*) FROM collections");
+
+    auto over = web.Post("/velmira.html", form("1.500,01"));
+    QCOMPARE(over->status, 200);
+    QVERIFY2(refusedWith(over->body,
+                         QStringLiteral("Tutar açık bakiyeden fazla olamaz. En çok 1.500,00 TL ödenebilir."),
+                         QStringLiteral("1.500,01")),
+             over->body.c_str());
+    QVERIFY(over->body.find("value=\"4111 1111 1111 1111\"") != std::string::npos);
+
+    // Two confirmations, each within the balance when entered, together beyond it.
+    const QString first = tokenOf(web.Post("/velmira.html", form("1.000,00"))->body);
+    const QString second = tokenOf(web.Post("/velmira.html", form("600"))->body);
+    QVERIFY(!first.isEmpty() && !second.isEmpty());
+    QCOMPARE(web.Post("/velmira.html", confirmation(first))->status, 200);
+    auto late = web.Post("/velmira.html", confirmation(second));
+    QCOMPARE(late->status, 200);
+    QVERIFY2(refusedWith(late->body,
+                         QStringLiteral("Tutar açık bakiyeden fazla olamaz. En çok 500,00 TL ödenebilir."),
+                         QStringLiteral("600,00")),
+             late->body.c_str());
+    QCOMPARE(count("SELECT COUNT(*) FROM collections"), before + 1);
+
+    const QString rest = tokenOf(web.Post("/velmira.html", form("500,00"))->body);
+    auto paid = web.Post("/velmira.html", confirmation(rest));
+    QVERIFY(QString::fromStdString(paid->body).contains(QStringLiteral("<td>0,00 TL</td>")));
+    QVERIFY(refusedWith(web.Post("/velmira.html", form("1,00"))->body,
+                        QStringLiteral("Açık bakiyeniz bulunmuyor; ödenecek bir tutar yok."),
+                        QStringLiteral("1,00")));
+    QCOMPARE(count("SELECT COUNT(*) FROM collections"), before + 2);
+    Statement audit = db.prepare("SELECT detail FROM audit WHERE method = 'SanalPosOdeme' AND detail LIKE "
+                                 "'cari 5,%' ORDER BY id");
+    QStringList results;
+    while (audit.step())
+        results << audit.text(0).section(QStringLiteral(", "), 1, 1);
+    QCOMPARE(results,
+             (QStringList{QStringLiteral("1.000,00 TL: alındı"), QStringLiteral("600,00 TL: reddedildi"),
+                          QStringLiteral("500,00 TL: alındı")}));
+}
+
+// A deployment that takes payments elsewhere switches the demo page off: every step of it
+// answers as a feature that is not there, in Turkish, and takes nothing.
+void TstAppServer::thePaymentPageCanBeSwitchedOff() {
+    httplib::Client on("127.0.0.1", m_server->webPort());
+    const QString token = tokenOf(on.Post("/velmira.html", cardForm("tutar", "3,00"))->body);
+    QVERIFY(!token.isEmpty());
+    ServerSettings settings = m_server->settings();
+    settings.port = 0;
+    settings.webPort = 0;
+    settings.paymentPage = false;
+    AppServer off(settings);
+    off.start();
+    httplib::Client web("127.0.0.1", off.webPort());
+    const int before = count("SELECT COUNT(*) FROM collections");
+    const auto closed = [](const httplib::Result& res) {
+        return res && res->status == 404 &&
+               QString::fromStdString(res->body).contains(
+                   QStringLiteral("Kredi kartı ile ödeme bu sunucuda kapalı")) &&
+               res->body.find("name=\"tutar\"") == std::string::npos;
+    };
+    QVERIFY(closed(web.Get("/velmira.html?carino=1&sube=MERKEZ&bakiye=10")));
+    QVERIFY(closed(web.Post("/velmira.html", cardForm(nullptr, nullptr))));
+    QVERIFY(closed(web.Post("/velmira.html", confirmation(token))));
+    QCOMPARE(count("SELECT COUNT(*) FROM collections"), before);
+    QCOMPARE(web.Get("/ip")->status, 200); // the rest of the web side answers
 }
 
 // Both kinds land in the outbox with their lines; neither body nor listing holds a
