@@ -82,7 +82,7 @@ void priceForDealer(Database& db, LineInput& in, int stokno) {
     in.k = price->k;
 }
 
-void repriceDealerLines(Database& db, int carino, bool selectedOnly);
+void repriceDealerLines(Database& db, int carino, bool forOrder);
 
 void add(CallContext& ctx) {
     LineInput in = readLine(ctx);
@@ -176,7 +176,7 @@ void basket(CallContext& ctx) {
     ctx.params.finish();
     AddressBinding::requireCustomer(ctx, carino);
     // The basket shows what its order would be saved at.
-    repriceDealerLines(ctx.db, carino, false);
+    repriceDealerLines(ctx.db, carino, /*forOrder=*/false);
     Statement q = ctx.db.prepare(R"(
 SELECT b.secim, b.sirano, b.stokno, b.barkod, b.stokadi, p.marka, p.model, p.finish_kod, CAST(trunc(b.kdv) AS INTEGER),
        b.miktar, b.fiyat, b.tutar, b.ind1, b.ind2, b.ind3, b.ind4, b.indirim_tutar, b.vergi_tutari, b.net_birim,
@@ -275,8 +275,10 @@ void cargoFirms(CallContext& ctx) {
 // A dealer's lines at the dealer's prices as the server's rules give them now, whatever
 // the basket holds (the rules or the prices may have changed since a line was stored); a
 // representative's lines keep what he set. Only the lines whose figures differ are written,
-// so reading an unchanged basket writes nothing.
-void repriceDealerLines(Database& db, int carino, bool selectedOnly) {
+// so reading an unchanged basket writes nothing. For an order, the selected lines, and a
+// part that is gone refuses it; for reading, every line, and a line whose part is gone is
+// left as it is (the basket's read does not show it).
+void repriceDealerLines(Database& db, int carino, bool forOrder) {
     struct Line {
         std::int64_t sirano;
         CustomerPrices::Price price;
@@ -288,7 +290,7 @@ void repriceDealerLines(Database& db, int carino, bool selectedOnly) {
             std::string(
                 "SELECT sirano, stokno, miktar, verenid, fiyat, kdv, ind1, ind2, ind3, ind4, k, tutar, "
                 "net_birim, net_tutar, indirim_tutar, vergi_tutari FROM basket WHERE carino = ?") +
-            (selectedOnly ? " AND secim = 1" : ""));
+            (forOrder ? " AND secim = 1" : ""));
         q.bind(1, carino);
         std::vector<std::array<double, 16>> rows;
         while (q.step()) {
@@ -302,7 +304,10 @@ void repriceDealerLines(Database& db, int carino, bool selectedOnly) {
             if (CustomerPrices::setsOwnPrices(db, int(row[3]))) continue;
             const int stokno = int(row[1]);
             const std::optional<CustomerPrices::Price> price = CustomerPrices::of(db, carino, stokno);
-            if (!price) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(stokno));
+            if (!price) {
+                if (forOrder) throw MethodError(QStringLiteral("Stok bulunamadı: %1").arg(stokno));
+                continue;
+            }
             const Pricing::Line l = Pricing::line(row[2], price->fiyat, price->kdv, price->d);
             const std::array<double, 12> now = {
                 price->fiyat,     price->kdv, price->d.ind1, price->d.ind2, price->d.ind3,  price->d.ind4,
@@ -415,7 +420,7 @@ void placeOrder(CallContext& ctx) {
             count.bind(1, carino);
             if (!count.step() || count.int64(0) == 0) return;
         }
-        repriceDealerLines(ctx.db, carino, true);
+        repriceDealerLines(ctx.db, carino, /*forOrder=*/true);
         if (confirmed.total) {
             const OrderSum sum = selectedSum(ctx.db, carino);
             if (!sum.confirms(*confirmed.total))
