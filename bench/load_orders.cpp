@@ -42,7 +42,7 @@ struct Totals {
     int failures = 0;
     int lostCalls = 0;
     int refusedCalls = 0;     // the database was away: a clear error, nothing written
-    int lostOrderAnswers = 0; // settled by the basket (OrderSubmission)
+    int lostOrderAnswers = 0; // settled by sending the order again with its key (OrderSubmission)
     int resentOrders = 0;
     std::vector<QString> problems;
 };
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
     std::printf(
         "%d dealers, %.1f s: %d orders, %d calls (%.0f calls/s), latency p50 %.1f ms, p99 %.1f ms, "
         "%d calls lost on the way, %d refused while the database was away, %d orders' answers lost and "
-        "settled by the basket (%d sent again), %d problems\n",
+        "settled by its key (%d sent again), %d problems\n",
         dealers, seconds, totals.orders, totals.calls, totals.calls / seconds, percentile(0.5),
         percentile(0.99), totals.lostCalls, totals.refusedCalls, totals.lostOrderAnswers, totals.resentOrders,
         totals.failures);
