@@ -5,12 +5,11 @@
 #include "core/utils.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/ui/DataGrid.h"
+#include "kit/ui/WindowPlacement.h"
 #include "server/proxim.h"
 #include "ui_ayrinti_faturau.h"
 
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 using kit::GridColumn;
@@ -149,9 +148,8 @@ void Tayrinti_fatura::FaturaDipYaz() {
     yaz(ui->_saticiadi, "SATICIADI");
     yaz(ui->_evrakno, "EVRAKNO");
     yaz(ui->_vadegun, "STOKHAR_VADE");
-    const QScreen* ekran = QGuiApplication::primaryScreen();
-    if (ekran)
-        centreOn(parentWidget(), QSize(ekran->geometry().width() - 80, ekran->geometry().height() - 150));
+    const QRect alan = kit::WindowPlacement::area(parentWidget());
+    centreOn(parentWidget(), QSize(alan.width() - 80, alan.height() - 150));
 }
 
 void Tayrinti_fatura::Goster(RemoteCalls& yol, ClientContext& context, int belgeNo) {

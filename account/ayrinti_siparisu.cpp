@@ -9,11 +9,11 @@
 #include "core/utils.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
+#include "kit/ui/WindowPlacement.h"
 #include "server/proxim.h"
 
-#include <QGuiApplication>
+#include <QEvent>
 #include <QPushButton>
-#include <QScreen>
 
 Tayrinti_siparis::Tayrinti_siparis(QWidget* owner, ClientContext& context)
     : DetailWindow(owner, QStringLiteral("Sipariş Ayrıntısı"))
@@ -56,10 +56,9 @@ void Tayrinti_siparis::SepetHesapla() {
 
 void Tayrinti_siparis::DipYaz() {
     m_alt->setFooter(asagi, true);
-    const QScreen* ekran = QGuiApplication::primaryScreen();
-    if (!ekran) return;
-    resize(std::max(400, ekran->geometry().width() - 100), std::max(300, ekran->geometry().height() - 150));
-    if (const QWidget* sahibi = parentWidget()) move(sahibi->geometry().center() - rect().center());
+    // The owner's screen, less a margin, centred on the owner.
+    const QRect alan = kit::WindowPlacement::area(parentWidget());
+    centreOn(parentWidget(), QSize(std::max(400, alan.width() - 100), std::max(300, alan.height() - 150)));
 }
 
 void Tayrinti_siparis::KolonAyarla() {

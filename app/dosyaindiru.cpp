@@ -7,11 +7,12 @@
 #include "kit/sys/Platform.h"
 #include "kit/sys/Signature.h"
 #include "kit/tasks/UserAction.h"
+#include "kit/ui/WindowPlacement.h"
 #include "ui_dosyaindiru.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QSaveFile>
-#include <QScreen>
 #include <QUrl>
 #include <limits>
 
@@ -47,8 +48,7 @@ Tdosyaindir::Tdosyaindir(QWidget* owner, int sunucuVersiyonu)
                        "Bekleyiniz...!\r\nVersion: %1-%2")
             .arg(sunucuVersiyonu)
             .arg(Deployment::current().clientVersion));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    kit::WindowPlacement::centre(this, size(), parentWidget());
 }
 
 Tdosyaindir::~Tdosyaindir() = default;

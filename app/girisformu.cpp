@@ -18,13 +18,14 @@
 #include "kit/ui/BrowserView.h"
 #include "kit/ui/BusyIndicator.h"
 #include "kit/ui/SvgPicture.h"
+#include "kit/ui/WindowPlacement.h"
 #include "salesrep/seccariu.h"
 #include "server/proxim.h"
 #include "ui_girisformu.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QShortcut>
 #include <QUrl>
 #include <QtConcurrent>
@@ -86,8 +87,7 @@ Tgirisform::Tgirisform(kit::Connection& bagim_, TSonucBilgisi& Bilgim_, QWidget*
     auto* birak = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(birak, &QShortcut::activated, this, &Tgirisform::beklemeyiBirak);
     connect(ui->RxGIFAnimator1, &kit::BusyIndicator::cancelRequested, this, &Tgirisform::beklemeyiBirak);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    kit::WindowPlacement::centre(this, size(), nullptr);
 
     // FormCreate: the server addresses, this workstation's identifier, the remembered login.
     SunucuAdi = Deployment::current().serverHost;

@@ -10,10 +10,11 @@
 #include "core/utils.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
+#include "kit/ui/WindowPlacement.h"
 #include "server/proxim.h"
 
 #include <QAction>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -56,7 +57,8 @@ Tbakiyesiparisler::Tbakiyesiparisler(QWidget* owner, ClientContext& context, con
     , m_context(context)
     , m_alt(new OrderFooterPanel(this)) {
     bilgi.Kopyala(bilgi_);
-    addBelowGrid(durumAciklamasi(this));
+    // In its tab the frame's own legend is right under the window: one is enough.
+    if (acilis != Acilis::Sekme) addBelowGrid(durumAciklamasi(this));
     setBottomWidget(m_alt);
     kolonlariKur(acilis);
 
@@ -264,7 +266,7 @@ void Tbakiyesiparisler::F1Click() {
 }
 
 void Tbakiyesiparisler::KolonAyarla() {
-    const QScreen* ekran = QGuiApplication::primaryScreen();
+    const QScreen* ekran = kit::WindowPlacement::screenOf(this);
     if (ekran && ekran->geometry().width() > 1152)
         grid()->applyWeightedWidths(grid()->width());
     else

@@ -13,12 +13,13 @@
 #include "kit/net/NetError.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
+#include "kit/ui/WindowPlacement.h"
 #include "server/OrderSubmission.h"
 #include "server/proxim.h"
 #include "ui_BasketTab.h"
 
 #include <QAction>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QScreen>
 #include <QTableView>
 #include <QUuid>
@@ -345,7 +346,7 @@ void BasketTab::Button2Click() {
 
 void BasketTab::SepetKolonAyarla() {
     if (!grid()->isEnabled()) return;
-    const QScreen* ekran = QGuiApplication::primaryScreen();
+    const QScreen* ekran = kit::WindowPlacement::screenOf(this);
     if (ekran && kit::DataGrid::isWide(ekran->geometry().width()))
         grid()->applyWeightedWidths(grid()->width());
     else

@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
+#include "kit/ui/WindowPlacement.h"
 #include "server/proxim.h"
 #include "ui_ONAYSIPU.h"
 
@@ -55,6 +56,7 @@ TONAYSIP::TONAYSIP(QWidget* AOwner, ClientContext& context, const QString& mesaj
     kit::onUserAction(ui->Button1, &QPushButton::clicked, this, &TONAYSIP::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
     SecenekleriYukle(secenekler);
+    kit::WindowPlacement::centre(this, size(), AOwner);
 }
 
 TONAYSIP::~TONAYSIP() = default;

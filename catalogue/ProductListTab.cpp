@@ -4,10 +4,10 @@
 #include "core/utils.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/DataGrid.h"
+#include "kit/ui/WindowPlacement.h"
 #include "server/proxim.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -60,7 +60,7 @@ void ProductListTab::afterLoad(bool) {
 }
 
 void ProductListTab::KolonAyarla() {
-    const QScreen* ekran = QGuiApplication::primaryScreen();
+    const QScreen* ekran = kit::WindowPlacement::screenOf(this);
     if (ekran && kit::DataGrid::isWide(ekran->geometry().width()))
         m_grid->applyWeightedWidths(m_grid->width());
     else

@@ -4,11 +4,10 @@
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
 #include "kit/ui/DataGrid.h"
+#include "kit/ui/WindowPlacement.h"
 #include "ui_DetailWindow.h"
 
 #include <QBoxLayout>
-#include <QGuiApplication>
-#include <QScreen>
 
 DetailWindow::DetailWindow(QWidget* owner, const QString& caption)
     : QDialog(owner)
@@ -81,24 +80,16 @@ void DetailWindow::showOrderLineSummaries() {
 }
 
 void DetailWindow::fitToScreen() {
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    setGeometry(area.left() + 50, area.top() + 50, std::max(200, area.width() - 100),
-                std::max(150, area.height() - 150));
+    const QRect area = kit::WindowPlacement::area(parentWidget());
+    if (area.isEmpty()) return;
+    kit::WindowPlacement::place(this,
+                                QRect(area.left() + 50, area.top() + 50, std::max(200, area.width() - 100),
+                                      std::max(150, area.height() - 150)),
+                                parentWidget());
 }
 
 void DetailWindow::centreOn(const QWidget* owner, QSize size) {
-    const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), size);
-    size = size.boundedTo(area.size());
-    const QPoint centre = owner && owner->isVisible() ? owner->geometry().center() : area.center();
-    QRect r(QPoint(), size);
-    r.moveCenter(centre);
-    // Kept on the screen.
-    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
-    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
-    setGeometry(r);
+    kit::WindowPlacement::centre(this, size, owner);
 }
 
 void DetailWindow::Button1Click() {

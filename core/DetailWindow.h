@@ -41,9 +41,10 @@ public:
     // ordered and of the open quantity.
     void showOrderLineSummaries();
 
-    // Placed 50 pixels in from the screen's left and top, 100 narrower and 150 lower than it.
+    // Placed 50 pixels in from its owner's screen's left and top, 100 narrower and 150 lower
+    // than it, frame included on the screen (kit::WindowPlacement).
     void fitToScreen();
-    // Centred on the owner at this size, kept within the screen.
+    // Centred on the owner at this size, bounded to and kept within the owner's screen.
     void centreOn(const QWidget* owner, QSize size);
 
     // The window's own calls, on target's connections (the client context).

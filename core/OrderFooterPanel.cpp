@@ -4,10 +4,19 @@
 #include "server/TSiparisDipAyrinti.h"
 #include "ui_OrderFooterPanel.h"
 
+namespace {
+constexpr int kMetinEnAz = 60; // pixels: a group box of texts squeezed this far still shows its title
+}
+
 OrderFooterPanel::OrderFooterPanel(QWidget* parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::OrderFooterPanel>()) {
     ui->setupUi(this);
+    // The totals keep their figures whole at any width; the order's details and the
+    // messages give way first (on a narrow screen they show what fits).
+    for (QWidget* metin : {static_cast<QWidget*>(ui->GroupBox1), static_cast<QWidget*>(ui->GroupBox2),
+                           static_cast<QWidget*>(ui->GroupBox3)})
+        metin->setMinimumWidth(kMetinEnAz);
 }
 
 OrderFooterPanel::~OrderFooterPanel() = default;

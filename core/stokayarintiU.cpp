@@ -4,12 +4,13 @@
 #include "core/NumberEntry.h"
 #include "core/utils.h"
 #include "kit/ui/SvgPicture.h"
+#include "kit/ui/WindowPlacement.h"
 #include "server/Pricing.h"
 #include "ui_stokayarintiU.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <cmath>
 
 Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
@@ -23,8 +24,7 @@ Tstokayarinti::Tstokayarinti(QWidget* AOwner, int _stokno)
     ui->Image1->setPixmap(kit::SvgPicture::pixmap(QStringLiteral(":/kelvar/resim_yok.svg"), QSize(160, 120),
                                                   devicePixelRatioF()));
     ui->AsyncResim1->raise();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    kit::WindowPlacement::centre(this, size(), parentWidget());
 
     connect(ui->adet, &QSpinBox::valueChanged, this, &Tstokayarinti::TutarHesapla);
     connect(ui->ParcaliTus1, &QPushButton::clicked, this, [this] {

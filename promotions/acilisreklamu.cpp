@@ -4,6 +4,7 @@
 #include "core/RemoteCalls.h"
 #include "core/utils.h"
 #include "kit/tasks/UserAction.h"
+#include "kit/ui/WindowPlacement.h"
 #include "promotions/PromotionTag.h"
 #include "server/TAcilisEkranlariki.h"
 #include "server/proxim.h"
@@ -38,8 +39,7 @@ Tacilisreklam::Tacilisreklam(QWidget* owner, ClientContext& context)
         ui->Button1->setEnabled(acik);
         ui->Button2->setEnabled(acik);
     });
-    resize(kBoyut);
-    if (owner) move(owner->geometry().center() - rect().center());
+    kit::WindowPlacement::centre(this, kBoyut, owner);
     kit::onUserAction(ui->Button1, &QToolButton::clicked, this, &Tacilisreklam::Button1Click);
     kit::onUserAction(ui->Button2, &QToolButton::clicked, this, &Tacilisreklam::Button2Click);
     kit::onUserAction(ui->Button1xxx, &QPushButton::clicked, this, &Tacilisreklam::Button1xxxClick);

@@ -5,6 +5,7 @@
 #include "core/utils.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
+#include "kit/ui/WindowPlacement.h"
 #include "server/TMobilCariBilgisi.h"
 #include "server/proxim.h"
 #include "ui_kullanicikayitu.h"
@@ -133,7 +134,7 @@ void Tkullanicikayit::Goster(RemoteCalls& yol, QWidget* owner, ClientContext& co
             if (sonuc.failed() || (hasOwner && !owner)) return;
             Tkullanicikayit pencere(owner, context);
             pencere.CariBilgisiDoldur(kart.get());
-            if (owner) pencere.move(owner->geometry().center() - pencere.rect().center());
+            kit::WindowPlacement::centre(&pencere, pencere.size(), owner);
             pencere.exec();
         });
 }

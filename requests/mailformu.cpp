@@ -6,6 +6,7 @@
 #include "kit/net/NetError.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
+#include "kit/ui/WindowPlacement.h"
 #include "server/CommaText.h"
 #include "server/TMobilCariBilgisi.h"
 #include "server/proxim.h"
@@ -132,6 +133,6 @@ void Tmailform::reject() {
 
 void Tmailform::Goster(QWidget* owner, ClientContext& context) {
     Tmailform pencere(owner, context);
-    if (owner) pencere.move(owner->geometry().center() - pencere.rect().center());
+    kit::WindowPlacement::centre(&pencere, pencere.size(), owner);
     pencere.exec();
 }

@@ -11,6 +11,7 @@
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
 #include "kit/ui/DataGrid.h"
+#include "kit/ui/WindowPlacement.h"
 #include "salesrep/CustomerChoice.h"
 #include "salesrep/tarihsecu.h"
 #include "server/TSonucBilgisi.h"
@@ -19,9 +20,8 @@
 #include "ui_seccariu.h"
 
 #include <QAction>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QKeyEvent>
-#include <QScreen>
 
 namespace {
 using kit::GridColumn;
@@ -356,11 +356,12 @@ void Tseccari::showEvent(QShowEvent* event) {
     if (m_yerlesti) return;
     m_yerlesti = true;
     // FormShow: the work area less 100 pixels each way, 50 in from its corner.
-    const QScreen* ekran = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!ekran) return;
-    const QRect alan = ekran->availableGeometry();
-    setGeometry(alan.left() + 50, alan.top() + 50, std::max(600, alan.width() - 100),
-                std::max(400, alan.height() - 100));
+    const QRect alan = kit::WindowPlacement::area(parentWidget());
+    if (alan.isEmpty()) return;
+    kit::WindowPlacement::place(this,
+                                QRect(alan.left() + 50, alan.top() + 50, std::max(600, alan.width() - 100),
+                                      std::max(400, alan.height() - 100)),
+                                parentWidget());
     ui->Splitter1->setSizes({std::max(200, ui->Splitter1->width() - kKartGenisligi), kKartGenisligi});
 }
 

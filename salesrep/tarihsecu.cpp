@@ -1,6 +1,7 @@
 #include "salesrep/tarihsecu.h"
 
 #include "kit/sys/Platform.h"
+#include "kit/ui/WindowPlacement.h"
 #include "ui_tarihsecu.h"
 
 Ttarihsec::Ttarihsec(QWidget* owner, bool ikiTarih)
@@ -14,7 +15,7 @@ Ttarihsec::Ttarihsec(QWidget* owner, bool ikiTarih)
     ui->DateTimePicker2->setVisible(ikiTarih);
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::accept);
     adjustSize();
-    if (owner) move(owner->geometry().center() - rect().center());
+    kit::WindowPlacement::centre(this, size(), owner);
 }
 
 Ttarihsec::~Ttarihsec() = default;

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -33,6 +35,7 @@ constexpr int kTypeAheadMs = 1500;
 constexpr int kCellPadding = 12;
 constexpr int kHeaderPadding = 24;    // room for the sort arrow
 constexpr int kMinimumShownWidth = 8; // narrower than this, a shown column cannot be seen
+constexpr int kMinimumTextWidth = 40; // a text column given way to figures still shows "Ab…"
 } // namespace
 
 DataGrid::DataGrid(QWidget* parent)
@@ -487,10 +490,32 @@ void DataGrid::applyWeightedWidths(int gridWidth, const QHash<QString, int>& fix
         shown.push_back(i);
         tags.push_back(m_columns[i].tag);
     }
-    const QVector<int> widths = weightedWidths(gridWidth - fixedTotal, tags);
+    QVector<int> widths = weightedWidths(gridWidth - fixedTotal, tags);
     if (widths.isEmpty()) return applyBestFit();
+    // A column of figures narrower than its widest figure takes that width; the others
+    // share what is left by their weights, and the grid scrolls when even that is too much.
+    const QVector<int> sample = sampleRows(m_rows->rowCount());
+    QVector<int> whole(shown.size());
     for (int k = 0; k < shown.size(); ++k)
-        m_view->horizontalHeader()->resizeSection(shown[k], widths[k]);
+        whole[k] = wholeWidth(shown[k], sample);
+    QVector<bool> pinned(shown.size(), false);
+    for (bool again = true; again;) {
+        again = false;
+        for (int k = 0; k < shown.size(); ++k)
+            if (!pinned[k] && widths[k] < whole[k]) pinned[k] = again = true;
+        if (!again) break;
+        int pinnedTotal = 0;
+        QVector<int> freeTags;
+        for (int k = 0; k < shown.size(); ++k) {
+            if (pinned[k]) pinnedTotal += whole[k];
+            freeTags.push_back(pinned[k] ? 0 : tags[k]);
+        }
+        QVector<int> shared = weightedWidths(gridWidth - fixedTotal - pinnedTotal, freeTags);
+        for (int k = 0; k < shown.size(); ++k)
+            widths[k] = pinned[k] ? whole[k] : shared.isEmpty() ? 0 : shared[k];
+    }
+    for (int k = 0; k < shown.size(); ++k)
+        m_view->horizontalHeader()->resizeSection(shown[k], std::max(widths[k], kMinimumShownWidth));
 }
 
 QVector<int> DataGrid::sampleRows(int rowCount, int head, int spread) {
@@ -525,30 +550,44 @@ void DataGrid::applyStretchedWidths() {
     }
     const int room = m_view->viewport()->width();
     if (shown.isEmpty() || total <= 0 || room <= 0) return;
+    // Columns of figures keep their best-fit widths at least: they never give way.
+    const QVector<int> sample = sampleRows(m_rows->rowCount());
     QVector<int> widths;
-    for (int i : shown)
+    QVector<bool> whole;
+    qint64 wholeTotal = 0;
+    for (int i : shown) {
         widths.push_back(header->sectionSize(i));
+        whole.push_back(wholeWidth(i, sample) > 0);
+        if (whole.last()) wholeTotal += widths.last();
+    }
     if (total > room) {
-        // Too little room: the widest columns give way first (long texts elide), so that
-        // numbers and short codes stay whole. The widths are capped at one level, found
-        // by bisection, that makes them fit.
+        // Too little room: the widest texts give way first (they elide), so that numbers
+        // and short codes stay whole. Their widths are capped at one level, found by
+        // bisection, that makes them fit; with no room left for them at all the grid
+        // scrolls sideways.
+        const qint64 textRoom = room - wholeTotal;
         const auto capped = [&](int level) {
             qint64 sum = 0;
-            for (int w : widths)
-                sum += std::min(w, level);
+            for (int k = 0; k < widths.size(); ++k)
+                if (!whole[k]) sum += std::min(widths[k], level);
             return sum;
         };
-        int low = 1, high = *std::max_element(widths.begin(), widths.end());
+        int low = kMinimumTextWidth, high = std::max(low, *std::max_element(widths.begin(), widths.end()));
         while (low < high) {
             const int mid = (low + high + 1) / 2;
-            if (capped(mid) <= room)
+            if (capped(mid) <= textRoom)
                 low = mid;
             else
                 high = mid - 1;
         }
-        for (int& w : widths)
-            w = std::min(w, low);
-        total = capped(low);
+        for (int k = 0; k < widths.size(); ++k)
+            if (!whole[k]) widths[k] = std::min(widths[k], low);
+        total = wholeTotal + capped(low);
+        if (total > room) {
+            for (int k = 0; k < shown.size(); ++k)
+                header->resizeSection(shown[k], widths[k]);
+            return;
+        }
     }
     // Each column its share of the room; the last one takes what rounding left.
     int used = 0;
@@ -563,7 +602,6 @@ void DataGrid::setColumnAutoWidth(bool on) {
     if (m_autoWidth == on) return;
     m_autoWidth = on;
     if (on) {
-        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(m_source, &QAbstractItemModel::modelReset, this, [this] {
             if (m_autoWidth) applyStretchedWidths();
         });
@@ -591,6 +629,10 @@ void DataGrid::fitColumn(int i) {
 }
 
 void DataGrid::fitColumn(int i, const QVector<int>& sample) {
+    m_view->horizontalHeader()->resizeSection(i, bestWidth(i, sample));
+}
+
+int DataGrid::bestWidth(int i, const QVector<int>& sample) const {
     const QFontMetrics cells = m_view->fontMetrics();
     const QFontMetrics captions = m_view->horizontalHeader()->fontMetrics();
     const GridColumn& c = m_columns[i];
@@ -623,7 +665,29 @@ void DataGrid::fitColumn(int i, const QVector<int>& sample) {
     if (!m_rows->summaries().isEmpty())
         width = std::max(width, m_footer->fontMetrics().horizontalAdvance(m_rows->summaryText(c.field)) +
                                     kCellPadding);
-    m_view->horizontalHeader()->resizeSection(i, width);
+    return width;
+}
+
+int DataGrid::wholeWidth(int i, const QVector<int>& sample) const {
+    const GridColumn& c = m_columns[i];
+    if (c.kind != GridColumn::Kind::Text && c.kind != GridColumn::Kind::CentredLabel) return 0;
+    // Figures: amounts, quantities, dates, times, rates. A text column elides; a figure
+    // without its leading digits would read as another figure.
+    static const QRegularExpression figure(QStringLiteral("^[-+]?[0-9][0-9.,:/ %-]*$"));
+    bool figures = false;
+    for (int r : sample) {
+        if (m_rows->rowKind(r) != GridRows::RowKind::Data) continue;
+        const QString text = m_rows->index(r, i).data().toString().trimmed();
+        if (text.isEmpty()) continue;
+        if (!figure.match(text).hasMatch()) return 0;
+        figures = true;
+    }
+    if (!figures) {
+        const Dataset* d = dataset();
+        const Column* field = d ? d->findField(c.field) : nullptr;
+        if (!field || !(isNumericType(field->type()) || isTemporalType(field->type()))) return 0;
+    }
+    return bestWidth(i, sample);
 }
 
 QMenu* DataGrid::createColumnMenu(QWidget* parent) {
@@ -757,6 +821,10 @@ bool DataGrid::groupMouse(QMouseEvent* mouse) {
 }
 
 bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
+    // A vertical scroll bar coming or going changes the room the stretched columns share.
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize && m_autoWidth && isVisible() &&
+        static_cast<QResizeEvent*>(event)->oldSize().width() != m_view->viewport()->width())
+        applyStretchedWidths();
     if (watched == m_view->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         return groupMouse(static_cast<QMouseEvent*>(event));

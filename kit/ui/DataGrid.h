@@ -115,14 +115,16 @@ public:
     bool focusRectVisible() const { return m_focusRect; }
 
     // Widths. Each visible column gets tag * unit, unit = (gridWidth - kWeightReserve) / sum
-    // of the visible tags (truncated); with no weights at all it falls back to best fit.
+    // of the visible tags (truncated); with no weights at all it falls back to best fit. A
+    // column of figures never gets less than its widest figure: the grid scrolls instead.
     void applyWeightedWidths(int gridWidth);
     // The same with some visible columns at widths of their own (field -> width): the
     // others share what those leave, so the whole still fits the grid.
     void applyWeightedWidths(int gridWidth, const QHash<QString, int>& fixedWidths);
     // Width from the caption and a sample of rows (never all of them), plus padding.
     void applyBestFit();
-    // The best-fit widths scaled so the shown columns fill the grid's width exactly.
+    // The best-fit widths scaled so the shown columns fill the grid's width exactly; with
+    // too little room the texts give way and the figures stay whole (the grid scrolls).
     void applyStretchedWidths();
     // Stretched widths kept up by the grid itself: on every resize, load and column change.
     void setColumnAutoWidth(bool on);
@@ -159,6 +161,10 @@ private:
     void applyColumnStates();
     void fitColumn(int column); // its best-fit width
     void fitColumn(int column, const QVector<int>& sample);
+    int bestWidth(int column, const QVector<int>& sample) const;
+    // The least width of a column of figures (amounts, dates): its best fit, caption and
+    // sums included; 0 for a column of texts, which may elide.
+    int wholeWidth(int column, const QVector<int>& sample) const;
     void updateFooter();
     void syncFooterSizes();
     bool typeAhead(const QString& text);

@@ -4,6 +4,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <algorithm>
 
 namespace kit {
 
@@ -14,6 +17,19 @@ constexpr int kInset = 3;   // from the section's right edge
 
 GridHeader::GridHeader(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent) {}
+
+// A caption too long for its column ends in "…" and starts at the left: the style would
+// draw it centred and cut at both ends.
+void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+    int room = sectionSize(logicalIndex) - 2 * margin;
+    if (option->sortIndicator != QStyleOptionHeader::None)
+        room -= style()->pixelMetric(QStyle::PM_HeaderMarkSize, option, this) + margin;
+    if (option->fontMetrics.horizontalAdvance(option->text) <= room) return;
+    option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, std::max(room, 0));
+    option->textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+}
 
 QRect GridHeader::buttonIn(const QRect& section) {
     return {section.right() - kInset - kButton + 1, section.top() + (section.height() - kButton) / 2, kButton,

@@ -20,6 +20,7 @@ signals:
     void filterButtonClicked(int logicalIndex, const QPoint& globalPos);
 
 protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
