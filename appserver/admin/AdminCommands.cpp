@@ -41,6 +41,29 @@ QTextStream& err() {
     return g_err ? *g_err : standard;
 }
 
+// A stored text as a listing prints it: what dealers and callers wrote reaches the admin's
+// terminal, so control characters (an escape sequence could rewrite the screen or the
+// terminal's title) and direction overrides are shown as \x1b or \u202e, and a backslash as
+// \\, so the line reads back unambiguously.
+QString printable(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool bidi = (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069) || u == 0x200e ||
+                          u == 0x200f || u == 0x061c;
+        if (u == '\\')
+            shown += QStringLiteral("\\\\");
+        else if (u < 0x20 || (u >= 0x7f && u < 0xa0))
+            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else if (bidi || u == 0x2028 || u == 0x2029)
+            shown += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 int listAccounts(Database& db) {
     Statement q =
         db.prepare("SELECT COALESCE(w.bilgisayarid, ''), u.adi, u.sifre, u.aktif, c.carino, c.adi, c.tip "
@@ -49,7 +72,7 @@ int listAccounts(Database& db) {
     while (q.step()) {
         QStringList fields;
         for (int i = 0; i < 7; ++i)
-            fields << q.text(i);
+            fields << printable(q.text(i));
         out() << fields.join(QLatin1Char('\t')) << '\n';
     }
     return 0;
@@ -63,16 +86,18 @@ int listAudit(Database& db) {
         db.prepare("SELECT a.id, a.tarih, a.address, COALESCE(u.adi, ''), a.method, a.detail FROM audit a "
                    "LEFT JOIN users u ON u.sirano = a.user_sirano ORDER BY a.id");
     while (q.step())
-        out() << q.text(0) << '\t' << kit::DayCount::dateTimeText(q.real(1)) << '\t' << q.text(2) << '\t'
-              << q.text(3) << '\t' << q.text(4) << '\t' << q.text(5) << '\n';
+        out() << q.text(0) << '\t' << kit::DayCount::dateTimeText(q.real(1)) << '\t' << printable(q.text(2))
+              << '\t' << printable(q.text(3)) << '\t' << printable(q.text(4)) << '\t' << printable(q.text(5))
+              << '\n';
     return 0;
 }
 
 int listOutbox(Database& db) {
     Statement q = db.prepare("SELECT id, tur, durum, idsi, baslik, govde FROM outbox ORDER BY id");
     while (q.step())
-        out() << q.text(0) << '\t' << q.text(1) << '\t' << q.text(2) << '\t' << q.text(3) << '\t' << q.text(4)
-              << '\t' << q.text(5).replace(QLatin1Char('\n'), QStringLiteral(" | ")) << '\n';
+        out() << q.text(0) << '\t' << printable(q.text(1)) << '\t' << printable(q.text(2)) << '\t'
+              << printable(q.text(3)) << '\t' << printable(q.text(4)) << '\t'
+              << printable(q.text(5).replace(QLatin1Char('\n'), QStringLiteral(" | "))) << '\n';
     return 0;
 }
 
@@ -115,7 +140,7 @@ int approveRequest(const QCommandLineParser& p, Database& db) {
                        "w.user_sirano WHERE w.bilgisayarid = ?");
         account.bind(1, idsi);
         if (!account.step()) {
-            refusal = QStringLiteral("İsteği gönderen bilgisayar kayıtlı değil: %1").arg(idsi);
+            refusal = QStringLiteral("İsteği gönderen bilgisayar kayıtlı değil: %1").arg(printable(idsi));
             return;
         }
         const std::int64_t sirano = account.int64(0);
@@ -123,7 +148,7 @@ int approveRequest(const QCommandLineParser& p, Database& db) {
         account.reset();
         if (kullanici.trimmed().toUpper() != user) {
             refusal = QStringLiteral("İstekteki kullanıcı adı (%1) bu bilgisayarın hesabı (%2) değil")
-                          .arg(kullanici, user);
+                          .arg(printable(kullanici), printable(user));
             return;
         }
         db.prepare("UPDATE users SET sifre = ? WHERE sirano = ?").bind(1, sifre).bind(2, sirano).run();
@@ -135,7 +160,7 @@ int approveRequest(const QCommandLineParser& p, Database& db) {
         err() << refusal << '\n';
         return 1;
     }
-    out() << "Şifre değiştirildi: " << user << '\n';
+    out() << "Şifre değiştirildi: " << printable(user) << '\n';
     return 0;
 }
 

@@ -73,10 +73,11 @@ StatementBackend& SqliteBackend::prepare(const std::string& sql) {
 
 void SqliteBackend::exec(const std::string& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &error); rc != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
-        throw DatabaseError(message + " in: " + sql.substr(0, 120));
+        throw DatabaseError(message + " in: " + sql.substr(0, 120),
+                            (rc & 0xff) == SQLITE_FULL ? DatabaseError::kDiskFull : "");
     }
 }
 

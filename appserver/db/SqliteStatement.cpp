@@ -39,7 +39,8 @@ bool SqliteStatement::step() {
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    throw DatabaseError(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
+    throw DatabaseError(sqlite3_errmsg(sqlite3_db_handle(m_statement)),
+                        (rc & 0xff) == SQLITE_FULL ? DatabaseError::kDiskFull : "");
 }
 
 void SqliteStatement::reset() {

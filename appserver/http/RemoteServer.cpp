@@ -174,6 +174,11 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
         return failure(e.status(), QString::fromUtf8(e.what()));
     } catch (const DatabaseError& e) {
         if (e.unreachable()) return databaseFailure(name, from, e);
+        if (e.diskFull()) {
+            // The call's transaction failed whole: nothing of it is stored.
+            std::fprintf(stderr, "kelvar-appserver: %s (%s): %s\n", qPrintable(name), from.c_str(), e.what());
+            return failure(503, QString::fromUtf8(DatabaseError::kDiskFullText));
+        }
         if (db.pastDeadline()) {
             std::fprintf(stderr, "kelvar-appserver: %s (%s): süre aşıldı\n", qPrintable(name), from.c_str());
             return failure(503, QStringLiteral("İşlem çok uzun sürdü ve durduruldu. Lütfen daha dar bir "

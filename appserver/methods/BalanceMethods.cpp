@@ -12,6 +12,10 @@
 #include "server/Pricing.h"
 #include "server/TSonucBilgisi.h"
 
+#include <QLocale>
+#include <cmath>
+#include <optional>
+
 namespace {
 struct BalanceInput {
     TSonucBilgisi k;
@@ -37,53 +41,94 @@ BalanceInput readBalance(CallContext& ctx) {
     return in;
 }
 
-// The order line belongs to the customer the caller acts for.
-bool lineOfCustomer(CallContext& ctx, const BalanceInput& in) {
-    Statement q = ctx.db.prepare("SELECT 1 FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano "
-                                 "WHERE l.sirano = ? AND o.carino = ?");
+// The line as a change finds it, read in the change's own transaction so that what is
+// checked is what is written. None when it is not a line of the customer acted for (left
+// as it is: 0). A line with nothing open (delivered or closed) is never changed again.
+struct OpenLine {
+    double bakiye = 0;
+    double teslim = 0;
+    double miktar = 0;
+    double fiyat = 0;
+    double kdv = 0;
+    Pricing::Discounts rates;
+};
+
+std::optional<OpenLine> openLine(CallContext& ctx, const BalanceInput& in) {
+    Statement q = ctx.db.prepare(
+        "SELECT l.bakiye, l.teslim_miktar, l.miktar, l.fiyat, l.kdv, l.ind1, l.ind2, l.ind3, l.ind4 "
+        "FROM order_lines l JOIN orders o ON o.sirano = l.siparis_sirano "
+        "WHERE l.sirano = ? AND o.carino = ?");
     q.bind(1, in.siparissirano).bind(2, in.k.CARINO());
-    return q.step();
+    if (!q.step()) return std::nullopt;
+    const OpenLine line{q.real(0), q.real(1), q.real(2),
+                        q.real(3), q.real(4), {q.real(5), q.real(6), q.real(7), q.real(8)}};
+    q.reset();
+    if (!(line.bakiye > 0))
+        throw MethodError(QStringLiteral("Bu satırın açık bakiyesi yok: teslim edilmiş ya da kapatılmış bir "
+                                         "satır değiştirilemez."),
+                          409);
+    return line;
+}
+
+QString quantityText(double value) {
+    return QLocale(QLocale::Turkish, QLocale::Turkey)
+        .toString(value, 'f', value == std::floor(value) ? 0 : 2);
+}
+
+void writeAmounts(CallContext& ctx, int sirano, double miktar, double fiyat, double kdv,
+                  const Pricing::Discounts& rates) {
+    const Pricing::Line l = Pricing::line(miktar, fiyat, kdv, rates);
+    ctx.db
+        .prepare("UPDATE order_lines SET miktar = ?, fiyat = ?, ind1 = ?, tutar = ?, net_birim = ?, "
+                 "net_tutar = ?, indirim_tutar = ?, vergi_tutari = ? WHERE sirano = ?")
+        .bind(1, miktar)
+        .bind(2, fiyat)
+        .bind(3, rates.ind1)
+        .bind(4, l.tutar)
+        .bind(5, l.netBirim)
+        .bind(6, l.netTutar)
+        .bind(7, l.indirimTutar)
+        .bind(8, l.vergiTutari)
+        .bind(9, sirano)
+        .run();
 }
 
 // Removing a balance closes the open quantity of the line.
 void removeBalance(CallContext& ctx) {
     const BalanceInput in = readBalance(ctx);
     ctx.params.finish();
-    // A line of another customer is left as it is: 0.
-    if (!lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
-    ctx.db.prepare("UPDATE order_lines SET bakiye = 0 WHERE sirano = ?").bind(1, in.siparissirano).run();
-    ctx.result.addInt(1);
+    bool changed = false;
+    ctx.db.transaction([&] {
+        if (!openLine(ctx, in)) return;
+        ctx.db.prepare("UPDATE order_lines SET bakiye = 0 WHERE sirano = ?").bind(1, in.siparissirano).run();
+        changed = true;
+    });
+    ctx.result.addInt(changed ? 1 : 0);
 }
 
-// The new open quantity; the ordered quantity becomes what was delivered plus what is open.
+// The new open quantity, at most what is open now: the ordered quantity becomes what was
+// delivered plus what is open, so a change only ever lowers it. Raising it would order
+// more at the line's old price, outside the order's pricing; that is a new order.
 void change(CallContext& ctx) {
     const BalanceInput in = readBalance(ctx);
     ctx.params.finish();
-    if (!lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
+    bool changed = false;
     ctx.db.transaction([&] {
-        Statement q = ctx.db.prepare(
-            "SELECT teslim_miktar, fiyat, kdv, ind1, ind2, ind3, ind4 FROM order_lines WHERE sirano = ?");
-        q.bind(1, in.siparissirano);
-        if (!q.step()) return;
-        const double miktar = q.real(0) + in.bakiye;
-        const Pricing::Line l =
-            Pricing::line(miktar, q.real(1), q.real(2), {q.real(3), q.real(4), q.real(5), q.real(6)});
-        q.reset();
-        ctx.db
-            .prepare(
-                "UPDATE order_lines SET bakiye = ?, miktar = ?, tutar = ?, net_birim = ?, net_tutar = ?, "
-                "indirim_tutar = ?, vergi_tutari = ? WHERE sirano = ?")
+        const std::optional<OpenLine> line = openLine(ctx, in);
+        if (!line) return;
+        if (in.bakiye > line->bakiye)
+            throw MethodError(QStringLiteral("Bakiye en fazla açık miktar (%1) olabilir; sipariş miktarı "
+                                             "artırılamaz. Daha fazlası için yeni sipariş veriniz.")
+                                  .arg(quantityText(line->bakiye)),
+                              409);
+        writeAmounts(ctx, in.siparissirano, line->teslim + in.bakiye, line->fiyat, line->kdv, line->rates);
+        ctx.db.prepare("UPDATE order_lines SET bakiye = ? WHERE sirano = ?")
             .bind(1, in.bakiye)
-            .bind(2, miktar)
-            .bind(3, l.tutar)
-            .bind(4, l.netBirim)
-            .bind(5, l.netTutar)
-            .bind(6, l.indirimTutar)
-            .bind(7, l.vergiTutari)
-            .bind(8, in.siparissirano)
+            .bind(2, in.siparissirano)
             .run();
+        changed = true;
     });
-    ctx.result.addInt(1);
+    ctx.result.addInt(changed ? 1 : 0);
 }
 
 // A new unit price and first discount; the other discounts stay.
@@ -92,30 +137,18 @@ void changePrice(CallContext& ctx) {
     const double fiyat = Bounds::price(ctx.params.number());
     const double ind = Bounds::rate(ctx.params.number());
     ctx.params.finish();
-    // Only a sales manager changes a price, and only on a line of the customer acted for.
-    if (in.viewer.tip != 2 || !lineOfCustomer(ctx, in)) return ctx.result.addInt(0);
+    // Only a sales manager changes a price, and only on an open line of the customer acted for.
+    if (in.viewer.tip != 2) return ctx.result.addInt(0);
+    bool changed = false;
     ctx.db.transaction([&] {
-        Statement q =
-            ctx.db.prepare("SELECT miktar, kdv, ind2, ind3, ind4 FROM order_lines WHERE sirano = ?");
-        q.bind(1, in.siparissirano);
-        if (!q.step()) return;
-        const Pricing::Line l =
-            Pricing::line(q.real(0), fiyat, q.real(1), {ind, q.real(2), q.real(3), q.real(4)});
-        q.reset();
-        ctx.db
-            .prepare("UPDATE order_lines SET fiyat = ?, ind1 = ?, tutar = ?, net_birim = ?, net_tutar = ?, "
-                     "indirim_tutar = ?, vergi_tutari = ? WHERE sirano = ?")
-            .bind(1, fiyat)
-            .bind(2, ind)
-            .bind(3, l.tutar)
-            .bind(4, l.netBirim)
-            .bind(5, l.netTutar)
-            .bind(6, l.indirimTutar)
-            .bind(7, l.vergiTutari)
-            .bind(8, in.siparissirano)
-            .run();
+        const std::optional<OpenLine> line = openLine(ctx, in);
+        if (!line) return;
+        Pricing::Discounts rates = line->rates;
+        rates.ind1 = ind;
+        writeAmounts(ctx, in.siparissirano, line->miktar, fiyat, line->kdv, rates);
+        changed = true;
     });
-    ctx.result.addInt(1);
+    ctx.result.addInt(changed ? 1 : 0);
 }
 } // namespace
 

@@ -8,6 +8,10 @@
 
 CustomerScope::Viewer Caller::read(CallContext& ctx, TSonucBilgisi& record) {
     ctx.params.record(record);
+    return accept(ctx, record);
+}
+
+CustomerScope::Viewer Caller::accept(CallContext& ctx, const TSonucBilgisi& record) {
     CustomerScope::Viewer viewer = authenticate(ctx.db, record);
     ctx.user = record.Sirano();
     AddressBinding::bind(ctx, ctx.user);

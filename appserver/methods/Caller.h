@@ -13,5 +13,7 @@ class Caller {
 public:
     // Reads the record as the call's next parameter and authenticates it.
     static CustomerScope::Viewer read(CallContext& ctx, TSonucBilgisi& record);
+    // Authenticates a record read before (a method that bounds its other values first).
+    static CustomerScope::Viewer accept(CallContext& ctx, const TSonucBilgisi& record);
     static CustomerScope::Viewer authenticate(Database& db, const TSonucBilgisi& record);
 };

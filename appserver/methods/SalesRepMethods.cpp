@@ -98,11 +98,13 @@ Statement customers(CallContext& ctx, const CustomerScope::Viewer& viewer, const
     return q;
 }
 
+// The search text is bounded as a stock search's, before the record is looked up.
 void search(CallContext& ctx) {
     TSonucBilgisi b;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
-    const QString aranan = SearchText::fold(ctx.params.text().trimmed());
+    ctx.params.record(b);
+    const QString aranan = SearchText::fold(Bounds::search(ctx.params.text()).trimmed());
     ctx.params.finish();
+    const CustomerScope::Viewer viewer = Caller::accept(ctx, b);
     Statement q =
         customers(ctx, viewer, "(?5 = '' OR fold(c.carikod || ' ' || c.adi) LIKE '%' || ?5 || '%')");
     q.bind(5, aranan);

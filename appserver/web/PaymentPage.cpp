@@ -245,11 +245,6 @@ void PaymentPage::check(const httplib::Request& req, httplib::Response& res) {
     Pending pending{c.carino, result.kurus, CardChecks::masked(result.kartNo), sube(req),
                     form.kartSahibi.trimmed()};
     const QString token = keep(pending);
-    if (token.isEmpty()) {
-        send(res, 503, QStringLiteral("Kelvar Sanal POS"),
-             QStringLiteral("<h1>Ödeme şu anda alınamıyor</h1><p>Lütfen biraz sonra yeniden deneyin.</p>"));
-        return;
-    }
     const QString back = QStringLiteral("/velmira.html?carino=%1&amp;sube=%2&amp;bakiye=%3")
                              .arg(c.carino)
                              .arg(esc(QString::fromLatin1(QUrl::toPercentEncoding(pending.sube))),
@@ -280,16 +275,23 @@ QString PaymentPage::keep(const Pending& pending) {
         token += QStringLiteral("%1").arg(w, 8, 16, QLatin1Char('0'));
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     Database& db = m_pool.local();
-    bool kept = false;
     db.transaction([&] {
         db.prepare("DELETE FROM payment_tokens WHERE created < ? AND (idno IS NULL OR created < ?)")
             .bind(1, std::int64_t(now - kPendingSeconds))
             .bind(2, std::int64_t(now - kTakenSeconds))
             .run();
+        // The customer's oldest waiting confirmations make room for this one: its page then
+        // answers "Ödeme bulunamadı", and the payment is started again from the form.
+        QStringList waiting;
         {
-            Statement waiting = db.prepare("SELECT COUNT(*) FROM payment_tokens WHERE idno IS NULL");
-            if (waiting.step() && waiting.int64(0) >= kPendingMax) return;
+            Statement q = db.prepare("SELECT token FROM payment_tokens WHERE carino = ? AND idno IS NULL "
+                                     "ORDER BY created DESC, token");
+            q.bind(1, pending.carino);
+            while (q.step())
+                waiting << q.text(0);
         }
+        for (qsizetype i = kPendingPerCustomer - 1; i < waiting.size(); ++i)
+            db.prepare("DELETE FROM payment_tokens WHERE token = ?").bind(1, waiting[i]).run();
         db.prepare("INSERT INTO payment_tokens (token, carino, kurus, kart, sube, created, kart_sahibi) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?)")
             .bind(1, token)
@@ -300,9 +302,8 @@ QString PaymentPage::keep(const Pending& pending) {
             .bind(6, std::int64_t(now))
             .bind(7, pending.kartSahibi)
             .run();
-        kept = true;
     });
-    return kept ? token : QString();
+    return token;
 }
 
 void PaymentPage::confirm(const httplib::Request& req, httplib::Response& res) {

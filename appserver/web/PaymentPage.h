@@ -28,7 +28,9 @@ public:
     PaymentPage(DatabasePool& pool, CallerAddress caller, bool enabled);
     void install(httplib::Server& server);
 
-    static constexpr int kPendingMax = 1000; // confirmations waiting at once
+    // Confirmations waiting per customer: a new one beyond drops that customer's oldest, so
+    // one dealer's page (or a script posing as it) never crowds out another's payment.
+    static constexpr int kPendingPerCustomer = 5;
     static constexpr int kPendingSeconds = 15 * 60;
     static constexpr int kTakenSeconds = 24 * 60 * 60; // a taken confirmation is shown again this long
 
@@ -44,7 +46,7 @@ private:
     void showForm(const httplib::Request& req, httplib::Response& res);
     void check(const httplib::Request& req, httplib::Response& res);
     void confirm(const httplib::Request& req, httplib::Response& res);
-    QString keep(const Pending& pending); // the token; empty when too many wait
+    QString keep(const Pending& pending); // the token of the confirmation kept
 
     DatabasePool& m_pool;
     CallerAddress m_caller;

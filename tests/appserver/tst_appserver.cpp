@@ -3,6 +3,7 @@
 #include "appserver/db/Database.h"
 #include "appserver/db/SearchText.h"
 #include "appserver/http/CallerAddress.h"
+#include "appserver/web/PaymentPage.h"
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
 #include "kit/data/DayCount.h"
@@ -85,6 +86,7 @@ private slots:
     void pricesAreTheServers();
     void anOrderIsSavedOnceAtTheTotalConfirmed();
     void openBalanceChanges();
+    void anOpenBalanceIsOnlyLowered();
     void historyDocuments();
     void promotions();
     void salesRepConsole();
@@ -92,6 +94,7 @@ private slots:
     void theListAndTheSummaryStateOneBalance();
     void faultsAndBadRequests();
     void aDatabaseThatWentAwayIsAClearError();
+    void aFullDiskIsNamedAndNothingIsWritten();
     void attacksAreRefused();
     void theGiverIsTheCaller();
     void numberOnlyCallsAnswerTheirAddress();
@@ -104,6 +107,7 @@ private slots:
     void theUpdateIsSigned();
     void thePaymentPageIsTheLoggedInClients();
     void webSide();
+    void aRangeAsksForAFewParts();
     void aTrustedProxyNamesTheCaller_data();
     void aTrustedProxyNamesTheCaller();
     void paymentPageRefuses_data();
@@ -112,12 +116,15 @@ private slots:
     void aConfirmationPostedTwiceAtOnceTakesOnePayment();
     void aPaymentPaysAtMostTheOpenBalance();
     void thePaymentPageCanBeSwitchedOff();
+    void waitingConfirmationsArePerCustomer();
     void mailsAndRequestsKeepNoPassword();
+    void listingsShowControlCharactersEscaped();
     void approveRequest_data();
     void approveRequest();
 
 private:
     int count(const char* sql);
+    static int count(Database& db, const char* sql);
     int approve(const QString& id, QString* output);
     TSonucBilgisi loginOf(const QString& workstation);
     std::unique_ptr<Connection> connection();
@@ -537,10 +544,17 @@ void TstAppServer::openBalanceChanges() {
     auto field = [&](const char* n, int) -> const kit::Column& {
         return balances->fieldByName(QString::fromLatin1(n));
     };
-    const int line = field("STOKHAR_NO", 0).int32At(0);
-    const int delivered = int(field("TESLIMEDILEN", 0).doubleAt(0));
-    m_client->BakiyeDegistir(&b, field("STOK_STOKNO", 0).int32At(0), line, line, 4, 4,
-                             field("BARKOD", 0).stringAt(0));
+    // A line with at least two open: its open quantity is lowered by one.
+    int row = 0;
+    while (row < balances->recordCount() && field("KALAN", 0).doubleAt(row) < 2)
+        ++row;
+    QVERIFY(row < balances->recordCount());
+    const int line = field("STOKHAR_NO", 0).int32At(row);
+    const int delivered = int(field("TESLIMEDILEN", 0).doubleAt(row));
+    const double open = field("KALAN", 0).doubleAt(row) - 1;
+    QCOMPARE(m_client->BakiyeDegistir(&b, field("STOK_STOKNO", 0).int32At(row), line, line, open, open,
+                                      field("BARKOD", 0).stringAt(row)),
+             1);
     // A price is a sales manager's to change (acting for the dealer), not the dealer's own.
     QCOMPARE(m_client->BakiyeFiyatDegistir(&b, 0, line, line, 0, 0, QString(), 1.0, 0.0), 0);
     TSonucBilgisi mudur = loginOf(QStringLiteral("DEMO-MUDUR"));
@@ -548,11 +562,11 @@ void TstAppServer::openBalanceChanges() {
     QCOMPARE(m_client->BakiyeFiyatDegistir(&mudur, 0, line, line, 0, 0, QString(), 80.0, 25.0), 1);
     auto after = m_client->BakiyelerVer2(1);
     QVERIFY(after->locate(QStringLiteral("STOKHAR_NO"), line));
-    QCOMPARE(after->value(QStringLiteral("KALAN")).toDouble(), 4.0);
-    QCOMPARE(after->value(QStringLiteral("MIKTAR")).toDouble(), delivered + 4.0);
+    QCOMPARE(after->value(QStringLiteral("KALAN")).toDouble(), open);
+    QCOMPARE(after->value(QStringLiteral("MIKTAR")).toDouble(), delivered + open);
     QCOMPARE(after->value(QStringLiteral("BIRIMFIYAT")).toDouble(), 80.0);
     QCOMPARE(after->value(QStringLiteral("INDIRIMORANI1")).toDouble(), 25.0);
-    QCOMPARE(after->value(QStringLiteral("TUTAR")).toDouble(), (delivered + 4.0) * 80.0);
+    QCOMPARE(after->value(QStringLiteral("TUTAR")).toDouble(), (delivered + open) * 80.0);
 
     m_client->BakiyeDuzenle(&b, 0, line, line, 0, 0, QString());
     auto removed = m_client->BakiyelerVer2(1);
@@ -569,6 +583,87 @@ void TstAppServer::openBalanceChanges() {
     QVERIFY(untouched->locate(QStringLiteral("STOKHAR_NO"), foreign));
     QVERIFY(untouched->value(QStringLiteral("KALAN")).toDouble() > 0);
     QVERIFY(untouched->value(QStringLiteral("KALAN")).toDouble() < 9999);
+}
+
+// An open balance is only ever lowered: raising a line's quantity would order more at its
+// old price, outside the order's pricing (1 piece became 1,000,000 at 2,57 billion TL). A
+// line with nothing open (delivered or closed) is not changed at all, not even its price
+// by the manager. Each refusal is a Turkish text, and the line stays as it was.
+void TstAppServer::anOpenBalanceIsOnlyLowered() {
+    const TSonucBilgisi dealer = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    TSonucBilgisi manager = loginOf(QStringLiteral("DEMO-MUDUR"));
+    manager.setCARINO(1);
+    Database& db = m_server->pool().local();
+    const auto lineWhere = [&](const char* condition) {
+        Statement q = db.prepare(std::string("SELECT l.sirano, l.bakiye FROM order_lines l JOIN orders o ON "
+                                             "o.sirano = l.siparis_sirano WHERE o.carino = 1 AND ") +
+                                 condition + " ORDER BY l.sirano LIMIT 1");
+        return q.step() ? std::pair<int, double>{q.int32(0), q.real(1)} : std::pair<int, double>{0, 0};
+    };
+    const auto [open, openQuantity] = lineWhere("l.bakiye >= 2");
+    const auto [closed, nothing] = lineWhere("l.bakiye = 0 AND l.teslim_miktar > 0");
+    QVERIFY(open > 0);
+    QVERIFY(closed > 0);
+    const int audited = count("SELECT COUNT(*) FROM audit");
+    const auto state = [&](int line) {
+        Statement q =
+            db.prepare("SELECT miktar || ':' || bakiye || ':' || fiyat || ':' || ind1 || ':' || tutar "
+                       "FROM order_lines WHERE sirano = ?");
+        q.bind(1, line);
+        return q.step() ? q.text(0) : QString();
+    };
+    // BakiyeDegistir and BakiyeDuzenle: the record, the stock, the basket line, the order line,
+    // the quantity, the open quantity, the barcode; BakiyeFiyatDegistir adds the price and discount.
+    const auto call = [&](const char* method, const TSonucBilgisi& r, int line, double bakiye) {
+        kit::WireWriter request = kit::WireWriter::request(QStringLiteral("TServerMethods1.") + method);
+        request.addRecord(&r);
+        request.addInt(0);
+        request.addInt(0);
+        request.addInt(line);
+        request.addDouble(bakiye);
+        request.addDouble(bakiye);
+        request.addString(QStringLiteral("B1"));
+        if (std::strcmp(method, "BakiyeFiyatDegistir") == 0) {
+            request.addDouble(1);
+            request.addDouble(0);
+        }
+        return m_server->remote().handle(request.finish(), "192.0.2.1");
+    };
+    const QString above = QStringLiteral("Bakiye en fazla açık miktar (%1) olabilir")
+                              .arg(QLocale(QLocale::Turkish).toString(openQuantity, 'f', 0));
+    const QString shut = QStringLiteral("Bu satırın açık bakiyesi yok");
+    struct Case {
+        const char* name;
+        const char* method;
+        const TSonucBilgisi& record;
+        int line;
+        double bakiye;
+        QString error;
+    };
+    const Case refused[] = {
+        {"one more than open", "BakiyeDegistir", dealer, open, openQuantity + 1, above},
+        {"1 raised to 1,000,000", "BakiyeDegistir", dealer, open, 1000000, above},
+        {"a delivered line set to 5", "BakiyeDegistir", dealer, closed, 5, shut},
+        {"a delivered line set to 0", "BakiyeDegistir", dealer, closed, 0, shut},
+        {"a delivered line closed", "BakiyeDuzenle", dealer, closed, 0, shut},
+        {"a delivered line's price by the manager", "BakiyeFiyatDegistir", manager, closed, 0, shut},
+    };
+    for (const Case& c : refused) {
+        const QString before = state(c.line);
+        const auto [status, body] = call(c.method, c.record, c.line, c.bakiye);
+        QVERIFY2(status == 409, c.name);
+        QVERIFY2(QString::fromStdString(body).contains(c.error), qPrintable(QString::fromStdString(body)));
+        QVERIFY2(state(c.line) == before, c.name);
+    }
+    QCOMPARE(count("SELECT COUNT(*) FROM audit"), audited);
+    // Lowering is what the dialog is for: the quantity ordered follows, the price stays.
+    const auto [status, body] = call("BakiyeDegistir", dealer, open, openQuantity - 1);
+    QCOMPARE(status, 200);
+    Statement q = db.prepare("SELECT bakiye, miktar - teslim_miktar FROM order_lines WHERE sirano = ?");
+    q.bind(1, open);
+    QVERIFY(q.step());
+    QCOMPARE(q.real(0), openQuantity - 1);
+    QCOMPARE(q.real(1), openQuantity - 1);
 }
 
 void TstAppServer::historyDocuments() {
@@ -812,6 +907,67 @@ void TstAppServer::aDatabaseThatWentAwayIsAClearError() {
     QCOMPARE(snapshot(), before);
 }
 
+// A full disk (SQLite's SQLITE_FULL, PostgreSQL's disk_full) is named to the caller, and the
+// call's transaction leaves nothing behind: no mail, no audit row. Once there is room the
+// same call goes through.
+void TstAppServer::aFullDiskIsNamedAndNothingIsWritten() {
+    QTemporaryDir dir;
+    auto server = smallServer(dir, 15000, {}, {}, false);
+    server->prepareDatabase();
+    Database& local = server->pool().local();
+    const auto fill = [&](bool full) {
+        if (local.postgres()) {
+            // PostgreSQL's own error, raised where the mail is written.
+            if (full) {
+                local.exec("CREATE FUNCTION full_disk() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+                           "EXCEPTION 'could not extend file' USING ERRCODE = 'disk_full'; END $$");
+                local.exec("CREATE TRIGGER full_disk BEFORE INSERT ON outbox FOR EACH ROW EXECUTE FUNCTION "
+                           "full_disk()");
+            } else {
+                local.exec("DROP TRIGGER full_disk ON outbox");
+            }
+            return;
+        }
+        // The file may not grow: every connection the calls lease is held to its size now.
+        int pages = 1073741823;
+        if (full) {
+            local.exec("VACUUM");
+            Statement q = local.prepare("PRAGMA page_count");
+            QVERIFY(q.step());
+            pages = q.int32(0);
+        }
+        std::vector<DatabasePool::Lease> leases;
+        for (int i = 0; i < DatabasePool::leasedConnections(); ++i) {
+            leases.push_back(server->pool().lease());
+            (*leases.back()).exec("PRAGMA max_page_count = " + std::to_string(pages));
+        }
+    };
+    const auto mail = [&] {
+        kit::WireWriter request =
+            kit::WireWriter::request(QStringLiteral("TServerMethods1.MailGonserCariNormal"));
+        request.addString(QStringLiteral("DEMO-BAYI-2"));
+        request.addString(QStringLiteral("Soru"));
+        for (int i = 0; i < 14; ++i)
+            request.addString(QString());
+        request.addString(QString(20000, QChar(0x015e))); // Ş: 40 kB, more than a page holds
+        return server->remote().handle(request.finish(), "192.0.2.1");
+    };
+    const int mails = count(local, "SELECT COUNT(*) FROM outbox");
+    const int audited = count(local, "SELECT COUNT(*) FROM audit");
+    fill(true);
+    const auto [status, body] = mail();
+    QCOMPARE(status, 503);
+    QCOMPARE(QString::fromStdString(body),
+             QString::fromStdString(kit::WireWriter::error(QStringLiteral(
+                 "Sunucunun diski dolu; işlem kaydedilemedi. Lütfen daha sonra tekrar deneyiniz."))));
+    QCOMPARE(count(local, "SELECT COUNT(*) FROM outbox"), mails);
+    QCOMPARE(count(local, "SELECT COUNT(*) FROM audit"), audited);
+    fill(false);
+    QCOMPARE(mail().first, 200);
+    QCOMPARE(count(local, "SELECT COUNT(*) FROM outbox"), mails + 1);
+    QCOMPARE(count(local, "SELECT COUNT(*) FROM audit"), audited + 1);
+}
+
 void TstAppServer::faultsAndBadRequests() {
     auto error = [&](auto call) {
         try {
@@ -981,6 +1137,12 @@ void TstAppServer::attacksAreRefused() {
              w.addString(QString());
              w.addInt(dealer.Sirano());
              w.addInt(1);
+         },
+         400},
+        {"a customer search of 100 kB", "CariAra",
+         [&](kit::WireWriter& w) {
+             w.addRecord(&manager);
+             w.addString(QString(100000, QLatin1Char('A')));
          },
          400},
         {"a search of 32,000 words", "StokAraGetirKelvar",
@@ -1443,8 +1605,31 @@ void TstAppServer::webSide() {
     QCOMPARE(count("SELECT COUNT(*) FROM registration_requests"), requests);
 }
 
+// A Range header asks for at most a few parts: 2,000 parts of a picture would send it
+// 2,000 times over. More is refused (416) with no body; a few are served as asked.
+void TstAppServer::aRangeAsksForAFewParts() {
+    httplib::Client web("127.0.0.1", m_server->webPort());
+    const std::size_t size = web.Get("/resimgoster.ashx?id=1")->body.size();
+    QVERIFY(size > 100);
+    const auto parts = [](int n) { // each part the whole picture
+        std::string ranges = "bytes=0-";
+        for (int i = 1; i < n; ++i)
+            ranges += ",0-";
+        return httplib::Headers{{"Range", ranges}};
+    };
+    for (const auto& [n, status] : {std::pair{1, 206}, {5, 206}, {6, 416}, {2000, 416}}) {
+        auto res = web.Get("/resimgoster.ashx?id=1", parts(n));
+        QVERIFY(res);
+        QCOMPARE(res->status, status);
+        QVERIFY(res->body.size() <= (status == 206 ? std::size_t(n) * (size + 200) : 0));
+    }
+}
 int TstAppServer::count(const char* sql) {
-    Statement q = m_server->pool().local().prepare(sql);
+    return count(m_server->pool().local(), sql);
+}
+
+int TstAppServer::count(Database& db, const char* sql) {
+    Statement q = db.prepare(sql);
     return q.step() ? q.int32(0) : -1;
 }
 
@@ -1780,6 +1965,53 @@ void TstAppServer::thePaymentPageCanBeSwitchedOff() {
 // Both kinds land in the outbox with their lines; neither body nor listing holds a
 // password: a mail's is not read, a request's waits beside the body. Only a registered
 // workstation writes there, and absurd sizes are refused.
+// Confirmations wait per customer, at most five: a dealer's sixth drops his oldest (whose
+// page then finds no payment) and never keeps another dealer from paying. One table for
+// the whole server filled in 1.8 s and gave every other dealer 503 for 15 minutes.
+void TstAppServer::waitingConfirmationsArePerCustomer() {
+    loginOf(QStringLiteral("DEMO-BAYI-1"));
+    loginOf(QStringLiteral("DEMO-BAYI-2"));
+    Database& db = m_server->pool().local();
+    httplib::Client web("127.0.0.1", m_server->webPort());
+    const auto waiting = [&](int carino) {
+        Statement q = db.prepare("SELECT COUNT(*) FROM payment_tokens WHERE carino = ? AND idno IS NULL");
+        q.bind(1, carino);
+        return q.step() ? q.int32(0) : -1;
+    };
+    QStringList tokens;
+    for (int i = 0; i < 8; ++i) {
+        auto res = web.Post("/velmira.html", cardForm("tutar", "1,00"));
+        QVERIFY(res);
+        QCOMPARE(res->status, 200);
+        tokens << tokenOf(res->body);
+        QVERIFY(!tokens.last().isEmpty());
+        // Kept a second apart, so the oldest is plain.
+        db.prepare("UPDATE payment_tokens SET created = created - 1 WHERE carino = 1 AND idno IS NULL").run();
+    }
+    QCOMPARE(waiting(1), PaymentPage::kPendingPerCustomer);
+    const auto kept = [&](const QString& token) {
+        Statement q = db.prepare("SELECT COUNT(*) FROM payment_tokens WHERE token = ?");
+        q.bind(1, token);
+        return q.step() && q.int32(0) == 1;
+    };
+    for (int i = 0; i < tokens.size(); ++i)
+        QVERIFY2(kept(tokens[i]) == (i >= tokens.size() - PaymentPage::kPendingPerCustomer),
+                 qPrintable(QString::number(i)));
+    const int payments = count("SELECT COUNT(*) FROM collections");
+    auto dropped = web.Post("/velmira.html", confirmation(tokens.first()));
+    QCOMPARE(dropped->status, 404);
+    QVERIFY(dropped->body.find("Ödeme bulunamadı") != std::string::npos);
+    QCOMPARE(count("SELECT COUNT(*) FROM collections"), payments);
+    // Another dealer pays beside them.
+    httplib::Params other = cardForm("carino", "2");
+    other.erase("tutar");
+    other.emplace("tutar", "1,00");
+    auto res = web.Post("/velmira.html", other);
+    QCOMPARE(res->status, 200);
+    QVERIFY(!tokenOf(res->body).isEmpty());
+    QCOMPARE(waiting(1), PaymentPage::kPendingPerCustomer);
+}
+
 void TstAppServer::mailsAndRequestsKeepNoPassword() {
     const QString konu = QStringLiteral("Merhaba,\"iki kelime\",,\"dedi \"\"acil\"\"\"");
     QCOMPARE(m_client->MailGonserCariNormal(QStringLiteral("DEMO-BAYI-2"), QStringLiteral("Soru"),
@@ -1825,6 +2057,29 @@ void TstAppServer::mailsAndRequestsKeepNoPassword() {
     QVERIFY(listing.contains(QStringLiteral("Merhaba | iki kelime |  | dedi \"acil\"")));
     QVERIFY(!listing.contains(QStringLiteral("KELVAR2")));
     QVERIFY(!listing.contains(QStringLiteral("YENI2")));
+}
+
+// What a dealer wrote reaches the admin's terminal only escaped: an escape sequence in a
+// mail would otherwise clear the screen or retitle the terminal when the outbox is listed.
+void TstAppServer::listingsShowControlCharactersEscaped() {
+    // A field's line breaks and other C0 characters are blanks already; the text keeps them.
+    QCOMPARE(m_client->MailGonserCariNormal(QStringLiteral("DEMO-BAYI-2"), QStringLiteral("Soru\u202e\x7f"),
+                                            {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                            QStringLiteral("a\\b\x9b\x1b]0;Kök\x07")),
+             1);
+    QCommandLineParser parser;
+    AdminCommands::addOptions(parser);
+    parser.process(QStringList{QStringLiteral("kelvar-appserver"), QStringLiteral("--list-outbox")});
+    QString listing, errors;
+    QTextStream out(&listing), err(&errors);
+    QCOMPARE(AdminCommands::run(parser, m_server->pool().local(), out, err), 0);
+    const QString last = listing.trimmed().split(QLatin1Char('\n')).last();
+    QVERIFY2(last.contains(QStringLiteral("\tSoru\\u202e\\x7f\t")), qPrintable(last));
+    QVERIFY2(last.endsWith(QStringLiteral("a\\\\b\\x9b\\x1b]0;Kök\\x07")), qPrintable(last));
+    for (const QChar c : listing)
+        QVERIFY(c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+                (c.unicode() >= 0x20 && c.unicode() != 0x7f && !(c.unicode() >= 0x80 && c.unicode() < 0xa0) &&
+                 c.unicode() != 0x202e));
 }
 
 int TstAppServer::approve(const QString& id, QString* output) {
