@@ -92,7 +92,8 @@ void TstBalances::netPrice() {
 
 // "Yeni bakiye:" typed as a person does, through the balances window: a whole number from 1
 // to 1000 is sent as typed; anything else is refused with the range named, the dialog kept
-// open with the text, and nothing sent.
+// open with the text, and nothing sent. The server takes no more than the line's open
+// quantity: a higher one it refuses in its own words, and nothing changes.
 void TstBalances::newQuantity_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("byEnter"); // else "Değiştir"
@@ -100,7 +101,7 @@ void TstBalances::newQuantity_data() {
     const QString range =
         QStringLiteral("Yeni bakiye: %1 kabul edilmez. 1 ile 1000 arasında bir tam sayı giriniz.");
     QTest::newRow("in range") << "7" << true << "";
-    QTest::newRow("the maximum, Değiştir") << "1000" << false << "";
+    QTest::newRow("the maximum, Değiştir: above the open quantity") << "1000" << false << "server";
     QTest::newRow("just above") << "1001" << true << range.arg(1001);
     QTest::newRow("just below") << "0" << true << range.arg(0);
     QTest::newRow("5000, Enter") << "5000" << true << range.arg(5000);
@@ -151,12 +152,21 @@ void TstBalances::newQuantity() {
     QSignalSpy reloaded(&w, &Tbakiyesiparisler::yuklendi);
     child<QAction>(w, "B2").trigger();
     QVERIFY(*answered);
+    const bool byServer = refusal == QStringLiteral("server");
     if (refusal.isEmpty()) QVERIFY(reloaded.wait(20000));
     QVERIFY(DemoServerFixture::idle(w.calls()));
     QStringList told;
     for (const auto& m : m_demo->platform().shown().mid(shownBefore))
         told << m.text;
     const QString asked = QStringLiteral("Sipariş Bakiyesini Değiştirmek İstiyor musunuz ?");
+    if (byServer) {
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[0], asked);
+        QVERIFY2(told[1].startsWith(QStringLiteral("Bakiye en fazla açık miktar (")), qPrintable(told[1]));
+        QVERIFY(!open);
+        QCOMPARE(serverKalan(), before);
+        return;
+    }
     QCOMPARE(told,
              (QStringList{asked, refusal.isEmpty() ? QStringLiteral("Bakiye Değiştirildi !") : refusal}));
     QCOMPARE(open, !refusal.isEmpty());
