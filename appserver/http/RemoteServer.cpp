@@ -14,7 +14,6 @@
 #include "kit/net/JsonOut.h"
 #include "kit/net/NetError.h"
 
-#include <QSet>
 #include <chrono>
 #include <cstdio>
 #include <httplib.h>
@@ -25,16 +24,6 @@
 
 namespace {
 const QString kPrefix = QStringLiteral("TServerMethods1.");
-// The methods that change the database.
-const QSet<QString> kWriters = {
-    QStringLiteral("SepetEkle2"),           QStringLiteral("SepetGuncelle2"),
-    QStringLiteral("SepetSatirSil"),        QStringLiteral("SepetHepsiniSil"),
-    QStringLiteral("SepetSecimGuncelle"),   QStringLiteral("SiparisKaydet"),
-    QStringLiteral("BakiyeDuzenle"),        QStringLiteral("BakiyeDegistir"),
-    QStringLiteral("BakiyeFiyatDegistir"),  QStringLiteral("MailGonserCari"),
-    QStringLiteral("MailGonserCariNormal"),
-};
-
 std::pair<int, std::string> failure(int status, const QString& text) {
     return {status, kit::WireWriter::error(text)};
 }
@@ -58,7 +47,6 @@ std::pair<int, std::string> internalFailure(const QString& method, const std::st
                    QStringLiteral("Sunucuda bir hata oluştu, işlem yapılamadı. Lütfen tekrar deneyiniz."));
 }
 
-// Every write: a row of the audit table and a line on standard error.
 // Runs until the call's deadline interrupts it: a staged query that never ends alone.
 void slowQuery(Database& db) {
     Statement q = db.prepare("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
@@ -125,7 +113,7 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
     try {
         kit::WireReader params(body, "params", m_limits);
         const QString command = params.command();
-        const Dispatcher::Method* method =
+        const Dispatcher::Entry* method =
             command.startsWith(kPrefix) ? m_methods.find(command.mid(kPrefix.size())) : nullptr;
         if (!method) return failure(400, QStringLiteral("Bilinmeyen komut: \"%1\"").arg(command.left(100)));
         name = command.mid(kPrefix.size());
@@ -133,17 +121,21 @@ std::pair<int, std::string> RemoteServer::handle(std::string body, const std::st
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         if (const auto text = m_faults.failureOf(name)) return failure(500, *text);
         // One run of the method on the request's values: it reads all of them before it works,
-        // and finish() confirms that. The authenticated user comes back for the audit.
+        // and finish() confirms that. A body that did not run the checks its policy names
+        // answers nothing (a writer's transaction is undone). The authenticated user comes
+        // back for the audit.
         const auto run = [&](kit::WireReader& values, kit::WireWriter& out) {
-            CallContext context{values, out, db, m_settings, m_faults, from, headers};
-            (*method)(context);
+            CallContext context{values, out, db, m_settings, m_faults, from, headers, method->policy};
+            method->method(context);
             values.finish();
+            if (context.checked != method->policy.checks())
+                throw std::logic_error("the method did not run its policy's checks");
             return context.user;
         };
         // Writers queue here rather than in SQLite, whose busy handler waits in growing sleeps;
         // readers run beside them (WAL).
         std::unique_lock<std::mutex> writing(m_writes, std::defer_lock);
-        if (kWriters.contains(name)) writing.lock();
+        if (method->policy.writes()) writing.lock();
         // The deadline counts from here: waiting for the writers' turn is not the call's work.
         db.setDeadline(std::chrono::steady_clock::now() +
                        std::chrono::milliseconds(m_settings.callDeadlineMs));

@@ -5,6 +5,7 @@
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/Faults.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/http/Policy.h"
 #include "appserver/http/ServerSettings.h"
 #include "appserver/methods/AddressBinding.h"
 #include "kit/data/DayCount.h"
@@ -202,8 +203,10 @@ void mail(CallContext& ctx, bool isMail) {
 } // namespace
 
 void AccountMethods::registerAll(Dispatcher& methods) {
-    methods.add(QStringLiteral("BuyukGetir"), login);
-    methods.add(QStringLiteral("MobilCariBilgisiGetir"), customerCard);
-    methods.add(QStringLiteral("MailGonserCari"), [](CallContext& ctx) { mail(ctx, false); });
-    methods.add(QStringLiteral("MailGonserCariNormal"), [](CallContext& ctx) { mail(ctx, true); });
+    methods.add(QStringLiteral("BuyukGetir"), {Who::Anyone, Writes::No}, login);
+    methods.add(QStringLiteral("MobilCariBilgisiGetir"), {Who::Anyone, Writes::No}, customerCard);
+    methods.add(QStringLiteral("MailGonserCari"), {Who::Anyone, Writes::Yes},
+                [](CallContext& ctx) { mail(ctx, false); });
+    methods.add(QStringLiteral("MailGonserCariNormal"), {Who::Anyone, Writes::Yes},
+                [](CallContext& ctx) { mail(ctx, true); });
 }

@@ -4,10 +4,9 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
-#include "appserver/methods/AddressBinding.h"
+#include "appserver/http/Policy.h"
+#include "appserver/methods/Access.h"
 #include "appserver/methods/Bounds.h"
-#include "appserver/methods/Caller.h"
-#include "appserver/methods/CustomerScope.h"
 #include "appserver/methods/OrderLineRows.h"
 #include "server/Pricing.h"
 #include "server/TSonucBilgisi.h"
@@ -30,14 +29,14 @@ struct BalanceInput {
 
 BalanceInput readBalance(CallContext& ctx) {
     BalanceInput in;
-    in.viewer = Caller::read(ctx, in.k);
+    in.viewer = Access::caller(ctx, in.k);
     in.stokno = ctx.params.int32();
     in.sepetsirano = ctx.params.int32();
     in.siparissirano = ctx.params.int32();
     in.adet = Bounds::number(ctx.params.number(), 0, Bounds::kMaxQuantity, "Adet");
     in.bakiye = Bounds::number(ctx.params.number(), 0, Bounds::kMaxQuantity, "Bakiye");
     in.barkod = Bounds::text(ctx.params.text(), Bounds::kMaxText, "Barkod");
-    CustomerScope::require(ctx.db, in.viewer, in.k.CARINO());
+    Access::actFor(ctx, in.viewer, in.k.CARINO());
     return in;
 }
 
@@ -138,7 +137,7 @@ void changePrice(CallContext& ctx) {
     const double ind = Bounds::rate(ctx.params.number());
     ctx.params.finish();
     // Only a sales manager changes a price, and only on an open line of the customer acted for.
-    if (in.viewer.tip != 2) return ctx.result.addInt(0);
+    if (!Access::manager(ctx, in.viewer)) return ctx.result.addInt(0);
     bool changed = false;
     ctx.db.transaction([&] {
         const std::optional<OpenLine> line = openLine(ctx, in);
@@ -153,13 +152,12 @@ void changePrice(CallContext& ctx) {
 } // namespace
 
 void BalanceMethods::registerAll(Dispatcher& methods) {
-    methods.add(QStringLiteral("BakiyelerVer2"), [](CallContext& ctx) {
+    methods.add(QStringLiteral("BakiyelerVer2"), {Who::Customer, Writes::No}, [](CallContext& ctx) {
         const int carino = ctx.params.int32();
-        ctx.params.finish();
-        AddressBinding::requireCustomer(ctx, carino);
+        Access::customer(ctx, carino);
         OrderLineRows::write(ctx, "o.carino = ?1 AND l.bakiye > 0 AND ?2 = 0", carino, 0);
     });
-    methods.add(QStringLiteral("BakiyeDuzenle"), removeBalance);
-    methods.add(QStringLiteral("BakiyeDegistir"), change);
-    methods.add(QStringLiteral("BakiyeFiyatDegistir"), changePrice);
+    methods.add(QStringLiteral("BakiyeDuzenle"), {Who::Record, Writes::Yes}, removeBalance);
+    methods.add(QStringLiteral("BakiyeDegistir"), {Who::Record, Writes::Yes}, change);
+    methods.add(QStringLiteral("BakiyeFiyatDegistir"), {Who::Manager, Writes::Yes}, changePrice);
 }

@@ -6,9 +6,9 @@
 #include "appserver/http/CallHeaders.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
-#include "appserver/methods/AddressBinding.h"
+#include "appserver/http/Policy.h"
+#include "appserver/methods/Access.h"
 #include "appserver/methods/Bounds.h"
-#include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerPrices.h"
 #include "appserver/methods/CustomerScope.h"
 #include "kit/data/DayCount.h"
@@ -50,7 +50,7 @@ struct LineInput {
 // Both basket writes take the same fourteen parameters; only the eleventh differs.
 LineInput readLine(CallContext& ctx) {
     LineInput in;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, in.bilgi);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, in.bilgi);
     in.carino = ctx.params.int32();
     in.stokno = ctx.params.int32();
     in.barkod = Bounds::text(ctx.params.text(), Bounds::kMaxText, "Barkod");
@@ -66,7 +66,7 @@ LineInput readLine(CallContext& ctx) {
     in.d.ind3 = Bounds::rate(ctx.params.number());
     in.d.ind4 = Bounds::rate(ctx.params.number());
     ctx.params.finish();
-    CustomerScope::require(ctx.db, viewer, in.carino);
+    Access::actFor(ctx, viewer, in.carino);
     return in;
 }
 
@@ -173,8 +173,7 @@ void update(CallContext& ctx) {
 
 void basket(CallContext& ctx) {
     const int carino = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireCustomer(ctx, carino);
+    Access::customer(ctx, carino);
     // The basket shows what its order would be saved at.
     repriceDealerLines(ctx.db, carino, /*forOrder=*/false);
     Statement q = ctx.db.prepare(R"(
@@ -222,11 +221,11 @@ WHERE b.carino = ? ORDER BY b.sirano)");
 
 void deleteLine(CallContext& ctx) {
     TSonucBilgisi bilgi;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, bilgi);
     const int satirno = ctx.params.int32();
     ctx.params.text(); // the line's description, for the log
     ctx.params.finish();
-    CustomerScope::require(ctx.db, viewer, bilgi.CARINO());
+    Access::actFor(ctx, viewer, bilgi.CARINO());
     ctx.db.prepare("DELETE FROM basket WHERE sirano = ? AND carino = ?")
         .bind(1, satirno)
         .bind(2, bilgi.CARINO())
@@ -236,9 +235,9 @@ void deleteLine(CallContext& ctx) {
 
 void deleteAll(CallContext& ctx) {
     TSonucBilgisi bilgi;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, bilgi);
     ctx.params.finish();
-    CustomerScope::require(ctx.db, viewer, bilgi.CARINO());
+    Access::actFor(ctx, viewer, bilgi.CARINO());
     ctx.db.prepare("DELETE FROM basket WHERE carino = ?").bind(1, bilgi.CARINO()).run();
     ctx.result.addInt(ctx.db.changes());
 }
@@ -246,8 +245,7 @@ void deleteAll(CallContext& ctx) {
 void selectLine(CallContext& ctx) {
     const int sirano = ctx.params.int32();
     const int secim = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireOwner(ctx, "SELECT carino FROM basket WHERE sirano = ?", sirano);
+    Access::document(ctx, "SELECT carino FROM basket WHERE sirano = ?", sirano);
     ctx.db.prepare("UPDATE basket SET secim = ? WHERE sirano = ?")
         .bind(1, secim == 1 ? 1 : 0)
         .bind(2, sirano)
@@ -384,7 +382,7 @@ Confirmation confirmation(const CallContext& ctx) {
 // that total; otherwise nothing is stored and the dealer is told the new figure.
 void placeOrder(CallContext& ctx) {
     TSonucBilgisi bb;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, bb);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, bb);
     const int carino = ctx.params.int32();
     const int teslim = ctx.params.int32();
     const int kargo = ctx.params.int32();
@@ -394,7 +392,7 @@ void placeOrder(CallContext& ctx) {
     const int kargoyeni = ctx.params.int32();
     ctx.params.finish();
     const Confirmation confirmed = confirmation(ctx);
-    CustomerScope::require(ctx.db, viewer, carino);
+    Access::actFor(ctx, viewer, carino);
     // The delivery, the cargo kind and the cargo firm are ones the lists offered.
     const auto offered = [&](const char* sql, int id, const char* what) {
         Statement q = ctx.db.prepare(sql);
@@ -476,16 +474,18 @@ void placeOrder(CallContext& ctx) {
 } // namespace
 
 void BasketMethods::registerAll(Dispatcher& methods) {
-    methods.add(QStringLiteral("SepetVer2"), basket);
-    methods.add(QStringLiteral("SepetEkle2"), add);
-    methods.add(QStringLiteral("SepetGuncelle2"), update);
-    methods.add(QStringLiteral("SepetSatirSil"), deleteLine);
-    methods.add(QStringLiteral("SepetHepsiniSil"), deleteAll);
-    methods.add(QStringLiteral("SepetSecimGuncelle"), selectLine);
-    methods.add(QStringLiteral("KargolarVer"), cargoFirms);
-    methods.add(QStringLiteral("KargoVer"),
+    // Reading a basket reprices a dealer's lines in a transaction of its own, outside the
+    // writers' turn: most reads change nothing.
+    methods.add(QStringLiteral("SepetVer2"), {Who::Customer, Writes::No}, basket);
+    methods.add(QStringLiteral("SepetEkle2"), {Who::Record, Writes::Yes}, add);
+    methods.add(QStringLiteral("SepetGuncelle2"), {Who::Record, Writes::Yes}, update);
+    methods.add(QStringLiteral("SepetSatirSil"), {Who::Record, Writes::Yes}, deleteLine);
+    methods.add(QStringLiteral("SepetHepsiniSil"), {Who::Record, Writes::Yes}, deleteAll);
+    methods.add(QStringLiteral("SepetSecimGuncelle"), {Who::Customer, Writes::Yes}, selectLine);
+    methods.add(QStringLiteral("KargolarVer"), {Who::Anyone, Writes::No}, cargoFirms);
+    methods.add(QStringLiteral("KargoVer"), {Who::Anyone, Writes::No},
                 [](CallContext& ctx) { idAndName(ctx, "SELECT id, adi FROM cargo_types ORDER BY id"); });
-    methods.add(QStringLiteral("TeslimVer"),
+    methods.add(QStringLiteral("TeslimVer"), {Who::Anyone, Writes::No},
                 [](CallContext& ctx) { idAndName(ctx, "SELECT id, adi FROM delivery_states ORDER BY id"); });
-    methods.add(QStringLiteral("SiparisKaydet"), placeOrder);
+    methods.add(QStringLiteral("SiparisKaydet"), {Who::Record, Writes::Yes}, placeOrder);
 }

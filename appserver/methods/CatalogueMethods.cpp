@@ -7,10 +7,10 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/http/Policy.h"
 #include "appserver/http/ServerSettings.h"
-#include "appserver/methods/AddressBinding.h"
+#include "appserver/methods/Access.h"
 #include "appserver/methods/Bounds.h"
-#include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerPrices.h"
 #include "appserver/methods/CustomerScope.h"
 #include "server/TSonucBilgisi.h"
@@ -21,9 +21,9 @@ namespace {
 void search(CallContext& ctx) {
     const QString kod = Bounds::search(ctx.params.text());
     TSonucBilgisi bilgi;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, bilgi);
     ctx.params.finish();
-    CustomerScope::require(ctx.db, viewer, bilgi.CARINO()); // prices are the customer's
+    Access::actFor(ctx, viewer, bilgi.CARINO()); // prices are the customer's
     const QStringList words = SearchText::fold(kod).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (words.isEmpty()) {
         Statement none = ctx.db.prepare(CustomerPrices::stockQuery("1 = 0") + " LIMIT 0");
@@ -57,8 +57,7 @@ void packQuantity(CallContext& ctx) {
 void movements(CallContext& ctx) {
     const int carino = ctx.params.int32();
     const int stokno = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireCustomer(ctx, carino);
+    Access::customer(ctx, carino);
     // The part's lines on the customer's invoices and its other documents, oldest first.
     Statement q = ctx.db.prepare(R"(
 SELECT p.barkod, m.tarih, m.tip, substr(m.belge_no, 1, 3), substr(m.belge_no, 4), m.miktar, m.fiyat, m.vergi,
@@ -95,22 +94,20 @@ ORDER BY m.tarih, m.sira)");
 } // namespace
 
 void CatalogueMethods::registerAll(Dispatcher& methods) {
-    methods.add(QStringLiteral("StokAraGetirKelvar"), search);
-    methods.add(QStringLiteral("EnVer"), packQuantity);
-    methods.add(QStringLiteral("YenilerVer2"), [](CallContext& ctx) {
+    methods.add(QStringLiteral("StokAraGetirKelvar"), {Who::Record, Writes::No}, search);
+    methods.add(QStringLiteral("EnVer"), {Who::Anyone, Writes::No}, packQuantity);
+    methods.add(QStringLiteral("YenilerVer2"), {Who::Customer, Writes::No}, [](CallContext& ctx) {
         const int carino = ctx.params.int32();
-        ctx.params.finish();
-        AddressBinding::requireCustomer(ctx, carino);
+        Access::customer(ctx, carino);
         list(ctx, "p.yeni = 1", carino);
     });
-    methods.add(QStringLiteral("KampanyaliVer2"), [](CallContext& ctx) {
+    methods.add(QStringLiteral("KampanyaliVer2"), {Who::Customer, Writes::No}, [](CallContext& ctx) {
         const int carino = ctx.params.int32();
         ctx.params.int32(); // the customer type as the client knows it; the server's own decides
-        ctx.params.finish();
-        AddressBinding::requireCustomer(ctx, carino);
+        Access::customer(ctx, carino);
         // A customer of type 4 has no campaign prices, and so no campaign list.
         list(ctx, "p.kampanyali = 1 AND (SELECT tip FROM customers WHERE carino = ?1) IS DISTINCT FROM 4",
              carino);
     });
-    methods.add(QStringLiteral("StokHareketVer"), movements);
+    methods.add(QStringLiteral("StokHareketVer"), {Who::Customer, Writes::No}, movements);
 }

@@ -4,8 +4,9 @@
 #include "appserver/db/QueryTable.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
+#include "appserver/http/Policy.h"
+#include "appserver/methods/Access.h"
 #include "appserver/methods/AccountBalance.h"
-#include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/OrderLineRows.h"
 #include "appserver/methods/PdfDocument.h"
 #include "kit/data/DayCount.h"
@@ -24,8 +25,7 @@ double today() {
 
 void orders(CallContext& ctx) {
     const int carino = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireCustomer(ctx, carino);
+    Access::customer(ctx, carino);
     Statement q = ctx.db.prepare(R"(
 SELECT o.carino, o.sirano, o.tarih, 'TL', 1.0, o.verenid, COALESCE(t.adi, ''), COALESCE(d.adi, ''),
        COALESCE(u.adi, ''), c.carikod, c.adi,
@@ -53,8 +53,7 @@ ORDER BY o.tarih DESC, o.sirano DESC)");
 void orderFooter(CallContext& ctx) {
     ctx.params.int32();
     const int sirano = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireOwner(ctx, "SELECT carino FROM orders WHERE sirano = ?", sirano);
+    Access::document(ctx, "SELECT carino FROM orders WHERE sirano = ?", sirano);
     TSiparisDipAyrinti dip;
     Statement q = ctx.db.prepare(R"(
 SELECT o.aciklama, COALESCE(st.adi, ''), COALESCE(u.adi, ''), COALESCE(f.adi, ''), o.bizim_mesaj,
@@ -79,8 +78,7 @@ LEFT JOIN cargo_types t ON t.id = o.kargo_id WHERE o.sirano = ?)");
 // Chronological, because the client computes the running balance in row order.
 void statement(CallContext& ctx) {
     const int carino = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireCustomer(ctx, carino);
+    Access::customer(ctx, carino);
     Statement q =
         ctx.db.prepare("SELECT carino, tarih, tip, belge_no, borc, alacak, 'TL', 0.0, ' ', idno, aciklama "
                        "FROM statement_entries WHERE carino = ? ORDER BY tarih, id");
@@ -98,8 +96,7 @@ void statement(CallContext& ctx) {
 void invoice(CallContext& ctx) {
     const int carino = ctx.params.int32();
     const int idno = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireCustomer(ctx, carino);
+    Access::customer(ctx, carino);
     Statement q = ctx.db.prepare(R"(
 SELECT p.oem1, p.adi, p.finish_kod, p.marka, p.model, p.ana_grup, p.birim, l.miktar, l.fiyat, l.tutar, l.ind1, l.ind2,
        CAST(trunc(l.kdv) AS INTEGER), l.indirim, 0.0, COALESCE(round2(l.net_tutar / NULLIF(l.miktar, 0)), 0), l.net_tutar, p.ozel_kod, p.barkod,
@@ -151,8 +148,7 @@ JOIN customers c ON c.carino = i.carino WHERE i.carino = ? AND i.idno = ? ORDER 
 
 void invoiceTotals(CallContext& ctx) {
     const int idno = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireOwner(ctx, "SELECT carino FROM invoices WHERE idno = ?", idno);
+    Access::document(ctx, "SELECT carino FROM invoices WHERE idno = ?", idno);
     Statement q = ctx.db.prepare("SELECT ara_toplam, iskonto, round2(ara_toplam - iskonto), kdv_tutar, "
                                  "genel_toplam FROM invoices WHERE idno = ?");
     q.bind(1, idno);
@@ -166,8 +162,7 @@ void invoiceTotals(CallContext& ctx) {
 // The column names are the captions the client shows.
 void collection(CallContext& ctx) {
     const int idno = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireOwner(ctx, "SELECT carino FROM collections WHERE idno = ?", idno);
+    Access::document(ctx, "SELECT carino FROM collections WHERE idno = ?", idno);
     Statement q = ctx.db.prepare(R"(
 SELECT tarih, tip, cins, vade, tutar, aciklama, belge_no, ref,
        saat(tarih),
@@ -187,8 +182,7 @@ FROM collections WHERE idno = ?)");
 
 void receiptNumber(CallContext& ctx) {
     const int idno = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireOwner(ctx, "SELECT carino FROM collections WHERE idno = ?", idno);
+    Access::document(ctx, "SELECT carino FROM collections WHERE idno = ?", idno);
     Statement q = ctx.db.prepare("SELECT COALESCE(pos_sirano, 0) FROM collections WHERE idno = ?");
     q.bind(1, idno);
     ctx.result.addInt(q.step() ? q.int32(0) : 0);
@@ -200,8 +194,7 @@ QString money(double value) {
 
 void receiptPdf(CallContext& ctx) {
     const int sirano = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireOwner(
+    Access::document(
         ctx, "SELECT k.carino FROM card_receipts r JOIN collections k ON k.idno = r.idno WHERE r.sirano = ?",
         sirano);
     Statement q = ctx.db.prepare(R"(
@@ -229,8 +222,7 @@ WHERE r.sirano = ?)");
 // Today's balance as plain text for the payment page's address: no blanks, no separators.
 void balance(CallContext& ctx) {
     const int carino = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireCustomer(ctx, carino);
+    Access::customer(ctx, carino);
     ctx.result.addString(
         kit::NumberFormat::format(AccountBalance::today(ctx.db, carino), QStringLiteral("0.00")));
 }
@@ -238,8 +230,7 @@ void balance(CallContext& ctx) {
 // Debt past its due date: debits due before today not covered by the credits so far.
 void overdueWarning(CallContext& ctx) {
     const int carino = ctx.params.int32();
-    ctx.params.finish();
-    AddressBinding::requireCustomer(ctx, carino);
+    Access::customer(ctx, carino);
     Statement q = ctx.db.prepare(
         "SELECT COALESCE(SUM(CASE WHEN vade < ?2 THEN borc ELSE 0 END), 0) - COALESCE(SUM(alacak), 0), "
         "COALESCE(MIN(CASE WHEN vade < ?2 AND borc > 0 THEN vade END), 0) FROM statement_entries WHERE "
@@ -255,28 +246,26 @@ void overdueWarning(CallContext& ctx) {
 } // namespace
 
 void HistoryMethods::registerAll(Dispatcher& methods) {
-    methods.add(QStringLiteral("OncekiSiparisler"), orders);
-    methods.add(QStringLiteral("SiparisAyrintisi2"), [](CallContext& ctx) {
+    methods.add(QStringLiteral("OncekiSiparisler"), {Who::Customer, Writes::No}, orders);
+    methods.add(QStringLiteral("SiparisAyrintisi2"), {Who::Customer, Writes::No}, [](CallContext& ctx) {
         const int carino = ctx.params.int32();
         const int idno = ctx.params.int32();
-        ctx.params.finish();
-        AddressBinding::requireCustomer(ctx, carino);
+        Access::customer(ctx, carino);
         OrderLineRows::write(ctx, "o.carino = ?1 AND o.sirano = ?2", carino, idno);
     });
-    methods.add(QStringLiteral("SiparisAytintisiDip"), orderFooter);
-    methods.add(QStringLiteral("CariEkstreVer"), statement);
-    methods.add(QStringLiteral("FaturaGetir"), invoice);
-    methods.add(QStringLiteral("FaturaAltGetir"), invoiceTotals);
-    methods.add(QStringLiteral("Tahsilat"), collection);
-    methods.add(QStringLiteral("SanalposSiranoVer"), receiptNumber);
-    methods.add(QStringLiteral("SAnalPosPdfVer"), receiptPdf);
-    methods.add(QStringLiteral("CariDurumVer"), balance);
-    methods.add(QStringLiteral("CariVadeGunGecmismiBul"), overdueWarning);
-    methods.add(QStringLiteral("TumSiparislerVer"), [](CallContext& ctx) {
+    methods.add(QStringLiteral("SiparisAytintisiDip"), {Who::Customer, Writes::No}, orderFooter);
+    methods.add(QStringLiteral("CariEkstreVer"), {Who::Customer, Writes::No}, statement);
+    methods.add(QStringLiteral("FaturaGetir"), {Who::Customer, Writes::No}, invoice);
+    methods.add(QStringLiteral("FaturaAltGetir"), {Who::Customer, Writes::No}, invoiceTotals);
+    methods.add(QStringLiteral("Tahsilat"), {Who::Customer, Writes::No}, collection);
+    methods.add(QStringLiteral("SanalposSiranoVer"), {Who::Customer, Writes::No}, receiptNumber);
+    methods.add(QStringLiteral("SAnalPosPdfVer"), {Who::Customer, Writes::No}, receiptPdf);
+    methods.add(QStringLiteral("CariDurumVer"), {Who::Customer, Writes::No}, balance);
+    methods.add(QStringLiteral("CariVadeGunGecmismiBul"), {Who::Customer, Writes::No}, overdueWarning);
+    methods.add(QStringLiteral("TumSiparislerVer"), {Who::Customer, Writes::No}, [](CallContext& ctx) {
         const int carino = ctx.params.int32();
         const int stokno = ctx.params.int32();
-        ctx.params.finish();
-        AddressBinding::requireCustomer(ctx, carino);
+        Access::customer(ctx, carino);
         OrderLineRows::write(ctx, "o.carino = ?1 AND (?2 = 0 OR l.stokno = ?2)", carino, stokno);
     });
 }

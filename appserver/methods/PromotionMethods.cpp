@@ -4,7 +4,8 @@
 #include "appserver/db/QueryTable.h"
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
-#include "appserver/methods/Caller.h"
+#include "appserver/http/Policy.h"
+#include "appserver/methods/Access.h"
 #include "appserver/methods/CustomerScope.h"
 #include "server/TAcilisEkranlariki.h"
 #include "server/TSonucBilgisi.h"
@@ -74,9 +75,9 @@ void banner(CallContext& ctx, int number) {
 // announcements, open order balances (the last as a whole float).
 void counts(CallContext& ctx) {
     TSonucBilgisi bilgi;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, bilgi);
     ctx.params.finish();
-    CustomerScope::require(ctx.db, viewer, bilgi.CARINO());
+    Access::actFor(ctx, viewer, bilgi.CARINO());
     Statement q = ctx.db.prepare(R"(
 SELECT (SELECT COUNT(*) FROM basket WHERE carino = ?1),
        (SELECT COUNT(*) FROM parts WHERE yeni = 1),
@@ -94,12 +95,15 @@ SELECT (SELECT COUNT(*) FROM basket WHERE carino = ?1),
 } // namespace
 
 void PromotionMethods::registerAll(Dispatcher& methods) {
-    methods.add(QStringLiteral("AcilisEkranlarVer2"), announcements);
-    methods.add(QStringLiteral("AcilisReklamAdet"), advertisementCount);
-    methods.add(QStringLiteral("AcilisREklamVer"), advertisement);
-    methods.add(QStringLiteral("KayanYaziGetir"), news);
-    methods.add(QStringLiteral("BannerResimVer"), [](CallContext& ctx) { banner(ctx, 1); });
-    methods.add(QStringLiteral("BannerResimVer2"), [](CallContext& ctx) { banner(ctx, 2); });
-    methods.add(QStringLiteral("BannerResimVer3"), [](CallContext& ctx) { banner(ctx, 3); });
-    methods.add(QStringLiteral("BalonGetir"), counts);
+    methods.add(QStringLiteral("AcilisEkranlarVer2"), {Who::Anyone, Writes::No}, announcements);
+    methods.add(QStringLiteral("AcilisReklamAdet"), {Who::Anyone, Writes::No}, advertisementCount);
+    methods.add(QStringLiteral("AcilisREklamVer"), {Who::Anyone, Writes::No}, advertisement);
+    methods.add(QStringLiteral("KayanYaziGetir"), {Who::Anyone, Writes::No}, news);
+    methods.add(QStringLiteral("BannerResimVer"), {Who::Anyone, Writes::No},
+                [](CallContext& ctx) { banner(ctx, 1); });
+    methods.add(QStringLiteral("BannerResimVer2"), {Who::Anyone, Writes::No},
+                [](CallContext& ctx) { banner(ctx, 2); });
+    methods.add(QStringLiteral("BannerResimVer3"), {Who::Anyone, Writes::No},
+                [](CallContext& ctx) { banner(ctx, 3); });
+    methods.add(QStringLiteral("BalonGetir"), {Who::Record, Writes::No}, counts);
 }

@@ -7,8 +7,9 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/http/Policy.h"
+#include "appserver/methods/Access.h"
 #include "appserver/methods/Bounds.h"
-#include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerPrices.h"
 #include "appserver/methods/CustomerScope.h"
 #include "server/CommaText.h"
@@ -80,13 +81,13 @@ std::vector<int> match(Database& db, const QString& code) {
 void matchCodes(CallContext& ctx) {
     const QString text = ctx.params.text();
     TSonucBilgisi bilgi;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, bilgi);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, bilgi);
     ctx.params.finish();
     const QStringList codes = CommaText::split(text);
     if (codes.size() > kMaxCodes) throw MethodError(QStringLiteral("Geçersiz değer: Kod sayısı"), 400);
     for (const QString& code : codes)
         Bounds::text(code, kMaxCodeLength, "Kod");
-    CustomerScope::require(ctx.db, viewer, bilgi.CARINO()); // prices are the customer's
+    Access::actFor(ctx, viewer, bilgi.CARINO()); // prices are the customer's
 
     std::string pairs = "[";
     for (int i = 0; i < codes.size(); ++i)
@@ -126,5 +127,5 @@ void matchCodes(CallContext& ctx) {
 } // namespace
 
 void QuickOrderMethods::registerAll(Dispatcher& methods) {
-    methods.add(QStringLiteral("StokKodlariEslestir"), matchCodes);
+    methods.add(QStringLiteral("StokKodlariEslestir"), {Who::Record, Writes::No}, matchCodes);
 }

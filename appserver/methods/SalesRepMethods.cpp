@@ -6,10 +6,10 @@
 #include "appserver/http/CallContext.h"
 #include "appserver/http/Dispatcher.h"
 #include "appserver/http/MethodError.h"
+#include "appserver/http/Policy.h"
+#include "appserver/methods/Access.h"
 #include "appserver/methods/AccountBalance.h"
-#include "appserver/methods/AddressBinding.h"
 #include "appserver/methods/Bounds.h"
-#include "appserver/methods/Caller.h"
 #include "appserver/methods/CustomerScope.h"
 #include "appserver/methods/PdfDocument.h"
 #include "kit/data/DayCount.h"
@@ -104,7 +104,7 @@ void search(CallContext& ctx) {
     ctx.params.record(b);
     const QString aranan = SearchText::fold(Bounds::search(ctx.params.text()).trimmed());
     ctx.params.finish();
-    const CustomerScope::Viewer viewer = Caller::accept(ctx, b);
+    const CustomerScope::Viewer viewer = Access::accept(ctx, b);
     Statement q =
         customers(ctx, viewer, "(?5 = '' OR fold(c.carikod || ' ' || c.adi) LIKE '%' || ?5 || '%')");
     q.bind(5, aranan);
@@ -115,7 +115,7 @@ void search(CallContext& ctx) {
 // Hazırlandı, Hazırlandı, Sevk Edildi.
 void byState(CallContext& ctx) {
     TSonucBilgisi b;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, b);
     const int n = ctx.params.int32();
     ctx.params.finish();
     const std::string where =
@@ -128,7 +128,7 @@ void byState(CallContext& ctx) {
 
 void basketCount(CallContext& ctx) {
     TSonucBilgisi b;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, b);
     ctx.params.finish();
     Statement q = ctx.db.prepare("SELECT COUNT(*) FROM customers c WHERE " + CustomerScope::condition() +
                                  " AND EXISTS (SELECT 1 FROM basket x WHERE x.carino = c.carino)");
@@ -138,7 +138,7 @@ void basketCount(CallContext& ctx) {
 
 void counters(CallContext& ctx) {
     TSonucBilgisi b;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, b);
     ctx.params.finish();
     Statement q = ctx.db.prepare(
         "SELECT o.durum, COUNT(*) FROM orders o JOIN customers c ON c.carino = o.carino WHERE " +
@@ -182,7 +182,7 @@ std::pair<double, double> days(double from, double to) {
 // condition binds them as ?1 to ?3 and the range as ?4 (from) and ?5 (before).
 Statement rangeQuery(CallContext& ctx, const std::string& sql) {
     TSonucBilgisi b;
-    const CustomerScope::Viewer viewer = Caller::read(ctx, b);
+    const CustomerScope::Viewer viewer = Access::caller(ctx, b);
     const double from = Bounds::date(ctx.params.number(), "Başlangıç tarihi");
     const double to = Bounds::date(ctx.params.number(), "Bitiş tarihi");
     ctx.params.finish();
@@ -295,14 +295,11 @@ void report(CallContext& ctx) {
     const QString saticiadi = Bounds::text(ctx.params.text(), Bounds::kMaxText, "Satıcı adı");
     const double tarih1 = Bounds::date(ctx.params.number(), "Başlangıç tarihi");
     const double tarih2 = Bounds::date(ctx.params.number(), "Bitiş tarihi");
-    ctx.params.finish();
     // The asking user's rights decide the customers: one report for a customer he may
     // not see is refused, the bulk report lists only his. The asker is a user who
     // authenticated from this address.
-    AddressBinding::requireUser(ctx, idno);
-    const CustomerScope::Viewer viewer = CustomerScope::of(ctx.db, idno);
-    if (carino > 0 && !CustomerScope::sees(ctx.db, viewer, carino))
-        throw MethodError(QStringLiteral("Bu cari için yetkiniz yok: %1").arg(carino), 403);
+    const CustomerScope::Viewer viewer = Access::asker(ctx, idno);
+    if (carino > 0) CustomerScope::require(ctx.db, viewer, carino);
     QByteArray pdf;
     if (raporno == 6 && carino > 0)
         pdf = customerSummary(ctx.db, carino, tarih1);
@@ -358,11 +355,11 @@ WHERE )" + CustomerScope::condition() +
 } // namespace
 
 void SalesRepMethods::registerAll(Dispatcher& methods) {
-    methods.add(QStringLiteral("CariAra"), search);
-    methods.add(QStringLiteral("CariSepetVer"), byState);
-    methods.add(QStringLiteral("SepetSayisi"), basketCount);
-    methods.add(QStringLiteral("TusSonuclariVer"), counters);
-    methods.add(QStringLiteral("RaporGetir"), report);
-    methods.add(QStringLiteral("RaporAlinanSiparisler"), ordersReport);
-    methods.add(QStringLiteral("RaporEnCokSatilanStoklar"), topSellers);
+    methods.add(QStringLiteral("CariAra"), {Who::Scope, Writes::No}, search);
+    methods.add(QStringLiteral("CariSepetVer"), {Who::Scope, Writes::No}, byState);
+    methods.add(QStringLiteral("SepetSayisi"), {Who::Scope, Writes::No}, basketCount);
+    methods.add(QStringLiteral("TusSonuclariVer"), {Who::Scope, Writes::No}, counters);
+    methods.add(QStringLiteral("RaporGetir"), {Who::Asker, Writes::No}, report);
+    methods.add(QStringLiteral("RaporAlinanSiparisler"), {Who::Scope, Writes::No}, ordersReport);
+    methods.add(QStringLiteral("RaporEnCokSatilanStoklar"), {Who::Scope, Writes::No}, topSellers);
 }

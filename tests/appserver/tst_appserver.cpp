@@ -3,6 +3,9 @@
 #include "appserver/db/Database.h"
 #include "appserver/db/SearchText.h"
 #include "appserver/http/CallerAddress.h"
+#include "appserver/http/Dispatcher.h"
+#include "appserver/methods/Access.h"
+#include "appserver/methods/MethodCatalogue.h"
 #include "appserver/web/PaymentPage.h"
 #include "core/utils.h"
 #include "kit/data/Dataset.h"
@@ -95,6 +98,7 @@ private slots:
     void faultsAndBadRequests();
     void aDatabaseThatWentAwayIsAClearError();
     void aFullDiskIsNamedAndNothingIsWritten();
+    void everyMethodHasItsPolicy();
     void attacksAreRefused();
     void theGiverIsTheCaller();
     void numberOnlyCallsAnswerTheirAddress();
@@ -1013,6 +1017,89 @@ QString TstAppServer::snapshot() {
         "(SELECT COUNT(*) || ':' || COALESCE(SUM(miktar), 0) || ':' || COALESCE(SUM(bakiye), 0) || ':' || "
         "COALESCE(SUM(fiyat), 0) FROM order_lines)");
     return q.step() ? q.text(0) : QString();
+}
+
+// Every registered method with who may call it and whether it writes (docs/appserver.md,
+// Security): a new method, or a policy changed, is a decision this list records.
+void TstAppServer::everyMethodHasItsPolicy() {
+    const QStringList expected = {
+        "AcilisEkranlarVer2 Anyone",
+        "AcilisREklamVer Anyone",
+        "AcilisReklamAdet Anyone",
+        "BakiyeDegistir Record writes",
+        "BakiyeDuzenle Record writes",
+        "BakiyeFiyatDegistir Manager writes",
+        "BakiyelerVer2 Customer",
+        "BalonGetir Record",
+        "BannerResimVer Anyone",
+        "BannerResimVer2 Anyone",
+        "BannerResimVer3 Anyone",
+        "BuyukGetir Anyone",
+        "CariAra Scope",
+        "CariDurumVer Customer",
+        "CariEkstreVer Customer",
+        "CariSepetVer Scope",
+        "CariVadeGunGecmismiBul Customer",
+        "EnVer Anyone",
+        "FaturaAltGetir Customer",
+        "FaturaGetir Customer",
+        "KampanyaliVer2 Customer",
+        "KargoVer Anyone",
+        "KargolarVer Anyone",
+        "KayanYaziGetir Anyone",
+        "MailGonserCari Anyone writes",
+        "MailGonserCariNormal Anyone writes",
+        "MobilCariBilgisiGetir Anyone",
+        "OncekiSiparisler Customer",
+        "RaporAlinanSiparisler Scope",
+        "RaporEnCokSatilanStoklar Scope",
+        "RaporGetir Asker",
+        "SAnalPosPdfVer Customer",
+        "SanalposSiranoVer Customer",
+        "SepetEkle2 Record writes",
+        "SepetGuncelle2 Record writes",
+        "SepetHepsiniSil Record writes",
+        "SepetSatirSil Record writes",
+        "SepetSayisi Scope",
+        "SepetSecimGuncelle Customer writes",
+        "SepetVer2 Customer",
+        "SiparisAyrintisi2 Customer",
+        "SiparisAytintisiDip Customer",
+        "SiparisKaydet Record writes",
+        "StokAraGetirKelvar Record",
+        "StokHareketVer Customer",
+        "StokKodlariEslestir Record",
+        "Tahsilat Customer",
+        "TeslimVer Anyone",
+        "TumSiparislerVer Customer",
+        "TusSonuclariVer Scope",
+        "YenilerVer2 Customer",
+    };
+    Dispatcher methods;
+    MethodCatalogue::registerAll(methods);
+    QStringList registered;
+    for (const auto& [name, policy] : methods.policies())
+        registered << name + QLatin1Char(' ') + QString::fromLatin1(policy.name()) +
+                          (policy.writes() ? QStringLiteral(" writes") : QString());
+    QCOMPARE(registered, expected);
+
+    // A body that skips its policy's check, or runs one its policy does not name, answers
+    // nothing and writes nothing.
+    Dispatcher faulty;
+    faulty.add(QStringLiteral("Unchecked"), {Who::Customer, Writes::Yes}, [](CallContext& ctx) {
+        ctx.params.int32();
+        ctx.db.prepare("DELETE FROM basket").run();
+    });
+    faulty.add(QStringLiteral("Overreach"), {Who::Anyone, Writes::No},
+               [](CallContext& ctx) { Access::customer(ctx, ctx.params.int32()); });
+    RemoteServer remote(m_server->settings(), m_server->pool(), faulty, m_server->faults());
+    const QString before = snapshot();
+    for (const char* name : {"Unchecked", "Overreach"}) {
+        kit::WireWriter request = kit::WireWriter::request(QStringLiteral("TServerMethods1.") + name);
+        request.addInt(1);
+        QCOMPARE(remote.handle(request.finish()).first, 500);
+    }
+    QCOMPARE(snapshot(), before);
 }
 
 // What a hostile program on the dealers' network tried: each call refused, nothing changed.
