@@ -20,6 +20,7 @@
 #include "kit/sys/Platform.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
+#include "kit/ui/CountTabBar.h"
 #include "kit/ui/MessageDialog.h"
 #include "promotions/AnnouncementsTab.h"
 #include "promotions/PromotionLoaders.h"
@@ -35,6 +36,14 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
+
+namespace {
+constexpr int kEnDarSekme = 80; // pixels: the widest caption word of the tabs, a little room beside
+// A window lower than this has a lower header: the lists keep three rows on a 600 pixel screen.
+constexpr int kAlcakPencere = 650;
+constexpr int kBaslik = 100, kAlcakBaslik = 64; // the header's height
+const QSize kLogo(240, 80), kAlcakLogo(180, 60);
+} // namespace
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent)
@@ -62,12 +71,15 @@ void TForm1::KontrolleriKur() {
             QIcon(QStringLiteral(":/kelvar/%1.svg").arg(QLatin1String(durumlar[i]))).pixmap(QSize(16, 16)));
 
     // The banners never widen the window: on a narrow screen they are cut at the right. The
-    // header's labels neither, but they keep their text before the banner keeps its width.
-    for (QLabel* label : {static_cast<QLabel*>(ui->GifResim1), static_cast<QLabel*>(ui->RxGIFAnimator2),
-                          ui->kullanicilbl, ui->cariadilbl, ui->saticilbl})
-        label->setMinimumWidth(1); // not 0: that would fall back to the whole text or picture
+    // header's labels neither (they end in "…"), but they keep their text before the banner
+    // keeps its width.
+    for (QLabel* label : {static_cast<QLabel*>(ui->GifResim1), static_cast<QLabel*>(ui->RxGIFAnimator2)})
+        label->setMinimumWidth(1); // not 0: that would fall back to the whole picture
     m_bannerWidth = ui->GifResim1->maximumWidth();
     ui->Panel1->installEventFilter(this);
+    ui->Label10->setMinimumWidth(1); // the legend's title: DurumSigdir shows it whole or not at all
+    ui->Panel3->installEventFilter(this);
+    ui->centralwidget->installEventFilter(this);
     ui->RxGIFAnimator2->setAlignment(Qt::AlignCenter);
 
     m_genelmenu->addAction(ui->M1);
@@ -104,6 +116,9 @@ void TForm1::KontrolleriKur() {
     m_context->stokListesiniGoster = [this] { ui->sPageControl1->setCurrentWidget(ui->sstoklistesi); };
 
     ui->sPageControl1->setFixedTabSize(QSize(120, 50));
+    // On a narrow screen the tabs narrow to stay in one row: a second row would take the
+    // lists 50 pixels.
+    ui->sPageControl1->countTabBar()->setNarrowestTabWidth(kEnDarSekme);
     ui->sPageControl1->setCurrentWidget(ui->sstoklistesi);
     placeScreen(ui->sstoklistesi, new StockTab(m_context));
     placeScreen(ui->ssepet, new BasketTab(m_context));
@@ -246,13 +261,45 @@ void TForm1::BaslikSigdir() {
     }
     rest += row->spacing() * (shown - 1); // the layout puts spacing between shown items only
     int room = std::min(ui->Panel1->width() - rest, m_bannerWidth);
-    if (room < m_bannerWidth / 3) room = 0; // no sliver of a picture
+    if (room < m_bannerWidth / 3 || m_alcakBaslik) room = 0; // no sliver of a picture
     ui->GifResim1->setMinimumWidth(std::min(room, 1));
     ui->GifResim1->setMaximumWidth(room);
 }
 
+// A low window has a low header: the logo smaller, the banner (as high as the full header)
+// left out; the user, customer and representative lines fit either.
+void TForm1::BaslikYuksekligi() {
+    const bool alcak = ui->centralwidget->height() < kAlcakPencere;
+    if (alcak == m_alcakBaslik && ui->Panel1->height() == (alcak ? kAlcakBaslik : kBaslik)) return;
+    m_alcakBaslik = alcak;
+    ui->Panel1->setFixedHeight(alcak ? kAlcakBaslik : kBaslik);
+    const QSize logo = alcak ? kAlcakLogo : kLogo;
+    ui->Image1->setFixedSize(logo);
+    ui->Image1->setPixmap(QIcon(QStringLiteral(":/kelvar/logo.svg")).pixmap(logo));
+    BaslikSigdir();
+}
+
+// The legend's pictures and their texts stay whole; the title before them goes when they
+// do not all fit, and the legend never widens the window.
+void TForm1::DurumSigdir() {
+    const QBoxLayout* row = ui->Panel3Layout;
+    const QMargins margins = row->contentsMargins();
+    int need = margins.left() + margins.right();
+    int items = 0;
+    for (int i = 0; i < row->count(); ++i) {
+        QWidget* w = row->itemAt(i)->widget();
+        if (!w) continue; // the spacer at the end
+        need += w->sizeHint().width();
+        ++items;
+    }
+    need += row->spacing() * (items - 1);
+    ui->Label10->setVisible(ui->Panel3->width() >= need);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->Panel1 && event->type() == QEvent::Resize) BaslikSigdir();
+    if (watched == ui->Panel3 && event->type() == QEvent::Resize) DurumSigdir();
+    if (watched == ui->centralwidget && event->type() == QEvent::Resize) BaslikYuksekligi();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -59,6 +59,8 @@ private:
     void AnaBilgiAl();
     void BaslikYaz(); // the header's user, customer and representative
     void BaslikSigdir();
+    void DurumSigdir(); // the status legend in the window's width
+    void BaslikYuksekligi();
     // A screen into its tab page: its caption on the tab, its busy indicator in the search bar.
     void placeScreen(QWidget* page, Screen* screen);
     void showScreen(QWidget* screen);
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
     QMenu* m_genelmenu;
     int m_bannerWidth = 0; // the header banner's widest, as designed
+    bool m_alcakBaslik = false;
     std::shared_ptr<ClientContext> m_context;
     RemoteCalls* m_calls = nullptr;
     std::unique_ptr<PromotionLoaders> m_yukleyiciler;

@@ -8,6 +8,7 @@
 #include "core/OrderLineColumns.h"
 #include "core/QuickOrderWindow.h"
 #include "core/SearchBar.h"
+#include "core/TotalsPanel.h"
 #include "core/utils.h"
 #include "kit/data/NumberFormat.h"
 #include "kit/net/NetError.h"
@@ -64,6 +65,18 @@ BasketTab::BasketTab(std::shared_ptr<ClientContext> context, QWidget* parent)
 }
 
 BasketTab::~BasketTab() = default;
+
+// On a low screen "Gönder" is as high as "Excel Kaydet", its row closes up and the totals
+// (where shown) fold into three rows: the list keeps three rows.
+void BasketTab::resizeEvent(QResizeEvent* event) {
+    Screen::resizeEvent(event);
+    constexpr int kAlcak = 360, kGonder = 48, kAlcakGonder = 36;
+    const bool alcak = height() < kAlcak;
+    ui->Button1->setMinimumHeight(alcak ? kAlcakGonder : kGonder);
+    const int bosluk = alcak ? 2 : -1; // -1: the style's
+    ui->altDuzen->setContentsMargins(-1, bosluk, -1, bosluk);
+    TotalsPanel::foldPairs(ui->toplamlar, alcak);
+}
 
 kit::DataGrid* BasketTab::grid() const {
     return ui->cxGrid2;

@@ -50,6 +50,7 @@ protected:
     void shown() override;
     void afterLoad(bool failed) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void sepetDegisti(); // the count, totals and out-of-date notice after the basket changed

@@ -1,5 +1,6 @@
 #include "core/DetailWindow.h"
 
+#include "core/OrderFooterPanel.h"
 #include "core/RemoteCalls.h"
 #include "kit/tasks/UserAction.h"
 #include "kit/ui/BusyIndicator.h"
@@ -8,6 +9,9 @@
 #include "ui_DetailWindow.h"
 
 #include <QBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 
 DetailWindow::DetailWindow(QWidget* owner, const QString& caption)
     : QDialog(owner)
@@ -71,8 +75,39 @@ void DetailWindow::setBottomWidget(QWidget* widget) {
     ui->Panel1->setMaximumHeight(QWIDGETSIZE_MAX);
     ui->Panel1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     static_cast<QBoxLayout*>(layout())->setStretchFactor(grid(), 1);
+    m_bottom = widget;
+    footerSigdir();
 }
 
+void DetailWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    footerSigdir();
+}
+
+void DetailWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    footerSigdir();
+}
+
+// The list's room beside the unfolded footer decides, not what the folded one leaves: a
+// window keeps its state at a given height.
+void DetailWindow::footerSigdir() {
+    auto* footer = qobject_cast<OrderFooterPanel*>(m_bottom);
+    if (!footer) return;
+    constexpr int kEnAzSatir = 5;
+    if (!footer->isFolded()) m_fullFooter = ui->Panel1->sizeHint().height();
+    QTableView* view = grid()->view();
+    const int others = height() - grid()->height() - ui->Panel1->height(); // strips under the list
+    // From size hints: a window not shown yet has had no resize of its list's inner parts.
+    const int gridChrome = view->horizontalHeader()->sizeHint().height() +
+                           grid()->footer()->sizeHint().height() +
+                           view->horizontalScrollBar()->sizeHint().height() + 2 * view->frameWidth();
+    const int list = height() - m_fullFooter - others - gridChrome;
+    const bool fold = list < kEnAzSatir * view->verticalHeader()->defaultSectionSize();
+    footer->setFolded(fold);
+    // Two columns of figures are wider: not where they would widen the window.
+    if (fold && ui->Panel1->minimumSizeHint().width() > ui->Panel1->width()) footer->setFolded(false);
+}
 void DetailWindow::showOrderLineSummaries() {
     grid()->setSummaries({{QStringLiteral("VERILISTARIHI"), kit::GridRows::Summary::Count},
                           {QStringLiteral("MIKTAR"), kit::GridRows::Summary::Sum},

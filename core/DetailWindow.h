@@ -35,6 +35,8 @@ public:
     // A control of the window's own at the left of the bottom row.
     void addBottomLeft(QWidget* widget);
     // A panel of the window's own in the bottom row, left of the buttons (which then stack).
+    // An order footer folds (OrderFooterPanel::setFolded) when at its full height it would
+    // leave the list fewer than five rows.
     void setBottomWidget(QWidget* widget);
 
     // The footer of the order-line lists: a count under the order date, the sums of the
@@ -56,7 +58,15 @@ public:
     void Button1Click();        // "Kapat"
     void Button2Click();        // "Excel Kaydet"
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void footerSigdir();
+
     std::unique_ptr<Ui::DetailWindow> ui;
     RemoteCalls* m_calls = nullptr;
+    QWidget* m_bottom = nullptr;
+    int m_fullFooter = 0; // the bottom row's height with the footer unfolded
 };

@@ -1,6 +1,7 @@
 #include "core/OrderFooterPanel.h"
 
 #include "core/OrderTotals.h"
+#include "core/TotalsPanel.h"
 #include "server/TSiparisDipAyrinti.h"
 #include "ui_OrderFooterPanel.h"
 
@@ -38,4 +39,18 @@ void OrderFooterPanel::setFooter(const TSiparisDipAyrinti& dip, bool saticiNotuy
 
 void OrderFooterPanel::setTotals(const OrderTotals& t) {
     ui->tutar->setTexts(t.toplamText(), t.indirimText(), t.netText(), t.vergiText(), t.genelText());
+}
+
+void OrderFooterPanel::setFolded(bool folded) {
+    if (folded == m_folded) return;
+    m_folded = folded;
+    TotalsPanel::foldPairs(ui->bilgiler, folded);
+    ui->tutar->setFolded(folded);
+    // Folded, the notes take the height the details and the totals leave them.
+    for (QWidget* not_ : {static_cast<QWidget*>(ui->GroupBox2), static_cast<QWidget*>(ui->GroupBox3)})
+        not_->setSizePolicy(not_->sizePolicy().horizontalPolicy(),
+                            folded ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+    // The sizes asked for now, before the layouts are next run.
+    ui->GroupBox1->updateGeometry();
+    updateGeometry();
 }

@@ -21,7 +21,11 @@ public:
     // added under the receiving party's as three lines.
     void setFooter(const TSiparisDipAyrinti& dip, bool saticiNotuyla);
     void setTotals(const OrderTotals& totals);
+    // The order's details and the totals in three rows in place of five (TotalsPanel).
+    void setFolded(bool folded);
+    bool isFolded() const { return m_folded; }
 
 private:
     std::unique_ptr<Ui::OrderFooterPanel> ui;
+    bool m_folded = false;
 };

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <memory>
 
+class QGridLayout;
 namespace Ui {
 class TotalsPanel;
 }
@@ -17,6 +18,11 @@ public:
 
     void setTexts(const QString& toplam, const QString& indirim, const QString& net, const QString& vergi,
                   const QString& genel);
+    // Folded, the five pairs stand in two columns of three rows: a short window keeps the
+    // room for its list.
+    void setFolded(bool folded);
+    // A grid of caption and value pairs, one pair a row, into two columns of pairs (or back).
+    static void foldPairs(QGridLayout* pairs, bool folded);
 
 private:
     std::unique_ptr<Ui::TotalsPanel> ui;

@@ -58,16 +58,37 @@ int CountTabBar::layoutWidth() const {
     return owner ? owner->width() : width();
 }
 
+int CountTabBar::shownCount() const {
+    int shown = 0;
+    for (int i = 0; i < count(); ++i)
+        shown += isTabVisible(i) ? 1 : 0;
+    return shown;
+}
+
+// Rows of tabs narrowed to their narrowest would be as many as rows of whole ones: then
+// they keep their width.
+int CountTabBar::rowTabWidth() const {
+    const int fixed = std::max(1, m_fixedTabSize.width());
+    const int shown = std::max(1, shownCount());
+    const int room = layoutWidth();
+    if (shown * fixed <= room || m_narrowestTabWidth <= 0) return fixed;
+    const int narrowed = room / shown;
+    return narrowed >= std::min(m_narrowestTabWidth, fixed) ? narrowed : fixed;
+}
+
 int CountTabBar::perRow() const {
-    return std::max(1, layoutWidth() / std::max(1, m_fixedTabSize.width()));
+    return std::max(1, layoutWidth() / rowTabWidth());
 }
 
 int CountTabBar::rowCount() const {
     if (!isMultiRow()) return 1;
-    int shown = 0;
-    for (int i = 0; i < count(); ++i)
-        shown += isTabVisible(i) ? 1 : 0;
-    return std::max(1, (shown + perRow() - 1) / perRow());
+    return std::max(1, (shownCount() + perRow() - 1) / perRow());
+}
+
+void CountTabBar::setNarrowestTabWidth(int width) {
+    m_narrowestTabWidth = std::max(0, width);
+    updateGeometry();
+    update();
 }
 
 QRect CountTabBar::rowTabRect(int index) const {
@@ -77,8 +98,9 @@ QRect CountTabBar::rowTabRect(int index) const {
     for (int i = 0; i < index; ++i)
         place += isTabVisible(i) ? 1 : 0;
     const int n = perRow();
-    return QRect(QPoint((place % n) * m_fixedTabSize.width(), (place / n) * m_fixedTabSize.height()),
-                 m_fixedTabSize);
+    const int width = rowTabWidth();
+    return QRect(QPoint((place % n) * width, (place / n) * m_fixedTabSize.height()),
+                 QSize(width, m_fixedTabSize.height()));
 }
 
 int CountTabBar::rowTabAt(const QPoint& position) const {
@@ -222,8 +244,8 @@ void CountTabBar::paintTab(QPainter& painter, int index) const {
 
 void CountTabBar::paintLabel(QPainter& painter, const QStyleOptionTab& option, QRect area) const {
     const bool enabled = option.state & QStyle::State_Enabled;
-    if (!option.icon.isNull()) {
-        const QSize size = option.iconSize;
+    const QSize size = shownIconSize(option);
+    if (!option.icon.isNull() && !size.isEmpty()) {
         const QRect iconRect(area.left() + kIconInset, area.top() + (area.height() - size.height()) / 2,
                              size.width(), size.height());
         option.icon.paint(&painter, iconRect, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled,
@@ -251,6 +273,24 @@ void CountTabBar::paintLabel(QPainter& painter, const QStyleOptionTab& option, Q
     if (caption.sayi > 0)
         paintBadge(painter, caption.rozet(),
                    textRect.adjusted(kBadgeInsetX, -kBadgeOutsetY, -kBadgeInsetX, kBadgeOutsetY));
+}
+
+// Narrowed tabs' icons give way to the captions: every caption's widest word stays whole
+// beside its icon, the icons shrinking alike in steps down to 16 pixels, and then they go.
+QSize CountTabBar::shownIconSize(const QStyleOptionTab& option) const {
+    QSize size = option.iconSize;
+    if (!isMultiRow() || rowTabWidth() >= m_fixedTabSize.width()) return size;
+    const QFontMetrics metrics = fontMetrics();
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabVisible(i)) continue;
+        for (const QString& word : TSonuc::parse(tabText(i)).baslik.split(u' ', Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+    }
+    const int room = rowTabWidth() - kIconInset - kTextInset - widest;
+    for (const int side : {size.width(), 24, 16})
+        if (side <= size.width() && side <= room) return size.scaled(side, side, Qt::KeepAspectRatio);
+    return {};
 }
 
 void CountTabBar::paintBadge(QPainter& painter, const QString& badge, const QRect& area) const {

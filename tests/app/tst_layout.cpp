@@ -132,6 +132,34 @@ void checkGrids(QWidget& root, const QString& where, QStringList& faults) {
     }
 }
 
+// The main window fits its screen whole: a window manager can make it no smaller than its
+// minimum, and what is past the screen's edge (the menu button, the banner) is cut.
+void checkMainWindow(QWidget& window, const QRect& area, const QString& where, QStringList& faults) {
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+    if (least.width() > area.width() || least.height() > area.height())
+        faults << QStringLiteral("%1: the main window needs at least %2x%3 of %4x%5")
+                      .arg(where)
+                      .arg(least.width())
+                      .arg(least.height())
+                      .arg(area.width())
+                      .arg(area.height());
+    if (!area.contains(window.frameGeometry()))
+        faults << QStringLiteral("%1: the main window is %2x%3 on a screen of %4x%5")
+                      .arg(where)
+                      .arg(window.frameGeometry().width())
+                      .arg(window.frameGeometry().height())
+                      .arg(area.width())
+                      .arg(area.height());
+    // What a window uses of a larger screen: all of it, once the manager maximised it.
+    else if (window.frameGeometry().size() != area.size())
+        faults << QStringLiteral("%1: the main window takes %2x%3 of a screen of %4x%5")
+                      .arg(where)
+                      .arg(window.frameGeometry().width())
+                      .arg(window.frameGeometry().height())
+                      .arg(area.width())
+                      .arg(area.height());
+}
+
 void checkWindow(QWidget& window, const QRect& area, const QString& where, QStringList& faults) {
     if (!area.contains(window.frameGeometry()))
         faults << QStringLiteral("%1: window at %2,%3 %4x%5 leaves the screen %6x%7")
@@ -286,6 +314,7 @@ void TstLayout::figuresAndWindowsWhole() {
     };
 
     if (window == u"tabs") {
+        checkMainWindow(m_demo->window(), target->availableGeometry(), QStringLiteral("ana pencere"), faults);
         kit::CountTabWidget& tabs = m_demo->tabs();
         for (int i = 0; i < tabs.count(); ++i) {
             Screen* s = tabs.widget(i)->findChild<Screen*>();
@@ -395,9 +424,6 @@ void TstLayout::figuresAndWindowsWhole() {
     for (const QString& f : std::as_const(squeezed))
         faults.removeAll(f);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-    QEXPECT_FAIL("tabs 1024x700", "the balances tab's footer leaves its list two rows", Continue);
-    QEXPECT_FAIL("tabs 800x600", "the basket and balances tabs leave their lists less than three rows",
-                 Continue);
     QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed.join(u'\n')));
 }
 

@@ -6,6 +6,7 @@
 #include "core/utils.h"
 #include "kit/ui/CountTabBar.h"
 #include "kit/ui/CountTabWidget.h"
+#include "kit/ui/ElidedLabel.h"
 #include "promotions/acilisreklamu.h"
 #include "salesrep/seccariu.h"
 #include "tests/app/LoginFixture.h"
@@ -217,20 +218,22 @@ void TstUnit1::againstTheDemoServer() {
     server.stop();
 }
 
-// Nine tabs of 120 pixels in a window of 1000: the bar wraps into a second row and every
-// tab is whole and can be clicked.
+// Nine tabs of 120 pixels in a window of 1000: they narrow into one row (a second would
+// take the lists 50 pixels) and every tab is whole and can be clicked.
 void TstUnit1::everyTabIsReachableAtAThousandPixels() {
     DemoServerFixture demo(100);
     TForm1* window = demo.login(QStringLiteral("BAYI"), QStringLiteral("KELVAR1"), QSize(1000, 700));
     QVERIFY(window);
-    QCOMPARE(window->size(), QSize(1000, 700)); // the rows do not make the window taller than asked
+    QCOMPARE(window->size(), QSize(1000, 700)); // the tabs do not make the window larger than asked
     kit::CountTabWidget& tabs = demo.tabs();
     kit::CountTabBar* bar = tabs.countTabBar();
-    QCOMPARE(bar->rowCount(), 2);
+    QCOMPARE(bar->rowCount(), 1);
+    QCOMPARE(bar->height(), 50);
     for (int i = tabs.count() - 1; i >= 0; --i) {
         if (!tabs.isTabVisible(i)) continue;
         const QRect r = bar->rowTabRect(i);
         QVERIFY(bar->rect().contains(r));
+        QVERIFY2(r.width() < 120 && r.width() >= 80, qPrintable(QString::number(r.width())));
         QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
         QCOMPARE(tabs.currentIndex(), i);
     }
@@ -262,6 +265,15 @@ void TstUnit1::headerLabelsKeepTheirTextBeforeTheBanner() {
     QTRY_COMPARE(banner.width(), 0);
     QTRY_VERIFY(representative.width() >=
                 representative.fontMetrics().horizontalAdvance(representative.text()));
+
+    // Narrower, the representative's line ends in "…" (its whole text its tool tip) and
+    // never widens the window.
+    window->resize(800, 600);
+    const auto& line = static_cast<const kit::ElidedLabel&>(representative);
+    QTRY_VERIFY(line.isElided());
+    QVERIFY(representative.text().contains(QStringLiteral(" email: ")));
+    QCOMPARE(window->width(), 800);
+    QVERIFY(window->minimumSizeHint().width() <= 800);
 }
 
 KELVAR_GUI_TEST_MAIN(TstUnit1)

@@ -17,6 +17,7 @@ private slots:
     void fixedSizeFollowsTheSide();
     void badgeOnlyTopRightOfCountedTab();
     void tabsWrapIntoRowsAndAllAreReachable();
+    void tabsNarrowToKeepOneRow();
 };
 
 void TestCountTabWidget::parse_data() {
@@ -139,6 +140,33 @@ void TestCountTabWidget::tabsWrapIntoRowsAndAllAreReachable() {
     tabs.resize(500, 400);
     QCOMPARE(bar->rowCount(), 3);
     QTRY_COMPARE(bar->height(), 150);
+}
+
+// Given a narrowest width, nine tabs of 120 narrow to stay in one row of 900 pixels; below
+// nine narrowest ones they wrap at their own width again.
+void TestCountTabWidget::tabsNarrowToKeepOneRow() {
+    CountTabWidget tabs;
+    tabs.setFixedTabSize(QSize(120, 50));
+    CountTabBar* bar = tabs.countTabBar();
+    bar->setNarrowestTabWidth(80);
+    for (int i = 0; i < 9; ++i)
+        tabs.addTab(new QWidget, QStringLiteral("Sekme %1").arg(i));
+    tabs.resize(900, 400);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QCOMPARE(bar->rowCount(), 1);
+    QTRY_COMPARE(bar->height(), 50);
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(bar->rowTabRect(i).size(), QSize(100, 50));
+        QVERIFY(bar->rect().contains(bar->rowTabRect(i)));
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->rowTabRect(8).center());
+    QCOMPARE(tabs.currentIndex(), 8);
+    tabs.resize(700, 400); // 77 each would be too narrow
+    QCOMPARE(bar->rowCount(), 2);
+    QCOMPARE(bar->rowTabRect(8).size(), QSize(120, 50));
+    tabs.resize(1200, 400);
+    QCOMPARE(bar->rowTabRect(8).size(), QSize(120, 50));
 }
 
 QTEST_MAIN(TestCountTabWidget)
