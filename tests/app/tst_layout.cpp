@@ -1,4 +1,5 @@
 #include "account/OrdersTab.h"
+#include "account/PaymentTab.h"
 #include "account/StatementTab.h"
 #include "account/ayrinti_faturau.h"
 #include "account/ayrinti_siparisu.h"
@@ -318,7 +319,8 @@ void TstLayout::figuresAndWindowsWhole() {
         kit::CountTabWidget& tabs = m_demo->tabs();
         for (int i = 0; i < tabs.count(); ++i) {
             Screen* s = tabs.widget(i)->findChild<Screen*>();
-            if (!s) continue;
+            // "Sanal Pos" is the server's web page, laid out by the browser engine.
+            if (!s || qobject_cast<PaymentTab*>(s)) continue;
             showTab(*s);
             if (QTest::currentTestFailed()) return;
             const QString where = tabs.tabText(i);
