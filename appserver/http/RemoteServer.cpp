@@ -29,8 +29,9 @@ std::pair<int, std::string> failure(int status, const QString& text) {
 }
 
 // The database went away. A commit it cut may or may not be stored, so the caller gets what
-// a proxy answers for a server it lost (no text, 502): the client settles an order through
-// the basket. Otherwise nothing was written and the caller is told to try again later.
+// a proxy answers for a server it lost (no text, 502): the client settles an order by
+// sending it again with its key. Otherwise nothing was written and the caller is told to
+// try again later.
 std::pair<int, std::string> databaseFailure(const QString& method, const std::string& from,
                                             const DatabaseError& e) {
     std::fprintf(stderr, "kelvar-appserver: %s (%s): %s\n", qPrintable(method), from.c_str(), e.what());
@@ -60,7 +61,9 @@ RemoteServer::RemoteServer(const ServerSettings& settings, DatabasePool& pool, c
     : m_settings(settings)
     , m_pool(pool)
     , m_methods(methods)
-    , m_faults(faults) {}
+    , m_faults(faults) {
+    m_limits.maxBodyBytes = settings.maxRequestBytes;
+}
 
 RemoteServer::~RemoteServer() {
     stop();
@@ -69,17 +72,36 @@ RemoteServer::~RemoteServer() {
 int RemoteServer::start(const QString& address, int port) {
     m_server = std::make_unique<HttpServer>();
     m_server->set_payload_max_length(m_limits.maxBodyBytes);
+    const std::string tooLarge = kit::WireWriter::error(
+        QStringLiteral("İstek çok büyük: bir çağrı en çok %1 MB olabilir.").arg(m_limits.maxBodyBytes >> 20));
     // cpp-httplib closes a connection after 5 requests by default; a client that sends its
     // next call just as the close arrives loses that call, so connections stay open.
     m_server->set_keep_alive_max_count(100000);
     m_server->set_tcp_nodelay(true); // small replies go out at once, not after a delayed ACK
-    m_server->Post("/datasnap/call", [this, caller = CallerAddress(m_settings.trustedProxies)](
-                                         const httplib::Request& request, httplib::Response& response) {
+    // The body is read here, piece by piece, so a chunked one is held to the same limit as a
+    // declared one: past it, reading stops and the request is refused.
+    m_server->Post("/datasnap/call", [this, tooLarge, caller = CallerAddress(m_settings.trustedProxies)](
+                                         const httplib::Request& request, httplib::Response& response,
+                                         const httplib::ContentReader& read) {
+        // A body declared over the limit is read away by the library, not kept, and the read
+        // fails; a chunked one stops here at the limit.
+        std::string body;
+        bool over = false;
+        const bool whole = read([&](const char* data, std::size_t length) {
+            over = body.size() + length > m_limits.maxBodyBytes;
+            if (!over) body.append(data, length);
+            return !over;
+        });
+        if (over || !whole) {
+            response.status = 413;
+            response.set_content(tooLarge, "application/json; charset=utf-8");
+            return;
+        }
         std::vector<std::pair<std::string, std::string>> headers;
         for (const auto& [name, value] : request.headers)
             if (name.size() > 7 && strncasecmp(name.c_str(), "Kelvar-", 7) == 0)
                 headers.emplace_back(name, value);
-        auto [status, text] = handle(request.body, caller.of(request), CallHeaders(std::move(headers)));
+        auto [status, text] = handle(std::move(body), caller.of(request), CallHeaders(std::move(headers)));
         response.status = status;
         // The reply's own string is the body (set_content would copy it), and goes back to the
         // replies' pool when the response is destroyed, once it has been sent. httplib calls

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 
 // The application server's configuration (command line), shared read-only by its threads.
 struct ServerSettings {
@@ -16,6 +17,10 @@ struct ServerSettings {
     // Rows a catalogue search returns at most: a dealer narrows a search that finds more;
     // a thousand rows are about 350 kB on a dealer's line, twenty thousand 7 MB.
     int searchRows = 1000;
+    // A remote call's whole request at most. The largest a client sends is a quick order of
+    // 5,000 codes of 100 characters, every character escaped (about 3 MB); anything larger
+    // is refused (413) without being kept in memory.
+    std::size_t maxRequestBytes = std::size_t(4) << 20;
     // The update package: the demo's, signed at start with this Ed25519 private key (PEM
     // file), or a distributor's folder holding KelvarSetup.exe and its KelvarSetup.exe.sig.
     QString updateKeyPath;

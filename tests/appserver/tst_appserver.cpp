@@ -100,6 +100,7 @@ private slots:
     void aFullDiskIsNamedAndNothingIsWritten();
     void everyMethodHasItsPolicy();
     void attacksAreRefused();
+    void aRequestIsBoundedBeforeItIsKept();
     void theGiverIsTheCaller();
     void numberOnlyCallsAnswerTheirAddress();
     void failedLookupsAreLimited();
@@ -1103,6 +1104,41 @@ void TstAppServer::everyMethodHasItsPolicy() {
 }
 
 // What a hostile program on the dealers' network tried: each call refused, nothing changed.
+// A call's request is at most 4 MB: the largest a client sends (5,000 quick-order codes of
+// 100 characters, each escaped) passes that bound, a larger one is refused in the protocol's
+// form, declared or chunked, and the server goes on.
+void TstAppServer::aRequestIsBoundedBeforeItIsKept() {
+    TSonucBilgisi dealer = loginOf(QStringLiteral("DEMO-BAYI-1"));
+    const QStringList escaped(5000, QString(100, QChar(u'\x01')));
+    try {
+        m_client->StokKodlariEslestir(escaped, &dealer);
+    } catch (const kit::NetError& e) {
+        QVERIFY2(!e.text().startsWith(QStringLiteral("İstek çok büyük")), qPrintable(e.text()));
+    }
+    httplib::Client raw("127.0.0.1", m_server->port());
+    const std::string big(std::size_t(5) << 20, 'x');
+    const auto declared = raw.Post("/datasnap/call", big, "application/json");
+    QVERIFY(declared);
+    QCOMPARE(declared->status, 413);
+    QCOMPARE(declared->body,
+             kit::WireWriter::error(QStringLiteral("İstek çok büyük: bir çağrı en çok 4 MB olabilir.")));
+    std::size_t sent = 0;
+    const auto chunked = raw.Post(
+        "/datasnap/call",
+        [&](std::size_t, httplib::DataSink& sink) {
+            if (sent >= big.size()) {
+                sink.done();
+                return true;
+            }
+            sink.write(big.data() + sent, 1 << 16);
+            sent += 1 << 16;
+            return true;
+        },
+        "application/json");
+    QVERIFY(!chunked || chunked->status == 413);
+    QCOMPARE(m_client->EnVer(1), m_client->EnVer(1)); // still answering
+}
+
 void TstAppServer::attacksAreRefused() {
     const TSonucBilgisi dealer = loginOf(QStringLiteral("DEMO-BAYI-1"));
     const TSonucBilgisi other = loginOf(QStringLiteral("DEMO-BAYI-2"));
