@@ -105,13 +105,6 @@ int MesajGoster(const QString& mesaj, kit::MsgDlgType tip, kit::MsgDlgButtons bu
     return result;
 }
 
-bool BaglantiDenemesiKutusu(const QString& hata, int deneme) {
-    bool devam = true;
-    kit::GuiThread::invoke(
-        [&] { devam = Platform::instance().showConnectionAttempt(hata, deneme, kBaglantiDenemesi); });
-    return devam;
-}
-
 void UyariKutusu(const QString& mesaj) {
     kit::GuiThread::invoke([&] {
         Platform::instance().playSound(kit::SystemSound::Hand);
@@ -148,8 +141,7 @@ bool BaglantiAc(kit::Connection& baglanti, int uyar, const ConnectWatch& watch) 
             ++sayac;
             const QString hata = QString::fromUtf8(e.what());
             if (givenUp()) break; // the call was cancelled while this attempt waited
-            const bool devam =
-                watch.failedAttempt ? watch.failedAttempt(sayac, hata) : BaglantiDenemesiKutusu(hata, sayac);
+            const bool devam = !watch.failedAttempt || watch.failedAttempt(sayac, hata);
             if (!devam) {
                 if (watch.givenUp) *watch.givenUp = true;
                 break;

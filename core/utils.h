@@ -33,9 +33,6 @@ QString BelgelerKlasoru();  // Documents, no trailing separator
 // Dialogs. Each may be called from any thread; the call is carried to the GUI thread and
 // the caller waits for the answer.
 int MesajGoster(const QString& mesaj, kit::MsgDlgType tip, kit::MsgDlgButtons butonlar, kit::MsgDlgBtn odak);
-// A failed connection attempt's error text with the count so far; true to go on trying,
-// false when the person gave up ("Vazgeç").
-bool BaglantiDenemesiKutusu(const QString& hata, int deneme);
 void UyariKutusu(const QString& mesaj); // error beep, then the standard warning box
 void HataRaporu(const QString& mesaj);  // the default report of an uncaught error
 
@@ -48,13 +45,14 @@ bool SecimVarmi(kit::Dataset& veri); // cursor left on the first selected record
 inline const QString kBaglantiKurulamiyor = QStringLiteral("Bağlantı Kurulamıyor Lütfen Tekrar Deneyin ...!");
 inline constexpr int kBaglantiDenemesi = 11;
 inline constexpr int kBaglantiAraligiMs = 500;
-// Closes, then up to 11 attempts 500 ms apart; after each failure the person is asked whether
-// to go on (BaglantiDenemesiKutusu; "Vazgeç" gives up the rest); with uyar = 1 the standard
-// failure message when all fail. True when open. Runs on a worker.
+// Closes, then up to 11 attempts 500 ms apart; after each failure the watch's failedAttempt
+// (when set) says whether to go on ("Vazgeç" gives up the rest); with uyar = 1 the standard
+// failure message when all fail. True when open. Runs on a worker; the client's call object
+// (RemoteCall) is what asks the person, in its window.
 bool BaglantiAc(kit::Connection& baglanti, int uyar);
 // Who waits for the attempts: givenUp ends them (set by the call's cancel, and set here when
-// the person gives up; no standard message then); failedAttempt, when set, asks in place of
-// BaglantiDenemesiKutusu (RemoteCall asks on the window's behalf).
+// the person gives up; no standard message then); failedAttempt, when set, is asked after
+// each failed attempt (RemoteCall shows the attempt's box on the window's behalf).
 struct ConnectWatch {
     std::atomic_bool* givenUp = nullptr;
     std::function<bool(int attempt, const QString& error)> failedAttempt;

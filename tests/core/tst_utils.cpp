@@ -117,18 +117,15 @@ void TestUtils::messageFromAWorkerIsShownOnGuiThread() {
     std::thread worker([&] {
         answer = MesajGoster(QStringLiteral("Satırı silmek istiyor musunuz ?"), MsgDlgType::Confirmation,
                              {MsgDlgBtn::Yes, MsgDlgBtn::No}, MsgDlgBtn::No);
-        BaglantiDenemesiKutusu(QStringLiteral("Connection refused"), 1);
         done = true;
     });
     QTRY_VERIFY(done.load());
     worker.join();
     QCOMPARE(answer, 7);
     const auto shown = platform.shown();
-    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.size(), 1);
     QVERIFY(shown[0].onGuiThread);
     QCOMPARE(shown[0].request.focus, MsgDlgBtn::No);
-    QCOMPARE(shown[1].kind, FakePlatform::Kind::Plain);
-    QCOMPARE(shown[1].text, QStringLiteral("Connection refused"));
 }
 
 void TestUtils::warningBoxBeepsFirst() {

@@ -9,6 +9,7 @@
 #include "tests/support/FakePlatform.h"
 #include "tests/support/TestHttpServer.h"
 
+#include <QMutex>
 #include <QTest>
 #include <QtConcurrent>
 #include <atomic>
@@ -73,6 +74,20 @@ private slots:
     void clonesWorkFromTwoThreadsAtOnce();
 };
 
+// The failed attempts BaglantiAc reports through its watch (the client's call object shows
+// each as a box in its window); every one is answered "go on".
+struct Attempts {
+    QMutex mutex;
+    QList<std::pair<int, QString>> seen;
+    ConnectWatch watch() {
+        return {nullptr, [this](int attempt, const QString& error) {
+                    QMutexLocker lock(&mutex);
+                    seen.append({attempt, error});
+                    return true;
+                }};
+    }
+};
+
 void TstProxim::openSucceedsOnThirdAttempt() {
     FakePlatform platform;
     const int port = TestHttpServer::freePort();
@@ -84,11 +99,13 @@ void TstProxim::openSucceedsOnThirdAttempt() {
                 port);
     });
     auto bagc = connectionTo(port);
-    QVERIFY(BaglantiAc(*bagc, 1));
-    const auto boxes = ofKind(platform, FakePlatform::Kind::Plain);
+    Attempts attempts;
+    QVERIFY(BaglantiAc(*bagc, 1, attempts.watch()));
+    const auto boxes = attempts.seen;
     QCOMPARE(boxes.size(), 2);
-    QVERIFY2(boxes[0].text.contains(QStringLiteral("Sunucuya bağlanılamadı (127.0.0.1:%1)").arg(port)),
-             qPrintable(boxes[0].text));
+    QCOMPARE(boxes[1].first, 2);
+    QVERIFY2(boxes[0].second.contains(QStringLiteral("Sunucuya bağlanılamadı (127.0.0.1:%1)").arg(port)),
+             qPrintable(boxes[0].second));
     QVERIFY(ofKind(platform, FakePlatform::Kind::Message).isEmpty());
     QCOMPARE(platform.sleeps(), (QList<int>{500, 500}));
     TServerMethods1Client client(*bagc);
@@ -109,16 +126,17 @@ void TstProxim::openGivesUpAfterElevenAttempts() {
     FakePlatform platform;
     auto bagc = connectionTo(TestHttpServer::freePort());
     bool opened = true;
+    Attempts attempts;
     if (fromWorker) {
-        QFuture<bool> future = QtConcurrent::run([&] { return BaglantiAc(*bagc, uyar); });
+        QFuture<bool> future = QtConcurrent::run([&] { return BaglantiAc(*bagc, uyar, attempts.watch()); });
         QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 20000);
         opened = future.result();
     } else {
-        opened = BaglantiAc(*bagc, uyar);
+        opened = BaglantiAc(*bagc, uyar, attempts.watch());
     }
     QVERIFY(!opened);
     QVERIFY(!bagc->isOpen());
-    QCOMPARE(ofKind(platform, FakePlatform::Kind::Plain).size(), 11);
+    QCOMPARE(attempts.seen.size(), 11);
     QCOMPARE(platform.sleeps(), QList<int>(11, 500));
     const auto messages = ofKind(platform, FakePlatform::Kind::Message);
     QCOMPARE(messages.size(), uyar == 1 ? 1 : 0);
