@@ -115,12 +115,7 @@ void DetailWindow::showOrderLineSummaries() {
 }
 
 void DetailWindow::fitToScreen() {
-    const QRect area = kit::WindowPlacement::area(parentWidget());
-    if (area.isEmpty()) return;
-    kit::WindowPlacement::place(this,
-                                QRect(area.left() + 50, area.top() + 50, std::max(200, area.width() - 100),
-                                      std::max(150, area.height() - 150)),
-                                parentWidget());
+    kit::WindowPlacement::inset(this, parentWidget(), 150, QSize(200, 150));
 }
 
 void DetailWindow::centreOn(const QWidget* owner, QSize size) {

@@ -356,12 +356,7 @@ void Tseccari::showEvent(QShowEvent* event) {
     if (m_yerlesti) return;
     m_yerlesti = true;
     // FormShow: the work area less 100 pixels each way, 50 in from its corner.
-    const QRect alan = kit::WindowPlacement::area(parentWidget());
-    if (alan.isEmpty()) return;
-    kit::WindowPlacement::place(this,
-                                QRect(alan.left() + 50, alan.top() + 50, std::max(600, alan.width() - 100),
-                                      std::max(400, alan.height() - 100)),
-                                parentWidget());
+    kit::WindowPlacement::inset(this, parentWidget(), 100, QSize(600, 400));
     ui->Splitter1->setSizes({std::max(200, ui->Splitter1->width() - kKartGenisligi), kKartGenisligi});
 }
 

@@ -59,4 +59,13 @@ void WindowPlacement::place(QWidget* window, QRect geometry, const QWidget* owne
     window->setGeometry(geometry);
 }
 
+void WindowPlacement::inset(QWidget* window, const QWidget* owner, int heightLess, QSize minimum) {
+    const QRect screen = area(owner);
+    if (screen.isEmpty()) return;
+    place(window,
+          QRect(screen.left() + 50, screen.top() + 50, std::max(minimum.width(), screen.width() - 100),
+                std::max(minimum.height(), screen.height() - heightLess)),
+          owner);
+}
+
 } // namespace kit

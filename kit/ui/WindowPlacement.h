@@ -21,6 +21,9 @@ public:
     static void centre(QWidget* window, QSize size, const QWidget* owner);
     // At this geometry (screen coordinates), bounded to the screen and moved inside it.
     static void place(QWidget* window, QRect geometry, const QWidget* owner);
+    // 50 pixels in from the screen's corner, its width less 100 and its height less
+    // heightLess, at least minimum; nothing when the screen offers no room.
+    static void inset(QWidget* window, const QWidget* owner, int heightLess, QSize minimum);
 
 private:
     static QRect room(const QWidget* window, const QWidget* owner);
